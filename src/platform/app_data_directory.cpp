@@ -1,0 +1,12 @@
+#include "app_data_directory.h"
+
+#include <QStandardPaths>
+
+namespace taktora {
+
+QString StandardAppDataDirectory::path() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+} // namespace taktora

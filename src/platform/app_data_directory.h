@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace taktora {
+
+// Where the practice log lives: the per-user application-data folder.
+class AppDataDirectory
+{
+public:
+    virtual ~AppDataDirectory() = default;
+    // An absolute folder path; the folder may not exist yet.
+    virtual QString path() const = 0;
+};
+
+class FixedAppDataDirectory : public AppDataDirectory
+{
+public:
+    explicit FixedAppDataDirectory(QString path) : m_path(std::move(path)) {}
+    QString path() const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// QStandardPaths::AppDataLocation: $XDG_DATA_HOME/Taktora/Taktora on Linux.
+class StandardAppDataDirectory : public AppDataDirectory
+{
+public:
+    QString path() const override;
+};
+
+} // namespace taktora

@@ -1,0 +1,43 @@
+#include "platform_services.h"
+
+#include <QDir>
+
+namespace taktora {
+
+PlatformServices &PlatformServices::instance()
+{
+    static PlatformServices services;
+    return services;
+}
+
+PreferenceStore &PlatformServices::preferences()
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<MemoryPreferenceStore>();
+    return *m_preferences;
+}
+
+AppDataDirectory &PlatformServices::appData()
+{
+    if (!m_appData)
+        m_appData = std::make_unique<StandardAppDataDirectory>();
+    return *m_appData;
+}
+
+SleepInhibitor &PlatformServices::sleepInhibitor()
+{
+    if (!m_inhibitor)
+        m_inhibitor = std::make_unique<NullSleepInhibitor>();
+    return *m_inhibitor;
+}
+
+void PlatformServices::reset()
+{
+    m_window.reset();
+    m_screens.reset();
+    m_inhibitor.reset();
+    m_appData.reset();
+    m_preferences.reset();
+}
+
+} // namespace taktora

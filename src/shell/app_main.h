@@ -1,0 +1,11 @@
+#pragma once
+
+class QQuickView;
+
+namespace taktora {
+
+// The library's entry: loads the pinned language, prepares the window and starts the root.
+// The host has registered the platform services before.
+void appMain(QQuickView &view);
+
+} // namespace taktora

@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Taktora"));
     QGuiApplication::setApplicationName(QStringLiteral("Taktora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.taktora.Taktora"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
 

@@ -9,7 +9,6 @@
 
 #include <QGuiApplication>
 #include <QQuickView>
-
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -42,9 +41,8 @@ int main(int argc, char *argv[])
     QQuickView window;
     auto &services = taktora::PlatformServices::instance();
 
-    tryRegister("screen information", [&] {
-        services.setScreenInfo(std::make_unique<taktora::PrimaryScreenInfo>());
-    });
+    tryRegister("screen information",
+                [&] { services.setScreenInfo(std::make_unique<taktora::PrimaryScreenInfo>()); });
     tryRegister("preference store", [&] {
         services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
     });

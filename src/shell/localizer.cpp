@@ -18,7 +18,8 @@ Localizer *Localizer::create(QQmlEngine *, QJSEngine *)
 
 Localizer::Localizer()
 {
-    m_texts = {{"tabMetronome", "Fixed Tempo"}, {"tabPractice", "Tempo Trainer"}, {"tabHelp", "Guide"}};
+    m_texts = {
+        {"tabMetronome", "Fixed Tempo"}, {"tabPractice", "Tempo Trainer"}, {"tabHelp", "Guide"}};
 }
 
 } // namespace taktora

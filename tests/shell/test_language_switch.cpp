@@ -1,8 +1,7 @@
+#include "platform/platform_services.h"
 #include "quick_test_util.h"
 #include "shell/locale_controller.h"
 #include "shell/localizer.h"
-
-#include "platform/platform_services.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -30,9 +29,10 @@ private slots:
         QTest::newRow("en") << u"en"_s << u"Fixed Tempo"_s << u"1 day"_s;
         QTest::newRow("ja") << u"ja"_s << AppLocalizationsJa().tabMetronome() << u"1 日"_s;
         QTest::newRow("ru") << u"ru"_s << AppLocalizationsRu().tabMetronome() << u"1 день"_s;
+        QTest::newRow("ko") << u"ko"_s << AppLocalizationsKo().tabMetronome() << u"1일"_s;
         QTest::newRow("zh-Hant") << u"zh-Hant"_s << u"固定速度"_s << u"1 天"_s;
-        QTest::newRow("system is german here") << u"system"_s
-                                               << AppLocalizationsDe().tabMetronome() << u"1 Tag"_s;
+        QTest::newRow("system is german here")
+            << u"system"_s << AppLocalizationsDe().tabMetronome() << u"1 Tag"_s;
     }
 
     void visibleTextFollowsTheChoice()

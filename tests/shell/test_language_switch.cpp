@@ -41,10 +41,17 @@ private slots:
         auto view = test::loadView(R"(
             import QtQuick
             import Taktora
-            Column {
-                Text { objectName: "title"; text: L10n.tr.tabMetronome; color: "white"; font.pixelSize: 24 }
-                Text { text: L10n.tr.helpQuickbarVolume; color: "white"; width: 600; wrapMode: Text.Wrap }
-                Text { text: L10n.tr.helpDesktopPin; color: "white"; width: 600; wrapMode: Text.Wrap }
+            Rectangle {
+                color: Theme.surface
+                Column {
+                    x: 16; y: 16; spacing: 12
+                    Text { objectName: "title"; text: L10n.tr.tabMetronome; color: Theme.primary; font.pixelSize: 24 }
+                    Text { text: L10n.tr.keyboardHint; color: Theme.textOnSurface; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpQuickbarVolume; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpDesktopPin; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpDesktopMini; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpWheelButtons; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                }
             })");
         QVERIFY(view);
         auto *title = view->rootObject()->findChild<QQuickItem *>(u"title"_s);

@@ -48,9 +48,8 @@ void main()
     float halo = exp(-d / spread);
     float glow = (0.35 + 1.65 * level) * (0.55 * core + 0.45 * halo) * breath;
 
-    // Fade out before the square's edge so its border never shows.
-    float edge = max(abs(p.x), abs(p.y));
-    glow *= 1.0 - smoothstep(halfSide - 40.0, halfSide, edge);
+    // Dark well before the square's edge: the light follows the arc and never outlines the square.
+    glow *= 1.0 - smoothstep(0.35 * REACH, REACH - 10.0, d);
 
     vec3 colour = vec3(uRed, uGreen, uBlue) * uOne;
     vec3 rgb = colour * glow + vec3(0.35) * core * min(level, 1.5) * breath;

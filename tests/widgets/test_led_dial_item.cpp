@@ -1,6 +1,6 @@
-#include "led_dial.h"
-#include "led_glow_shader.h"
 #include "quick_test_util.h"
+#include "widgets/led_dial.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -18,14 +18,15 @@ import QtQuick
 import Taktora
 Rectangle {
     id: root
-    width: 640; height: 780
+    width: 640; height: 1000
     color: "black"
     property int clicks: 0
     MouseArea { anchors.fill: parent; onClicked: root.clicks++ }
     LedDial {
         id: dial
         objectName: "dial"
-        anchors.centerIn: parent
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 100
         size: 340
         value: 100
         onChangedRequested: (v) => dial.value = v
@@ -46,7 +47,7 @@ struct Fixture
 
     explicit Fixture(bool enabled = true, bool interactive = true)
     {
-        view = test::loadView(kScene);
+        view = test::loadView(kScene, QSize(640, 1000));
         if (!view)
             return;
         dial = view->rootObject()->findChild<LedDial *>(QStringLiteral("dial"));

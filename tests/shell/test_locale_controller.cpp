@@ -109,6 +109,26 @@ private slots:
         QCOMPARE(l10n->catalog().canonicalLocale, u"pt"_s);
     }
 
+    // Qt's standard controls speak the interface language too, under its regional file names.
+    void qtOwnTranslationsFollow_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("restoreDefaults");
+        QTest::newRow("simplified") << u"zh"_s << u"恢复默认值"_s;
+        QTest::newRow("traditional") << u"zh-Hant"_s << u"還原到預設值"_s;
+        QTest::newRow("portuguese") << u"pt"_s << u"Restaurar padrões"_s;
+        QTest::newRow("russian") << u"ru"_s << u"По умолчанию"_s;
+        QTest::newRow("indonesian has none") << u"id"_s << u"Restore Defaults"_s;
+        QTest::newRow("back to the system") << u"system"_s << u"Restore Defaults"_s;
+    }
+
+    void qtOwnTranslationsFollow()
+    {
+        QFETCH(QString, tag);
+        Localizer::instance()->chooseLanguage(tag);
+        QTEST(QCoreApplication::translate("QPlatformTheme", "Restore Defaults"), "restoreDefaults");
+    }
+
     void systemLanguageIsFollowedWithoutOverride()
     {
         Localizer *l10n = Localizer::instance();

@@ -68,7 +68,7 @@ const TextTable &table()
         {optionsTitle, u"Opciones"},
         {optionsLockedInPractice, u"Las opciones están bloqueadas durante el entrenamiento"},
         {languageTitle, u"Idioma / Language"},
-        {languageSystem, u"Seguir al sistema"},
+        {languageSystem, u"Según el sistema"},
         {countInTitle, u"Cuenta previa"},
         {countInSubtitle, u"Contar un compás al tempo objetivo antes de empezar o cambiar de "
                           u"velocidad"},

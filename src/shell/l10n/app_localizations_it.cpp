@@ -178,7 +178,7 @@ const TextTable &table()
                              u"movimenti deboli, suddivisione. Trascina una voce a zero per "
                              u"silenziarla, ad es. silenzia i movimenti deboli per esercitarti "
                              u"con i battiti mancanti (conta a mente, mani salde)."},
-        {helpQuickbarMeter, u"Tempo in chiave: 15 metri (da 2/4 a 12/8) — stabilisce i movimenti "
+        {helpQuickbarMeter, u"Tempo in chiave: 15 tempi (da 2/4 a 12/8) — stabilisce i movimenti "
                             u"per battuta e dove cadono gli accenti."},
         {helpQuickbarSubdivision, u"Suddivisione: 8 valori (da semiminima a biscroma, più "
                                   u"terzine/quintine/sestine/settimine) — clic aggiuntivi dentro "
@@ -236,9 +236,10 @@ const TextTable &table()
         {helpDesktopMini, u"Nella mini finestra trascina da qualsiasi punto per spostarla, Spazio "
                           u"continua ad avviare/fermare e ⤢ ripristina la finestra intera."},
         {helpAutoSaveTitle, u"Salvataggio automatico"},
-        {helpAutoSaveLine, u"BPM, metro, suddivisione, suoni, interruttori, volumi e impostazioni "
-                           u"di allenamento vengono salvati automaticamente e ripristinati al "
-                           u"prossimo avvio."},
+        {helpAutoSaveLine,
+         u"BPM, tempo in chiave, suddivisione, suoni, interruttori, volumi e impostazioni "
+         u"di allenamento vengono salvati automaticamente e ripristinati al "
+         u"prossimo avvio."},
     };
     return texts;
 }

@@ -30,7 +30,7 @@ const TextTable &table()
         {subSextuplet, u"6連符"},
         {subSeptuplet, u"7連符"},
         {subThirtySecond, u"32分音符"},
-        {durationLabel, u"練習時間"},
+        {durationLabel, u"トレーニング時間"},
         {minutesValue, u"{minutes} 分"},
         {practiceStartLabel, u"開始"},
         {practiceEndLabel, u"目標"},

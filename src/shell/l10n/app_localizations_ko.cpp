@@ -30,7 +30,7 @@ const TextTable &table()
         {subSextuplet, u"여섯잇단음표"},
         {subSeptuplet, u"일곱잇단음표"},
         {subThirtySecond, u"32분음표"},
-        {durationLabel, u"시간"},
+        {durationLabel, u"트레이닝 시간"},
         {minutesValue, u"{minutes}분"},
         {practiceStartLabel, u"시작"},
         {practiceEndLabel, u"목표"},

@@ -355,6 +355,9 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
     bpm = std::clamp(bpm, minBpm, maxBpm);
 
     const std::int64_t perMeasure = samplesPerMeasure(beats, bpm);
+    // The header's 32-bit sizes bound what one image can hold.
+    constexpr std::int64_t maxSamples = (std::int64_t(0xFFFFFFFF) - 36) / 2;
+    measures = static_cast<int>(std::min<std::int64_t>(measures, maxSamples / perMeasure));
     WavImage image = makeImage(perMeasure * measures);
     if (measures == 0)
         return image;

@@ -42,18 +42,18 @@ MetronomeEngine::MetronomeEngine(QObject *parent)
 
 MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend)), m_clock(std::move(clock))
+    : QObject(parent), _backend(std::move(backend)), _clock(std::move(clock))
 {
 }
 
 MetronomeEngine::~MetronomeEngine()
 {
     // Pending requests never run; their futures end cancelled.
-    m_chain.clear();
-    if (m_voice)
-        m_backend->stop(*m_voice);
-    if (m_source)
-        m_backend->dispose(*m_source);
+    _chain.clear();
+    if (_handle)
+        _backend->stop(*_handle);
+    if (_source)
+        _backend->dispose(*_source);
     stopEffect();
 }
 
@@ -61,10 +61,10 @@ QFuture<bool> MetronomeEngine::init()
 {
     auto promise = newPromise<bool>();
     // Queued ahead of every later request, so the first one already finds the device open.
-    enqueue([this, promise] {
-        const bool ok = m_backend->isInitialized() || m_backend->init();
+    _enqueue([this, promise] {
+        const bool ok = _backend->isInitialized() || _backend->init();
         if (ok)
-            m_backend->setGlobalVolume(m_masterVolume);
+            _backend->setGlobalVolume(_masterVolume);
         settle(promise, ok);
     });
     return promise->future();
@@ -72,7 +72,7 @@ QFuture<bool> MetronomeEngine::init()
 
 bool MetronomeEngine::isInitialized() const
 {
-    return m_backend->isInitialized();
+    return _backend->isInitialized();
 }
 
 QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats, int bpm,
@@ -80,22 +80,22 @@ QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats,
                                             double accentVolume, double normalVolume,
                                             double subVolume, ClickTimbre subTimbre)
 {
-    return playWav(ClickSynth::buildMeasureWav(accentTimbre, beats, bpm, clicks, normalTimbre,
-                                               subTimbre, accentVolume, normalVolume, subVolume),
-                   true);
+    return _playWav(ClickSynth::buildMeasureWav(accentTimbre, beats, bpm, clicks, normalTimbre,
+                                                subTimbre, accentVolume, normalVolume, subVolume),
+                    true);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playOnce(WavImage wav)
 {
-    return playWav(std::move(wav), false);
+    return _playWav(std::move(wav), false);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()
 {
-    ++m_generation;
+    ++_generation;
     auto promise = newPromise<PlayOutcome>();
-    enqueue([this, promise] {
-        stopCurrent();
+    _enqueue([this, promise] {
+        _stopCurrent();
         settle(promise, PlayOutcome::stopped);
     });
     return promise->future();
@@ -106,27 +106,27 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
     auto promise = newPromise<PlayOutcome>();
     auto image = std::make_shared<WavImage>(std::move(wav));
     // In the queue only to run after init; requests of the main voice never drop it.
-    enqueue([this, promise, image] {
+    _enqueue([this, promise, image] {
         stopEffect();
-        if (!m_backend->isInitialized()) {
+        if (!_backend->isInitialized()) {
             settle(promise, PlayOutcome::silent);
             return;
         }
-        const std::string name = "effect_" + std::to_string(++m_effectCounter) + ".wav";
-        const auto source = m_backend->loadMem(name, *image);
+        const std::string name = "effect_" + std::to_string(++_effectCounter) + ".wav";
+        const auto source = _backend->loadMem(name, *image);
         image->clear();
         if (!source) {
             settle(promise, PlayOutcome::failed);
             return;
         }
-        const auto voice = m_backend->play(*source, false);
+        const auto voice = _backend->play(*source, false);
         if (!voice) {
-            m_backend->dispose(*source);
+            _backend->dispose(*source);
             settle(promise, PlayOutcome::failed);
             return;
         }
-        m_effectSource = source;
-        m_effectVoice = voice;
+        _effectSource = source;
+        _effectHandle = voice;
         settle(promise, PlayOutcome::played);
     });
     return promise->future();
@@ -134,97 +134,97 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
 
 void MetronomeEngine::stopEffect()
 {
-    if (const auto voice = std::exchange(m_effectVoice, std::nullopt))
-        m_backend->stop(*voice);
-    if (const auto source = std::exchange(m_effectSource, std::nullopt))
-        m_backend->dispose(*source);
+    if (const auto voice = std::exchange(_effectHandle, std::nullopt))
+        _backend->stop(*voice);
+    if (const auto source = std::exchange(_effectSource, std::nullopt))
+        _backend->dispose(*source);
 }
 
 void MetronomeEngine::setMasterVolume(double volume)
 {
     if (std::isnan(volume))
         return;
-    m_masterVolume = std::clamp(volume, 0.0, 1.0);
-    if (m_backend->isInitialized())
-        m_backend->setGlobalVolume(m_masterVolume);
+    _masterVolume = std::clamp(volume, 0.0, 1.0);
+    if (_backend->isInitialized())
+        _backend->setGlobalVolume(_masterVolume);
 }
 
 std::int64_t MetronomeEngine::soundingElapsedUs() const
 {
-    if (!m_clock.isRunning())
+    if (!_clock.isRunning())
         return 0;
-    const std::int64_t stopwatchUs = m_clock.elapsedUs();
-    if (!m_voice)
+    const std::int64_t stopwatchUs = _clock.elapsedUs();
+    if (!_handle)
         return stopwatchUs;
-    const auto position = m_backend->position(*m_voice);
+    const auto position = _backend->position(*_handle);
     if (!position || !position->latencyKnown || !position->playing)
         return stopwatchUs;
     double heard = position->offsetSeconds - position->latencySeconds;
-    if (m_voiceLooping && m_voiceSeconds > 0.0) {
+    if (_voiceLooping && _voiceSeconds > 0.0) {
         // The device reports the offset within the loop; the stopwatch tells which pass.
         const double passes =
-            std::round((stopwatchUs / 1e6 - position->offsetSeconds) / m_voiceSeconds);
-        heard += std::max(0.0, passes) * m_voiceSeconds;
+            std::round((stopwatchUs / 1e6 - position->offsetSeconds) / _voiceSeconds);
+        heard += std::max(0.0, passes) * _voiceSeconds;
     }
     return std::max<std::int64_t>(0, std::llround(heard * 1e6));
 }
 
-void MetronomeEngine::enqueue(Step step)
+void MetronomeEngine::_enqueue(Step step)
 {
-    m_chain.push_back(std::move(step));
-    scheduleRun();
+    _chain.push_back(std::move(step));
+    _scheduleRun();
 }
 
-void MetronomeEngine::scheduleRun()
+void MetronomeEngine::_scheduleRun()
 {
-    if (m_runScheduled || m_running || m_chain.empty())
+    if (_runScheduled || _running || _chain.empty())
         return;
-    m_runScheduled = true;
+    _runScheduled = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_runScheduled = false;
-            runNext();
+            _runScheduled = false;
+            _runNext();
         },
         Qt::QueuedConnection);
 }
 
 // One step per turn of the event loop: requests made meanwhile can overtake the ones queued.
-void MetronomeEngine::runNext()
+void MetronomeEngine::_runNext()
 {
-    if (m_chain.empty())
+    if (_chain.empty())
         return;
-    Step step = std::move(m_chain.front());
-    m_chain.pop_front();
-    m_running = true;
+    Step step = std::move(_chain.front());
+    _chain.pop_front();
+    _running = true;
     step();
-    m_running = false;
-    scheduleRun();
+    _running = false;
+    _scheduleRun();
 }
 
-QFuture<PlayOutcome> MetronomeEngine::playWav(WavImage wav, bool looping)
+QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
 {
-    const std::uint64_t generation = ++m_generation;
+    const std::uint64_t generation = ++_generation;
     auto promise = newPromise<PlayOutcome>();
     auto image = std::make_shared<WavImage>(std::move(wav));
-    enqueue([this, promise, image, generation, looping] {
-        stopCurrent();
-        if (m_generation != generation) {
+    _enqueue([this, promise, image, generation, looping] {
+        _stopCurrent();
+        if (_generation != generation) {
             settle(promise, PlayOutcome::overtaken);
             return;
         }
         const double seconds = imageSeconds(*image);
-        if (!m_backend->isInitialized()) {
+        if (!_backend->isInitialized()) {
             // No device: keep the beat display going without sound.
-            m_voiceSeconds = seconds;
-            m_voiceLooping = looping;
-            m_clock.restart();
+            _voiceSeconds = seconds;
+            _voiceLooping = looping;
+            _clock.restart();
             settle(promise, PlayOutcome::silent);
             emit voiceStarted();
             return;
         }
-        const std::string name = "measure_" + std::to_string(++m_loadCounter) + ".wav";
-        const auto source = m_backend->loadMem(name, *image);
+        const std::string name = "measure_" + std::to_string(++_loadCounter) + ".wav";
+        const auto source = _backend->loadMem(name, *image);
         image->clear();
         image->shrink_to_fit();
         if (!source) {
@@ -232,23 +232,23 @@ QFuture<PlayOutcome> MetronomeEngine::playWav(WavImage wav, bool looping)
             return;
         }
         // The load has completed; a request made while it ran wins.
-        m_chain.push_front([this, promise, source, generation, looping, seconds] {
-            if (m_generation != generation) {
-                m_backend->dispose(*source);
+        _chain.push_front([this, promise, source, generation, looping, seconds] {
+            if (_generation != generation) {
+                _backend->dispose(*source);
                 settle(promise, PlayOutcome::overtaken);
                 return;
             }
-            const auto voice = m_backend->play(*source, looping);
+            const auto voice = _backend->play(*source, looping);
             if (!voice) {
-                m_backend->dispose(*source);
+                _backend->dispose(*source);
                 settle(promise, PlayOutcome::failed);
                 return;
             }
-            m_source = source;
-            m_voice = voice;
-            m_voiceSeconds = seconds;
-            m_voiceLooping = looping;
-            m_clock.restart();
+            _source = source;
+            _handle = voice;
+            _voiceSeconds = seconds;
+            _voiceLooping = looping;
+            _clock.restart();
             settle(promise, PlayOutcome::played);
             emit voiceStarted();
         });
@@ -256,17 +256,17 @@ QFuture<PlayOutcome> MetronomeEngine::playWav(WavImage wav, bool looping)
     return promise->future();
 }
 
-void MetronomeEngine::stopCurrent()
+void MetronomeEngine::_stopCurrent()
 {
-    const auto voice = std::exchange(m_voice, std::nullopt);
-    const auto source = std::exchange(m_source, std::nullopt);
-    const bool wasRunning = m_clock.isRunning();
-    m_clock.reset();
+    const auto voice = std::exchange(_handle, std::nullopt);
+    const auto source = std::exchange(_source, std::nullopt);
+    const bool wasRunning = _clock.isRunning();
+    _clock.reset();
     // A voice that has already ended, or fails to stop, must not block the queue.
     if (voice)
-        m_backend->stop(*voice);
+        _backend->stop(*voice);
     if (source)
-        m_backend->dispose(*source);
+        _backend->dispose(*source);
     if (voice || wasRunning)
         emit voiceStopped();
 }

@@ -61,22 +61,22 @@ public:
 
     // Clamped to 0…1; applied to every voice at once.
     void setMasterVolume(double volume);
-    double masterVolume() const { return m_masterVolume; }
+    double masterVolume() const { return _masterVolume; }
 
     // Time since the current voice started (stopped at 0 when idle). A one-shot that has
     // ended by itself keeps the clock running until the next request.
-    std::int64_t elapsedUs() const { return m_clock.elapsedUs(); }
-    std::int64_t elapsedMs() const { return m_clock.elapsedMs(); }
-    bool clockRunning() const { return m_clock.isRunning(); }
+    std::int64_t elapsedUs() const { return _clock.elapsedUs(); }
+    std::int64_t elapsedMs() const { return _clock.elapsedMs(); }
+    bool clockRunning() const { return _clock.isRunning(); }
 
     // Time since the current voice's first sample reached the speaker, as the device reports
     // it (including output latency); falls back to the stopwatch when the device gives no
     // figure. Never negative; runs on across loop repetitions; 0 when idle.
     std::int64_t soundingElapsedUs() const;
 
-    bool hasVoice() const { return m_voice.has_value(); }
+    bool hasVoice() const { return _handle.has_value(); }
     // Sounds loaded so far by the main voice; each load's name is "measure_<n>.wav".
-    int loadCounter() const { return m_loadCounter; }
+    int loadCounter() const { return _loadCounter; }
 
 signals:
     void voiceStarted();
@@ -85,27 +85,27 @@ signals:
 private:
     using Step = std::function<void()>;
 
-    void enqueue(Step step);
-    void runNext();
-    void scheduleRun();
-    QFuture<PlayOutcome> playWav(WavImage wav, bool looping);
-    void stopCurrent();
+    void _enqueue(Step step);
+    void _runNext();
+    void _scheduleRun();
+    QFuture<PlayOutcome> _playWav(WavImage wav, bool looping);
+    void _stopCurrent();
 
-    std::unique_ptr<SoundBackend> m_backend;
-    std::optional<SoundBackend::SourceId> m_source;
-    std::optional<SoundBackend::VoiceId> m_voice;
-    std::optional<SoundBackend::SourceId> m_effectSource;
-    std::optional<SoundBackend::VoiceId> m_effectVoice;
-    int m_loadCounter = 0;
-    int m_effectCounter = 0;
-    std::deque<Step> m_chain;
-    bool m_runScheduled = false;
-    bool m_running = false;
-    std::uint64_t m_generation = 0;
-    double m_masterVolume = 1.0;
-    Stopwatch m_clock;
-    double m_voiceSeconds = 0.0; // length of the current voice's image
-    bool m_voiceLooping = false;
+    std::unique_ptr<SoundBackend> _backend;
+    std::optional<SoundBackend::SourceId> _source;
+    std::optional<SoundBackend::VoiceId> _handle;
+    std::optional<SoundBackend::SourceId> _effectSource;
+    std::optional<SoundBackend::VoiceId> _effectHandle;
+    int _loadCounter = 0;
+    int _effectCounter = 0;
+    std::deque<Step> _chain;
+    bool _runScheduled = false;
+    bool _running = false;
+    std::uint64_t _generation = 0;
+    double _masterVolume = 1.0;
+    Stopwatch _clock;
+    double _voiceSeconds = 0.0; // length of the current voice's image
+    bool _voiceLooping = false;
 };
 
 } // namespace taktora

@@ -6,11 +6,36 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <map>
 #include <set>
 #include <string>
 
 namespace taktora {
+
+namespace {
+
+void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+// Without a sound card the ALSA library, which OpenAL Soft tries, reports the missing card on
+// the console; the program runs silently instead. ALSA is reached the way OpenAL Soft reaches
+// it, at run time, so nothing here depends on it being installed.
+void silenceAlsa()
+{
+    static const bool done = [] {
+        using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+        void *alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa)
+            return false;
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(ignoreAlsaError);
+        return true; // the library stays loaded with its handler
+    }();
+    (void)done;
+}
+
+} // namespace
 
 struct OpenAlBackend::Impl
 {
@@ -85,6 +110,8 @@ bool OpenAlBackend::init()
     // runs silently instead.
     if (!std::getenv("ALSOFT_LOGLEVEL"))
         setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (d->output == Output::defaultDevice)
+        silenceAlsa();
 
     if (d->output == Output::loopback) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))

@@ -15,7 +15,7 @@ add_library(taktora_audio_engine STATIC
 target_include_directories(taktora_audio_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
 target_include_directories(taktora_audio_engine SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(taktora_audio_engine PUBLIC taktora_audio_synth Qt6::Core
-  PRIVATE ${OPENAL_LIBRARY})
+  PRIVATE ${OPENAL_LIBRARY} ${CMAKE_DL_LIBS})
 taktora_warnings(taktora_audio_engine)
 
 list(APPEND APP_LIBS taktora_audio_engine taktora_audio_synth)

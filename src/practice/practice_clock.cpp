@@ -21,23 +21,68 @@ year_month_day previousDay(year_month_day date)
     return year_month_day{sys_days{date} - days{1}};
 }
 
-std::optional<std::int64_t> wholeSeconds(const nlohmann::ordered_json &value)
+std::int64_t boundedSeconds(double v)
 {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        return static_cast<std::int64_t>(std::min<std::uint64_t>(v, maxEntrySeconds));
-    }
-    if (value.is_number_integer())
-        return std::clamp<std::int64_t>(value.get<std::int64_t>(), 0, maxEntrySeconds);
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        if (std::isnan(v))
-            return std::nullopt;
-        return static_cast<std::int64_t>(
-            std::clamp(std::trunc(v), 0.0, static_cast<double>(maxEntrySeconds)));
-    }
-    return std::nullopt;
+    return static_cast<std::int64_t>(
+        std::clamp(std::trunc(v), 0.0, static_cast<double>(maxEntrySeconds)));
 }
+
+// Reads a log object straight into the map: building a JSON object first would look every key
+// up linearly, which a large damaged file turns into a long stall. Returning false stops the
+// parse; any value other than a number inside the one top-level object is a failure.
+class LogReader : public nlohmann::json_sax<nlohmann::json>
+{
+public:
+    PracticeSecondsMap map;
+
+    bool null() override { return false; }
+    bool boolean(bool) override { return false; }
+    bool number_integer(number_integer_t v) override
+    {
+        return member(std::clamp<std::int64_t>(v, 0, maxEntrySeconds));
+    }
+    bool number_unsigned(number_unsigned_t v) override
+    {
+        return member(static_cast<std::int64_t>(std::min<std::uint64_t>(v, maxEntrySeconds)));
+    }
+    bool number_float(number_float_t v, const string_t &) override
+    {
+        return !std::isnan(v) && member(boundedSeconds(v));
+    }
+    bool string(string_t &) override { return false; }
+    bool binary(binary_t &) override { return false; }
+    bool start_object(std::size_t) override
+    {
+        if (m_inObject)
+            return false; // a nested object
+        m_inObject = true;
+        return true;
+    }
+    bool key(string_t &k) override
+    {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return false; }
+    bool end_array() override { return false; }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
+    {
+        return false;
+    }
+
+private:
+    bool member(std::int64_t seconds)
+    {
+        if (!m_inObject)
+            return false;        // a bare number at the top level
+        map.set(m_key, seconds); // a repeated key keeps its first place and its last value
+        return true;
+    }
+
+    bool m_inObject = false;
+    std::string m_key;
+};
 
 } // namespace
 
@@ -193,25 +238,25 @@ std::optional<PracticeSecondsMap> PracticeClock::tryDecode(std::string_view text
 {
     if (text.empty())
         return PracticeSecondsMap{};
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!json.is_object())
+    LogReader reader;
+    if (!nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true))
         return std::nullopt;
-    PracticeSecondsMap map;
-    for (const auto &[key, value] : json.items()) {
-        const auto seconds = wholeSeconds(value);
-        if (!seconds)
-            return std::nullopt;
-        map.set(key, *seconds);
-    }
-    return map;
+    return std::move(reader.map);
 }
 
 std::string PracticeClock::encode(const PracticeSecondsMap &map)
 {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    for (const auto &[key, seconds] : map)
-        json[key] = seconds;
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // Written member by member: building an ordered_json object looks every key up linearly.
+    std::string text = "{";
+    for (const auto &[key, seconds] : map) {
+        if (text.size() > 1)
+            text += ',';
+        text += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        text += ':';
+        text += std::to_string(seconds);
+    }
+    text += '}';
+    return text;
 }
 
 std::string PracticeClock::formatHm(std::int64_t seconds)

@@ -52,8 +52,9 @@ private slots:
                                         << "--start needs a whole tempo";
         QTest::newRow("missing value") << QStringList{"--minutes"} << 2 << ""
                                        << "--minutes needs a value";
-        QTest::newRow("unknown option") << QStringList{"--tempo", "90"} << 2 << ""
-                                        << "unknown argument '--tempo'";
+        QTest::newRow("unknown option")
+            << QStringList{"--tempo", "90"} << 2 << ""
+            << "unknown argument '--tempo'; accepted: --time-signature NAME,";
     }
     void run()
     {
@@ -79,6 +80,8 @@ private slots:
             QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
         else
             QVERIFY2(stdErr.contains(errHas), qPrintable(stdErr));
+        if (status != 0)
+            QCOMPARE(stdErr.count('\n'), 1); // one line saying what is accepted
     }
 };
 

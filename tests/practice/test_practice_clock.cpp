@@ -279,6 +279,21 @@ private slots:
         QCOMPARE(PracticeClock::decode(PracticeClock::encode(map)), map);
     }
 
+    // Removing from the middle must keep later keys pointing at their own entries.
+    void mapUpdatesAfterRemoval()
+    {
+        PracticeSecondsMap map{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}};
+        map.remove("b");
+        map.remove("missing");
+        map.set("d", 9);
+        map.add("c", 5);
+        map.remove("a");
+        map.add("e", 15);
+        QCOMPARE(dump(map), QString(R"({"c":8,"d":9,"e":15})"));
+        QVERIFY(!map.contains("a") && map.contains("d"));
+        QCOMPARE(map.value("a"), 0);
+    }
+
     void snapshotIsIndependent()
     {
         const TimePoint t0 = local(2025, 6, 10);

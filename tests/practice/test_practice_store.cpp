@@ -19,6 +19,9 @@ Q_DECLARE_METATYPE(PracticeSecondsMap)
 
 namespace {
 
+// Generous: saves flush to disk, and the machine may be busy. Passing runs never wait this long.
+constexpr int waitLimit = 60000;
+
 QString dump(const PracticeSecondsMap &map)
 {
     return QString::fromStdString(PracticeClock::encode(map));
@@ -218,7 +221,7 @@ private slots:
         std::optional<PracticeSecondsMap> result;
         store.loadInitial(
             this, [&](PracticeSecondsMap m) { result = std::move(m); }, 2025);
-        QTRY_VERIFY(result.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), waitLimit);
 
         QCOMPARE(dump(*result), expected);
         QCOMPARE(prefs.contains("practiceLog"), !legacy.isNull() && !migrated);
@@ -237,7 +240,7 @@ private slots:
         std::optional<PracticeSecondsMap> result;
         store.loadInitial(
             this, [&](PracticeSecondsMap m) { result = std::move(m); }, 2025);
-        QTRY_VERIFY(result.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), waitLimit);
         QCOMPARE(*result, PracticeSecondsMap{});
         QVERIFY(files().isEmpty());
     }
@@ -253,7 +256,7 @@ private slots:
         std::optional<std::vector<int>> years;
         store.loadYear(2024, this, [&](PracticeSecondsMap m) { y2024 = std::move(m); });
         store.availableYears(this, [&](std::vector<int> y) { years = std::move(y); });
-        QTRY_VERIFY(y2024 && years);
+        QTRY_VERIFY_WITH_TIMEOUT(y2024 && years, waitLimit);
         QCOMPARE(dump(*y2024), QString(R"({"2024-12-31":50})"));
         QCOMPARE(*years, (std::vector<int>{2025, 2024}));
 

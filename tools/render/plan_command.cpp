@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view usage =
     "usage: taktora-render plan [--time-signature NAME] [--start N] [--end N] [--minutes N] "
     "[--smoothness X]";
+constexpr std::string_view acceptedOptions =
+    "accepted: --time-signature NAME, --start N, --end N, --minutes N, --smoothness X";
 
 template <typename T> std::optional<T> parseNumber(std::string_view text)
 {
@@ -66,7 +68,7 @@ int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std:
 {
     PlanOptions options;
     const auto fail = [&err](const std::string &message) {
-        err << "taktora-render plan: " << message << '\n' << usage << '\n';
+        err << "taktora-render plan: " << message << '\n';
         return 2;
     };
 
@@ -79,9 +81,10 @@ int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std:
         const bool known = option == "--time-signature" || option == "--start" ||
                            option == "--end" || option == "--minutes" || option == "--smoothness";
         if (!known)
-            return fail("unknown argument '" + std::string(option) + "'");
+            return fail("unknown argument '" + std::string(option) + "'; " +
+                        std::string(acceptedOptions));
         if (i + 1 >= args.size())
-            return fail(std::string(option) + " needs a value");
+            return fail(std::string(option) + " needs a value; " + std::string(acceptedOptions));
         const std::string_view value = args[++i];
 
         if (option == "--time-signature") {

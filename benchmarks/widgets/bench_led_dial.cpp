@@ -23,10 +23,11 @@ void paintFrames(benchmark::State &state, bool shaderGlow, int currentBeat, doub
     f.beatShader = shaderGlow;
     const double m = dial::margin(f.size);
     QImage image(int(f.size + 2 * m), int(f.size + 2 * m), QImage::Format_ARGB32_Premultiplied);
+    dial::DialPainter painter;
     for (auto _ : state) {
         image.fill(Qt::transparent);
         QPainter p(&image);
-        paintDial(p, f, QPointF(m, m));
+        painter.paint(p, f, QPointF(m, m));
         p.end();
         benchmark::DoNotOptimize(image.constBits());
         f.boost = f.boost > 0 ? 1.0 - f.boost * 0.5 : 0.0; // a flash level that moves

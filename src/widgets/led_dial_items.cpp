@@ -26,7 +26,7 @@ void LedDialCanvas::setFrame(const dial::Frame &frame)
 void LedDialCanvas::paint(QPainter *painter)
 {
     const double m = dial::margin(m_frame.size);
-    dial::paintDial(*painter, m_frame, QPointF(m, m));
+    m_painter.paint(*painter, m_frame, QPointF(m, m));
 }
 
 namespace {

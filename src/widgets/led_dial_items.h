@@ -1,6 +1,7 @@
 #pragma once
 
 #include "led_dial_geometry.h"
+#include "led_dial_painter.h"
 
 #include <QQuickItem>
 #include <QQuickPaintedItem>
@@ -23,6 +24,7 @@ public:
 
 private:
     dial::Frame m_frame;
+    dial::DialPainter m_painter;
 };
 
 // The blooms of the glow program, drawn additively over the dial's square.

@@ -125,7 +125,7 @@ void paintWheel(QPainter &p, const Frame &f, QPointF o, double r)
     }
 }
 
-void paintKnob(QPainter &p, const Frame &f, QPointF o, double r)
+void paintKnobRing(QPainter &p, const Frame &f, QPointF o, double r)
 {
     const double k = kKnobRadius * r;
     const double b = f.boost;
@@ -155,7 +155,11 @@ void paintKnob(QPainter &p, const Frame &f, QPointF o, double r)
             stroke(p, arc, source, 0.035 * r, 0.95, 0.0);
         }
     }
+}
 
+// The knob cap with its dimple; it does not turn.
+void paintCap(QPainter &p, QPointF o, double r)
+{
     const double c = kCapRadius * r;
     QRadialGradient shade(o + QPointF(-0.25 * c, -0.35 * c), 1.1 * 2.0 * c);
     shade.setColorAt(0.0, kCapLight);
@@ -280,7 +284,72 @@ void paintDial(QPainter &painter, const Frame &frame, QPointF origin)
     const QPointF o = origin + QPointF(r, r);
     paintBeatRing(painter, frame, o, r);
     paintWheel(painter, frame, o, r);
-    paintKnob(painter, frame, o, r);
+    paintKnobRing(painter, frame, o, r);
+    paintCap(painter, o, r);
+    painter.restore();
+}
+
+namespace {
+
+// Where a layer of `side` around `centre` starts, on whole device pixels so that drawing it back
+// copies pixels one to one.
+QPointF layerOrigin(QPointF centre, double side, qreal dpr)
+{
+    return QPointF(std::floor((centre.x() - side / 2.0) * dpr) / dpr,
+                   std::floor((centre.y() - side / 2.0) * dpr) / dpr);
+}
+
+template <typename Draw>
+QImage renderLayer(QPointF origin, double side, qreal dpr, QPointF centre, Draw draw)
+{
+    const int pixels = int(std::ceil(side * dpr)) + 2;
+    QImage layer(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(dpr);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, centre - origin);
+    return layer;
+}
+
+} // namespace
+
+void DialPainter::paint(QPainter &painter, const Frame &frame, QPointF origin)
+{
+    if (frame.size <= 0.0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double r = frame.size / 2.0;
+    const QPointF o = origin + QPointF(r, r);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+
+    paintBeatRing(painter, frame, o, r);
+
+    // The wheel and the cap change only with the wheel's turn and the colours: reuse them between
+    // the frames of a beat flash.
+    const double wheelSide = 2.0 * kWheelRadius * r + 4.0;
+    const QPointF wheelAt = layerOrigin(o, wheelSide, dpr);
+    const LayerKey wheel{frame.size, frame.angle,
+                         frame.warning ? kAmber.rgba() : frame.color.rgba(), dpr, o - wheelAt};
+    if (!(wheel == m_wheelKey) || m_wheel.isNull()) {
+        m_wheelKey = wheel;
+        m_wheel = renderLayer(wheelAt, wheelSide, dpr, o,
+                              [&](QPainter &p, QPointF c) { paintWheel(p, frame, c, r); });
+    }
+    painter.drawImage(wheelAt, m_wheel);
+
+    paintKnobRing(painter, frame, o, r);
+
+    const double capSide = 2.0 * kCapRadius * r + 4.0;
+    const QPointF capAt = layerOrigin(o, capSide, dpr);
+    const LayerKey cap{frame.size, 0.0, 0, dpr, o - capAt};
+    if (!(cap == m_capKey) || m_cap.isNull()) {
+        m_capKey = cap;
+        m_cap =
+            renderLayer(capAt, capSide, dpr, o, [&](QPainter &p, QPointF c) { paintCap(p, c, r); });
+    }
+    painter.drawImage(capAt, m_cap);
     painter.restore();
 }
 

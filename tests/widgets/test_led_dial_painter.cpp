@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 using namespace taktora::dial;
 
@@ -43,6 +44,27 @@ QImage paintState(const QString &state)
     QPainter p(&image);
     paintDial(p, f, QPointF(m, m));
     return image;
+}
+
+QImage blank()
+{
+    const double m = margin(kSize);
+    QImage image(QSize(int(kSize + 2 * m), int(kSize + 2 * m)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
 }
 
 // Canvas angle in degrees (clockwise from 3 o'clock) and distance from the centre.
@@ -128,6 +150,38 @@ private slots:
         QFETCH(QColor, expected);
         const QColor got = sample(paintState(state), degrees, radius);
         QVERIFY2(near(got, expected, 8), qPrintable(describe(got) + " vs " + describe(expected)));
+    }
+
+    // The painter that keeps the wheel and cap between frames draws what a fresh paint draws,
+    // also right after the wheel turned or the colours changed.
+    void reusedLayersMatchAFreshPaint()
+    {
+        const double m = margin(kSize);
+        DialPainter painter;
+        Frame f;
+        f.size = kSize;
+        const QList<std::function<void(Frame &)>> steps{
+            [](Frame &) {},
+            [](Frame &x) { x.boost = 0.7; },
+            [](Frame &x) { x.angle += 0.3; },
+            [](Frame &x) { x.warning = true; },
+            [](Frame &x) { x.color = QColor(0xFFFF5FA2u); },
+            [](Frame &x) { x.size = 300; },
+        };
+        for (int i = 0; i < steps.size(); ++i) {
+            steps[i](f);
+            QImage fresh = blank();
+            QImage reused = blank();
+            {
+                QPainter p(&fresh);
+                paintDial(p, f, QPointF(m, m));
+            }
+            {
+                QPainter p(&reused);
+                painter.paint(p, f, QPointF(m, m));
+            }
+            QVERIFY2(largestDifference(fresh, reused) <= 1, qPrintable(QString::number(i)));
+        }
     }
 
     void fallbackKnobRingIsLit()

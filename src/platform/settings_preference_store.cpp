@@ -5,7 +5,7 @@
 namespace taktora {
 
 SettingsPreferenceStore::SettingsPreferenceStore()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Taktora"),
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Taktora"),
                  QStringLiteral("Taktora"))
 {
     if (m_settings.status() != QSettings::NoError)

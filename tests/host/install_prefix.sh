@@ -17,6 +17,6 @@ export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
 # Started from elsewhere, so nothing of the build tree is found by accident.
 (cd / && exec "$prefix/bin/taktora") &
 pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Taktora$' >/dev/null
+timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Taktora$' >/dev/null
 kill -0 "$pid"
 echo ok

@@ -9,7 +9,7 @@ export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
 "$program" >"$home/out.log" 2>&1 &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Taktora$' | head -n1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Taktora$' | head -n1)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

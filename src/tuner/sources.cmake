@@ -1,1 +1,7 @@
 # Files of this subsystem: APP_SOURCES, APP_QML_FILES, APP_LIBS (pure-logic libraries).
+
+# The tuning table, note names and row geometry: plain C++, testable alone.
+add_library(tuner_core STATIC tuner/tunings.h tuner/tunings.cpp)
+target_include_directories(tuner_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tuner)
+taktora_warnings(tuner_core)
+list(APPEND APP_LIBS tuner_core)

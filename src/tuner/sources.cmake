@@ -5,3 +5,8 @@ add_library(tuner_core STATIC tuner/tunings.h tuner/tunings.cpp)
 target_include_directories(tuner_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tuner)
 taktora_warnings(tuner_core)
 list(APPEND APP_LIBS tuner_core)
+
+list(APPEND APP_SOURCES
+  tuner/tuner_services.h tuner/tuner_services.cpp
+  tuner/tuner_page_state.h tuner/tuner_page_state.cpp
+  tuner/engine_tone_player.cpp)

@@ -10,3 +10,5 @@ list(APPEND APP_SOURCES
   tuner/tuner_services.h tuner/tuner_services.cpp
   tuner/tuner_page_state.h tuner/tuner_page_state.cpp
   tuner/engine_tone_player.cpp)
+list(APPEND APP_SOURCES tuner/headstock_icon_painter.h tuner/headstock_icon_painter.cpp)
+list(APPEND APP_QML_FILES tuner/TunerPage.qml)

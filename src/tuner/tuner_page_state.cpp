@@ -158,13 +158,13 @@ void TunerPageState::setSelection(TunerInstrument instrument, int count, int tun
 {
     if (instrument == m_instrument && count == m_stringCount && tuningIndex == m_tuningIndex)
         return;
-    const qreal oldRow = rowHeight();
+    const qreal oldRows = rowsHeight();
     m_instrument = instrument;
     m_stringCount = count;
     m_tuningIndex = tuningIndex;
     emit selectionChanged();
     emit labelsChanged();
-    if (!qFuzzyCompare(oldRow, rowHeight()))
+    if (!qFuzzyCompare(oldRows, rowsHeight()))
         emit rowGeometryChanged();
 }
 

@@ -45,6 +45,8 @@ class TunerPageState : public QObject, public QQmlParserStatus
                    availableHeightChanged)
     Q_PROPERTY(qreal rowHeight READ rowHeight NOTIFY rowGeometryChanged)
     Q_PROPERTY(qreal rowGap READ rowGap NOTIFY rowGeometryChanged)
+    // Height of all rows together; more than availableHeight when the window is too short.
+    Q_PROPERTY(qreal rowsHeight READ rowsHeight NOTIFY rowGeometryChanged)
 
 public:
     static constexpr int kRepeatMs = 3000;
@@ -79,6 +81,7 @@ public:
     void setAvailableHeight(qreal height);
     qreal rowHeight() const { return stringRowHeight(m_availableHeight, m_stringCount); }
     qreal rowGap() const { return stringRowGap(rowHeight()); }
+    qreal rowsHeight() const { return rowHeight() * m_stringCount; }
 
     // The string counts of the selected instrument, in picker order.
     const std::vector<int> &_counts() const { return stringCounts(m_instrument); }

@@ -91,7 +91,6 @@ Item {
                 color: "transparent"
                 border.color: Theme.outline
                 border.width: 1
-                clip: true
 
                 RowLayout {
                     anchors.fill: parent
@@ -107,8 +106,12 @@ Item {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             onClicked: pageState._selectInstrument(index)
-                            background: Rectangle {
-                                color: segment.selected ? Theme.surfaceContainerHighest : "transparent"
+                            background: Item {
+                                Rectangle {
+                                    anchors { fill: parent; margins: 3 }
+                                    radius: height / 2
+                                    color: segment.selected ? Theme.surfaceContainerHighest : "transparent"
+                                }
                                 Rectangle {
                                     visible: segment.index > 0
                                     width: 1
@@ -260,6 +263,7 @@ Item {
                     opacity: row.active ? 1 : 0.75
                 }
                 Rectangle {
+                    objectName: "bar"
                     Layout.fillWidth: true
                     implicitHeight: row.modelData.barThickness
                     radius: height / 2

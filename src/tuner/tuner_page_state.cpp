@@ -14,16 +14,9 @@ const QString kKeyInstrument = QStringLiteral("tunerInstrument");
 const QString kKeyCount = QStringLiteral("tunerCount");
 const QString kKeyTuning = QStringLiteral("tunerTuning");
 
-QString catalogText(const char *key, const char *english)
+const AppLocalizations &texts()
 {
-    const QVariant text = Localizer::instance()->tr().value(QLatin1String(key));
-    return text.isValid() ? text.toString() : QString::fromUtf8(english);
-}
-
-QString stringsItemText(int count)
-{
-    return catalogText("tunerStringsItem", "{count} strings")
-        .replace(QStringLiteral("{count}"), QString::number(count));
+    return Localizer::instance()->catalog();
 }
 
 } // namespace
@@ -83,7 +76,7 @@ QStringList TunerPageState::stringCountLabels() const
 {
     QStringList labels;
     for (int count : _counts())
-        labels << stringsItemText(count);
+        labels << texts().tunerStringsItem(count);
     return labels;
 }
 
@@ -98,11 +91,11 @@ QStringList TunerPageState::tuningLabels() const
 QString TunerPageState::_tuningLabel(const Tuning &tuning) const
 {
     if (tuning.name == kTuningStandard)
-        return catalogText("tuningStandard", "Standard");
+        return texts().tuningStandard();
     if (tuning.name == kTuningHalfDown)
-        return catalogText("tuningHalfStepDown", "Half step down");
+        return texts().tuningHalfStepDown();
     if (tuning.name == kTuningFullDown)
-        return catalogText("tuningWholeStepDown", "Whole step down");
+        return texts().tuningWholeStepDown();
     return QString::fromUtf8(tuning.name.data(), static_cast<qsizetype>(tuning.name.size()));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace taktora {
@@ -63,7 +62,8 @@ void TileGlow::paint(QPainter *painter)
     for (int i = 0; i < rings; ++i) {
         const qreal d = i + 0.5;
         QColor c = m_color;
-        c.setAlphaF(static_cast<float>(m_strength * 0.45 * std::exp(-(d * d) / (2 * sigma * sigma))));
+        c.setAlphaF(
+            static_cast<float>(m_strength * 0.45 * std::exp(-(d * d) / (2 * sigma * sigma))));
         painter->setPen(QPen(c, 1.0));
         painter->drawRoundedRect(tile.adjusted(-d, -d, d, d), m_cornerRadius + d,
                                  m_cornerRadius + d);

@@ -1,6 +1,5 @@
-#include "quick_test_util.h"
-
 #include "platform/platform_services.h"
+#include "quick_test_util.h"
 #include "shell/localizer.h"
 #include "tuner/headstock_icon_painter.h"
 #include "tuner/tuner_page_state.h"
@@ -66,8 +65,7 @@ private slots:
             << u"guitar"_s << 6 << 5 << QStringList{"E4", "B3", "G3", "D3", "A2", "E2"};
         QTest::newRow("guitar8") << u"guitar"_s << 8 << -1
                                  << QStringList{"E4", "B3", "G3", "D3", "A2", "E2", "B1", "F#1"};
-        QTest::newRow("ukulele") << u"ukulele"_s << 4 << -1
-                                 << QStringList{"A4", "E4", "C4", "G4"};
+        QTest::newRow("ukulele") << u"ukulele"_s << 4 << -1 << QStringList{"A4", "E4", "C4", "G4"};
     }
 
     void pages()
@@ -95,14 +93,14 @@ private slots:
         QCOMPARE(shown, notes);
 
         if (tapString >= 0) {
-            auto *row =
-                findItem(view->rootObject(), u"stringRow%1"_s.arg(tapString));
+            auto *row = findItem(view->rootObject(), u"stringRow%1"_s.arg(tapString));
             const QPointF centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
             QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
             QCOMPARE(state->activeString(), tapString);
             // Let the pluck flash end so the picture shows the steady highlight.
             QTRY_VERIFY(!state->pluckFlash());
-            const QImage shot = test::grabAndMaybeSave(*view, u"tuner_"_s + QTest::currentDataTag());
+            const QImage shot =
+                test::grabAndMaybeSave(*view, u"tuner_"_s + QTest::currentDataTag());
             auto *bar = findItem(row, u"bar"_s);
             QVERIFY(bar);
             const QPoint barMid =
@@ -138,8 +136,9 @@ private slots:
         auto *state = root->property("state").value<TunerPageState *>();
         auto *bass = findItem(root, u"instrument1"_s);
         QVERIFY(bass);
-        QTest::mouseClick(view.get(), Qt::LeftButton, {},
-                          bass->mapToScene(QPointF(bass->width() / 2, bass->height() / 2)).toPoint());
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, {},
+            bass->mapToScene(QPointF(bass->width() / 2, bass->height() / 2)).toPoint());
         QCOMPARE(state->instrument(), 1);
         QCOMPARE(m_store->getString(u"tunerInstrument"_s), u"bass"_s);
 
@@ -167,7 +166,9 @@ private slots:
             HeadstockIconPainter::drawIcon(painter, 2.0);
         }
         const QRgb grey = HeadstockIconPainter::kColor;
-        const auto at = [&](double x, double y) { return image.pixel(int(x * 2), int(y * 2)); };
+        const auto at = [&](double x, double y) {
+            return image.pixel(int(x * 2), int(y * 2));
+        };
         for (double y : {7.0, 12.0, 17.0}) {
             QVERIFY(near(at(4.6, y), grey, 2));  // left peg
             QVERIFY(near(at(19.4, y), grey, 2)); // right peg

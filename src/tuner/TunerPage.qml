@@ -23,6 +23,9 @@ Item {
             root.StackView.view.pop()
     }
 
+    // Popped by its owner without the close button: stop repeating all the same.
+    StackView.onRemoved: pageState.dispose()
+
     Material.theme: Material.Dark
     Material.accent: Theme.primary
 

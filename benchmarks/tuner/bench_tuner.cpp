@@ -5,6 +5,7 @@
 #include "platform/preference_store.h"
 #include "tuner/tuner_page_state.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace taktora;
@@ -31,4 +32,11 @@ BENCHMARK(BM_RepeatTick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the page listens to the language singleton
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

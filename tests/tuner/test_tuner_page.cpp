@@ -156,6 +156,32 @@ private slots:
         QCOMPARE(tuning->property("currentText").toString(), u"Standard"_s);
     }
 
+    void closeButtonPopsThePage()
+    {
+        auto view = test::loadView(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Taktora
+            StackView {
+                initialItem: Item {}
+                Component { id: tuner; TunerPage {} }
+                Component.onCompleted: push(tuner, { engine: null }, StackView.Immediate)
+            })");
+        QVERIFY(view);
+        auto *stack = view->rootObject();
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        auto *row = findItem(stack, u"stringRow0"_s);
+        QVERIFY(row);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        auto *close = findItem(stack, u"tunerClose"_s);
+        QVERIFY(close);
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, {},
+            close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
     void headstockIcon()
     {
         // Drawn at twice the grid: one grid unit is two pixels.

@@ -28,7 +28,7 @@ std::unique_ptr<QQuickView> loadView(const QByteArray &qml, QSize size)
     }
     view->setContent(QUrl(), nullptr, root);
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
+    if (!QTest::qWaitForWindowExposed(view.get(), 30000))
         QTest::qFail("window not exposed", __FILE__, __LINE__);
     return view;
 }

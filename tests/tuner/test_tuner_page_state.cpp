@@ -1,5 +1,6 @@
 #include "fake_timers.h"
 #include "platform/preference_store.h"
+#include "shell/localizer.h"
 #include "tuner/tuner_page_state.h"
 
 #include <QSignalSpy>
@@ -82,6 +83,12 @@ class TestTunerPageState : public QObject
     Q_OBJECT
 
 private slots:
+    // The expected texts are English whatever the machine's language.
+    void initTestCase()
+    {
+        taktora::Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
     void repeatsEveryThreeSecondsFromTheTap();
     void anotherStringCutsInAndRestartsTheRhythm();
     void selectionChangesStopTheRepetition_data();

@@ -8,3 +8,8 @@ add_library(taktora_stats STATIC
 target_include_directories(taktora_stats PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 taktora_warnings(taktora_stats)
 list(APPEND APP_LIBS taktora_stats)
+
+list(APPEND APP_SOURCES
+  stats/stats_page_state.h stats/stats_page_state.cpp
+  stats/year_chart_painter.h stats/year_chart_painter.cpp)
+list(APPEND APP_QML_FILES stats/StatsPage.qml)

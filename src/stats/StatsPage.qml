@@ -43,6 +43,19 @@ Page {
         }
     }
 
+    // A tray with an arrow into it: saving the history to a file.
+    component ExportIcon: Item {
+        property color color: Theme.primary
+        implicitWidth: 16
+        implicitHeight: 16
+        Rectangle { x: 7; y: 1; width: 2; height: 9; color: parent.color }
+        Rectangle { x: 3; y: 7; width: 6; height: 2; rotation: 45; antialiasing: true; color: parent.color }
+        Rectangle { x: 7; y: 7; width: 6; height: 2; rotation: -45; antialiasing: true; color: parent.color }
+        Rectangle { x: 1; y: 14; width: 14; height: 2; color: parent.color }
+        Rectangle { x: 1; y: 10; width: 2; height: 5; color: parent.color }
+        Rectangle { x: 13; y: 10; width: 2; height: 5; color: parent.color }
+    }
+
     component StatTile: Rectangle {
         property alias label: labelText.text
         property alias value: valueText.text
@@ -102,7 +115,7 @@ Page {
             ToolButton {
                 objectName: "closeButton"
                 text: "\u2039"
-                font.pixelSize: 26
+                font.pixelSize: 32
                 onClicked: page.StackView.view.pop()
             }
             TimerIcon {}
@@ -124,9 +137,18 @@ Page {
             Button {
                 objectName: "exportButton"
                 flat: true
-                text: L10n.tr.statsExport
                 enabled: stats.exportState !== StatsPageState.Exporting
                 onClicked: exportDialog.open()
+                contentItem: RowLayout {
+                    spacing: 6
+                    ExportIcon { color: parent.parent.enabled ? Theme.primary : Theme.outline }
+                    Label {
+                        text: L10n.tr.statsExport
+                        color: Theme.textOnSurface
+                        font.pixelSize: 13
+                        visible: text.length > 0
+                    }
+                }
             }
         }
 
@@ -143,7 +165,7 @@ Page {
             Label {
                 objectName: "yearLabel"
                 text: stats.yearText
-                color: "#3EE7F2"
+                color: Theme.primary
                 font.pixelSize: 34
                 font.bold: true
             }

@@ -92,8 +92,10 @@ Page {
 
     FileDialog {
         id: exportDialog
+        objectName: "exportDialog"
         fileMode: FileDialog.SaveFile
         defaultSuffix: "csv"
+        acceptLabel: L10n.tr.statsExport ?? ""
         nameFilters: ["CSV (*.csv)"]
         currentFolder: stats.exportFolder
         selectedFile: stats.exportFolder + "/" + stats.exportFileName
@@ -130,7 +132,7 @@ Page {
             Label {
                 objectName: "exportStatus"
                 visible: stats.exportState === StatsPageState.Done || stats.exportState === StatsPageState.Failed
-                text: stats.exportState === StatsPageState.Done ? L10n.tr.statsExportDone : L10n.tr.statsExportFailed
+                text: stats.exportState === StatsPageState.Done ? (L10n.tr.statsExportDone ?? "") : (L10n.tr.statsExportFailed ?? "")
                 color: stats.exportState === StatsPageState.Done ? Theme.primary : Theme.amber
                 font.pixelSize: 12
             }
@@ -143,7 +145,7 @@ Page {
                     spacing: 6
                     ExportIcon { color: parent.parent.enabled ? Theme.primary : Theme.outline }
                     Label {
-                        text: L10n.tr.statsExport
+                        text: L10n.tr.statsExport ?? ""
                         color: Theme.textOnSurface
                         font.pixelSize: 13
                         visible: text.length > 0

@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(tileValue(page, "bestDayTile"), "1:00");
         test::grabAndMaybeSave(*view, QStringLiteral("stats-page-last-year"));
 
+        // The export button asks where to save.
+        auto *exportButton = page->findChild<QQuickItem *>(QStringLiteral("exportButton"));
+        auto *dialog = page->findChild<QObject *>(QStringLiteral("exportDialog"));
+        QVERIFY(exportButton && dialog);
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, {},
+            exportButton->mapToScene(QPointF(exportButton->width() / 2, exportButton->height() / 2))
+                .toPoint());
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        test::grabAndMaybeSave(*view, QStringLiteral("stats-page-export-dialog"));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+
         // The close control returns to the main screen and the page goes away.
         QPointer<QQuickItem> gone(page);
         auto *close = page->findChild<QQuickItem *>(QStringLiteral("closeButton"));

@@ -9,7 +9,6 @@
 
 #include <QGuiApplication>
 #include <QQuickView>
-
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -35,15 +34,15 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setOrganizationName(QStringLiteral("Taktora"));
     QGuiApplication::setApplicationName(QStringLiteral("Taktora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.taktora.Taktora"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     QQuickView window;
     auto &services = taktora::PlatformServices::instance();
 
-    tryRegister("screen information", [&] {
-        services.setScreenInfo(std::make_unique<taktora::PrimaryScreenInfo>());
-    });
+    tryRegister("screen information",
+                [&] { services.setScreenInfo(std::make_unique<taktora::PrimaryScreenInfo>()); });
     tryRegister("preference store", [&] {
         services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
     });

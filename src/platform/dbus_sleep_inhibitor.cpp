@@ -29,8 +29,8 @@ void DBusSleepInhibitor::enable()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Inhibit"));
     call << QStringLiteral("Taktora") << QStringLiteral("Metronome playing");
     m_pending = true;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
@@ -62,8 +62,8 @@ void DBusSleepInhibitor::release(unsigned cookie)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("UnInhibit"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("UnInhibit"));
     call << cookie;
     bus.asyncCall(call);
 }

@@ -23,7 +23,10 @@ public:
     WindowController *windowController() const { return m_window.get(); }
     ScreenInfo *screenInfo() const { return m_screens.get(); }
 
-    void setPreferences(std::unique_ptr<PreferenceStore> store) { m_preferences = std::move(store); }
+    void setPreferences(std::unique_ptr<PreferenceStore> store)
+    {
+        m_preferences = std::move(store);
+    }
     void setAppData(std::unique_ptr<AppDataDirectory> dir) { m_appData = std::move(dir); }
     void setSleepInhibitor(std::unique_ptr<SleepInhibitor> s) { m_inhibitor = std::move(s); }
     void setWindowController(std::unique_ptr<WindowController> w) { m_window = std::move(w); }

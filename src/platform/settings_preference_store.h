@@ -18,7 +18,10 @@ public:
 
 protected:
     QVariant read(const QString &key) const override { return m_settings.value(key); }
-    void write(const QString &key, const QVariant &value) override { m_settings.setValue(key, value); }
+    void write(const QString &key, const QVariant &value) override
+    {
+        m_settings.setValue(key, value);
+    }
 
 private:
     QSettings m_settings;

@@ -20,8 +20,8 @@ void LocaleController::setLocaleOverride(const std::optional<AppLocale> &locale)
 
 void LocaleController::loadLocaleOverride()
 {
-    const std::optional<QString> tag =
-        PlatformServices::instance().preferences().getString(QString::fromUtf16(kLocaleOverrideKey));
+    const std::optional<QString> tag = PlatformServices::instance().preferences().getString(
+        QString::fromUtf16(kLocaleOverrideKey));
     if (tag && !tag->isEmpty())
         setLocaleOverride(_parseTag(*tag));
 }

@@ -3,7 +3,6 @@
 #include "l10n/app_localizations.h"
 
 #include <QObject>
-
 #include <optional>
 
 namespace taktora {

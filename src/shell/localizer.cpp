@@ -54,8 +54,7 @@ Localizer *Localizer::create(QQmlEngine *engine, QJSEngine *)
     return localizer;
 }
 
-Localizer::Localizer()
-    : m_preferredLanguages([] { return QLocale::system().uiLanguages(); })
+Localizer::Localizer() : m_preferredLanguages([] { return QLocale::system().uiLanguages(); })
 {
     connect(LocaleController::instance(), &LocaleController::localeOverrideChanged, this,
             &Localizer::refresh);
@@ -106,9 +105,8 @@ void Localizer::refresh()
 {
     // An override from a hand-edited store may name a language we lack: follow the system then.
     const std::optional<AppLocale> &pinned = LocaleController::instance()->localeOverride();
-    const AppLocale wanted = pinned && isSupported(*pinned)
-                                 ? *pinned
-                                 : chooseInterfaceLocale(m_preferredLanguages());
+    const AppLocale wanted =
+        pinned && isSupported(*pinned) ? *pinned : chooseInterfaceLocale(m_preferredLanguages());
     std::unique_ptr<AppLocalizations> catalog = lookupAppLocalizations(wanted);
     const bool sameCatalog = m_catalog && m_catalog->canonicalLocale == catalog->canonicalLocale;
     const bool sameSelection = overrideTag() == m_shownOverrideTag;

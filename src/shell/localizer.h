@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <functional>
 #include <memory>
 #include <vector>

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-
 #include <functional>
 #include <stdexcept>
 
@@ -17,18 +16,54 @@ using Factory = std::function<std::unique_ptr<AppLocalizations>()>;
 const QList<QPair<QString, Factory>> &variants()
 {
     static const QList<QPair<QString, Factory>> all = {
-        {u"de"_s, [] { return std::make_unique<AppLocalizationsDe>(); }},
-        {u"en"_s, [] { return std::make_unique<AppLocalizationsEn>(); }},
-        {u"es"_s, [] { return std::make_unique<AppLocalizationsEs>(); }},
-        {u"fr"_s, [] { return std::make_unique<AppLocalizationsFr>(); }},
-        {u"id"_s, [] { return std::make_unique<AppLocalizationsId>(); }},
-        {u"it"_s, [] { return std::make_unique<AppLocalizationsIt>(); }},
-        {u"ja"_s, [] { return std::make_unique<AppLocalizationsJa>(); }},
-        {u"ko"_s, [] { return std::make_unique<AppLocalizationsKo>(); }},
-        {u"pt"_s, [] { return std::make_unique<AppLocalizationsPt>(); }},
-        {u"ru"_s, [] { return std::make_unique<AppLocalizationsRu>(); }},
-        {u"zh"_s, [] { return std::make_unique<AppLocalizationsZh>(); }},
-        {u"zh_Hant"_s, [] { return std::make_unique<AppLocalizationsZhHant>(); }},
+        {u"de"_s,
+         [] {
+             return std::make_unique<AppLocalizationsDe>();
+         }},
+        {u"en"_s,
+         [] {
+             return std::make_unique<AppLocalizationsEn>();
+         }},
+        {u"es"_s,
+         [] {
+             return std::make_unique<AppLocalizationsEs>();
+         }},
+        {u"fr"_s,
+         [] {
+             return std::make_unique<AppLocalizationsFr>();
+         }},
+        {u"id"_s,
+         [] {
+             return std::make_unique<AppLocalizationsId>();
+         }},
+        {u"it"_s,
+         [] {
+             return std::make_unique<AppLocalizationsIt>();
+         }},
+        {u"ja"_s,
+         [] {
+             return std::make_unique<AppLocalizationsJa>();
+         }},
+        {u"ko"_s,
+         [] {
+             return std::make_unique<AppLocalizationsKo>();
+         }},
+        {u"pt"_s,
+         [] {
+             return std::make_unique<AppLocalizationsPt>();
+         }},
+        {u"ru"_s,
+         [] {
+             return std::make_unique<AppLocalizationsRu>();
+         }},
+        {u"zh"_s,
+         [] {
+             return std::make_unique<AppLocalizationsZh>();
+         }},
+        {u"zh_Hant"_s,
+         [] {
+             return std::make_unique<AppLocalizationsZhHant>();
+         }},
     };
     return all;
 }
@@ -87,8 +122,9 @@ void TestAppLocalizations::everyKeyInEveryVariant()
     const AppLocalizationsEn english;
     const auto catalog = variants()[variant].second();
     QCOMPARE(catalog->canonicalLocale, variants()[variant].first);
-    const bool singleTemplate = QStringList{u"id"_s, u"ja"_s, u"ko"_s, u"zh"_s, u"zh_Hant"_s}
-                                    .contains(catalog->canonicalLocale);
+    const bool singleTemplate =
+        QStringList{u"id"_s, u"ja"_s, u"ko"_s, u"zh"_s, u"zh_Hant"_s}.contains(
+            catalog->canonicalLocale);
     for (int k = 0; k < kTextKeyCount; ++k) {
         const auto key = static_cast<TextKey>(k);
         const QString name = QString::fromLatin1(textKeyName(key));
@@ -309,7 +345,8 @@ void TestAppLocalizations::systemLanguageChoice_data()
     QTest::newRow("nothing at all") << QStringList{} << u"de"_s;
     QTest::newRow("first supported preference wins")
         << QStringList{u"nl-NL"_s, u"fr-CA"_s, u"en-US"_s} << u"fr"_s;
-    QTest::newRow("traditional by script") << QStringList{u"zh-Hant-TW"_s, u"zh-TW"_s} << u"zh-Hant"_s;
+    QTest::newRow("traditional by script")
+        << QStringList{u"zh-Hant-TW"_s, u"zh-TW"_s} << u"zh-Hant"_s;
     QTest::newRow("traditional by region") << QStringList{u"zh-TW"_s} << u"zh-Hant"_s;
     QTest::newRow("simplified") << QStringList{u"zh-Hans-CN"_s, u"zh-CN"_s} << u"zh"_s;
     QTest::newRow("plain chinese") << QStringList{u"zh"_s} << u"zh"_s;

@@ -1,8 +1,7 @@
+#include "platform/platform_services.h"
 #include "quick_test_util.h"
 #include "shell/locale_controller.h"
 #include "shell/localizer.h"
-
-#include "platform/platform_services.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -30,9 +29,10 @@ private slots:
         QTest::newRow("en") << u"en"_s << u"Fixed Tempo"_s << u"1 day"_s;
         QTest::newRow("ja") << u"ja"_s << AppLocalizationsJa().tabMetronome() << u"1 日"_s;
         QTest::newRow("ru") << u"ru"_s << AppLocalizationsRu().tabMetronome() << u"1 день"_s;
+        QTest::newRow("ko") << u"ko"_s << AppLocalizationsKo().tabMetronome() << u"1일"_s;
         QTest::newRow("zh-Hant") << u"zh-Hant"_s << u"固定速度"_s << u"1 天"_s;
-        QTest::newRow("system is german here") << u"system"_s
-                                               << AppLocalizationsDe().tabMetronome() << u"1 Tag"_s;
+        QTest::newRow("system is german here")
+            << u"system"_s << AppLocalizationsDe().tabMetronome() << u"1 Tag"_s;
     }
 
     void visibleTextFollowsTheChoice()
@@ -41,10 +41,17 @@ private slots:
         auto view = test::loadView(R"(
             import QtQuick
             import Taktora
-            Column {
-                Text { objectName: "title"; text: L10n.tr.tabMetronome; color: "white"; font.pixelSize: 24 }
-                Text { text: L10n.tr.helpQuickbarVolume; color: "white"; width: 600; wrapMode: Text.Wrap }
-                Text { text: L10n.tr.helpDesktopPin; color: "white"; width: 600; wrapMode: Text.Wrap }
+            Rectangle {
+                color: Theme.surface
+                Column {
+                    x: 16; y: 16; spacing: 12
+                    Text { objectName: "title"; text: L10n.tr.tabMetronome; color: Theme.primary; font.pixelSize: 24 }
+                    Text { text: L10n.tr.keyboardHint; color: Theme.textOnSurface; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpQuickbarVolume; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpDesktopPin; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpDesktopMini; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                    Text { text: L10n.tr.helpWheelButtons; color: Theme.textOnSurface; width: 600; wrapMode: Text.Wrap; font.pixelSize: 16 }
+                }
             })");
         QVERIFY(view);
         auto *title = view->rootObject()->findChild<QQuickItem *>(u"title"_s);

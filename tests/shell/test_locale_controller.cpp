@@ -1,7 +1,6 @@
+#include "platform/platform_services.h"
 #include "shell/locale_controller.h"
 #include "shell/localizer.h"
-
-#include "platform/platform_services.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,8 +35,8 @@ private slots:
         QTest::newRow("language only") << u"de"_s << u"de"_s << QString() << QString();
         QTest::newRow("script") << u"zh-Hant"_s << u"zh"_s << u"Hant"_s << QString();
         QTest::newRow("two-letter region") << u"pt-BR"_s << u"pt"_s << QString() << u"BR"_s;
-        QTest::newRow("three parts drop the third") << u"zh-Hant-TW"_s << u"zh"_s << u"Hant"_s
-                                                    << QString();
+        QTest::newRow("three parts drop the third")
+            << u"zh-Hant-TW"_s << u"zh"_s << u"Hant"_s << QString();
         QTest::newRow("numeric region") << u"es-419"_s << u"es"_s << QString() << u"419"_s;
     }
 
@@ -64,8 +63,8 @@ private slots:
         QTest::newRow("chinese with region stays simplified")
             << QVariant(u"zh-TW"_s) << u"zh"_s << u"zh-TW"_s;
         QTest::newRow("unsupported follows the system") << QVariant(u"nl"_s) << u"nl"_s << u"en"_s;
-        QTest::newRow("wrong type is ignored") << QVariant(QStringList{u"a"_s, u"b"_s})
-                                               << u"system"_s << u"en"_s;
+        QTest::newRow("wrong type is ignored")
+            << QVariant(QStringList{u"a"_s, u"b"_s}) << u"system"_s << u"en"_s;
     }
 
     void loadStoredOverride()

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QQuickView>
 #include <QString>
-
 #include <memory>
 
 namespace taktora::test {

@@ -1,14 +1,12 @@
 #include "app_localizations.h"
 
 #include <QLocale>
-
-#include <unicode/locid.h>
-#include <unicode/plurrule.h>
-
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
 
 using namespace Qt::Literals::StringLiterals;
 

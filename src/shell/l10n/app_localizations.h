@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -165,7 +164,8 @@ namespace taktora {
     X(congratsBody5)                                                                               \
     X(congratsBody6)
 
-enum class TextKey {
+enum class TextKey
+{
 #define TAKTORA_ENUM_ENTRY(name) name,
     TAKTORA_FIXED_TEXT_KEYS(TAKTORA_ENUM_ENTRY) TAKTORA_MESSAGE_KEYS(TAKTORA_ENUM_ENTRY)
 #undef TAKTORA_ENUM_ENTRY
@@ -173,14 +173,21 @@ enum class TextKey {
 
 #define TAKTORA_COUNT_ENTRY(name) +1
 inline constexpr int kFixedTextCount = 0 TAKTORA_FIXED_TEXT_KEYS(TAKTORA_COUNT_ENTRY);
-inline constexpr int kTextKeyCount = kFixedTextCount + (0 TAKTORA_MESSAGE_KEYS(TAKTORA_COUNT_ENTRY));
+inline constexpr int kTextKeyCount =
+    kFixedTextCount + (0 TAKTORA_MESSAGE_KEYS(TAKTORA_COUNT_ENTRY));
 #undef TAKTORA_COUNT_ENTRY
 
 // The key's name as the screens and QML spell it ("tabMetronome").
 const char *textKeyName(TextKey key);
 
 // The forms a plural message may carry. A plain text or message has only `other`.
-enum class PluralForm { one, few, many, other };
+enum class PluralForm
+{
+    one,
+    few,
+    many,
+    other
+};
 inline constexpr int kPluralFormCount = 4;
 
 // One row of a language's table: a template for a key, in one plural form.
@@ -234,7 +241,10 @@ public:
     const QString canonicalLocale;
 
 #define TAKTORA_FIXED_TEXT_METHOD(name)                                                            \
-    QString name() const { return text(TextKey::name); }
+    QString name() const                                                                           \
+    {                                                                                              \
+        return text(TextKey::name);                                                                \
+    }
     TAKTORA_FIXED_TEXT_KEYS(TAKTORA_FIXED_TEXT_METHOD)
 #undef TAKTORA_FIXED_TEXT_METHOD
 

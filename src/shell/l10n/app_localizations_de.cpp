@@ -10,212 +10,240 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
-        {minutesValue, u"{minutes} min"},
+        {tabMetronome, u"Festes Tempo"},
+        {tabPractice, u"Tempo-Trainer"},
+        {tabHelp, u"Anleitung"},
+        {tooltipAlwaysOnTop, u"Immer im Vordergrund"},
+        {tooltipMiniWindow, u"Mini-Fenster"},
+        {tooltipExitMini, u"Fenster wiederherstellen"},
+        {keyboardHint, u"Leertaste = Start/Stopp\u3000↑↓ = BPM anpassen"},
+        {timeSignatureLabel, u"Taktart"},
+        {tsBeatsDescription, one, u"1 Schlag pro Takt"},
+        {tsBeatsDescription, other, u"{beats} Schläge pro Takt"},
+        {tsSecondaryDescription, u"Nebenbetonung auf Schlag {beats}"},
+        {noteValueLabel, u"Unterteilung"},
+        {subClicksDescription, one, u"1 Klick pro Schlag"},
+        {subClicksDescription, other, u"{clicks} Klicks pro Schlag"},
+        {subQuarter, u"Viertelnoten"},
+        {subEighth, u"Achtelnoten"},
+        {subTriplet, u"Triolen"},
+        {subSixteenth, u"Sechzehntelnoten"},
+        {subQuintuplet, u"Quintolen"},
+        {subSextuplet, u"Sextolen"},
+        {subSeptuplet, u"Septolen"},
+        {subThirtySecond, u"Zweiunddreißigstelnoten"},
+        {durationLabel, u"Dauer"},
+        {minutesValue, u"{minutes} Min."},
         {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
-        {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
-        {timbreWood, u"Woodblock"},
+        {practiceEndLabel, u"Ziel"},
+        {smoothnessLabel, u"Verlauf"},
+        {smoothnessSmooth, u"Fließend"},
+        {smoothnessMedium, u"Mittel"},
+        {smoothnessStepped, u"Stufig"},
+        {planSummary, u"+{increment} BPM pro Stufe, {stages} Stufen, insgesamt etwa {total}. Vor "
+                      u"jedem Tempowechsel kommt ein Einzähler von einem Takt im neuen Tempo "
+                      u"(zählt nicht zur Dauer)."},
+        {startPractice, u"Training starten"},
+        {stopPractice, u"Training beenden"},
+        {practiceStageShort, u"Stufe {stage}/{stages} · noch {remaining}"},
+        {practiceStepIncrement, u"+{increment} BPM pro Stufe"},
+        {practiceCountInBanner, u"Einzähler — los geht’s nach diesem Takt"},
+        {presetsTitle, u"Voreinstellungen"},
+        {presetEmpty, u"Leer"},
+        {presetSaveHere, u"Aktuelle Einstellungen hier speichern"},
+        {presetOverwrite, u"Mit aktuellen Einstellungen überschreiben"},
+        {presetDelete, u"Voreinstellung löschen"},
+        {volumeTitle, u"Lautstärke"},
+        {masterVolume, u"Gesamt"},
+        {accentBeat, u"Eins"},
+        {normalBeat, u"Schwache Zählzeiten"},
+        {volumeTierHint, u"Lautstärke pro Stimme (auf null ziehen = stumm)"},
+        {mutedLabel, u"Stumm"},
+        {soundSectionTitle, u"Klickklänge"},
+        {timbreBeepHigh, u"Piepton hoch"},
+        {timbreBeepMid, u"Piepton mittel"},
+        {timbreBeepLow, u"Piepton tief"},
+        {timbreWood, u"Holzblock"},
         {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
+        {optionsTitle, u"Optionen"},
+        {optionsLockedInPractice, u"Während des Tempotrainings sind die Optionen gesperrt"},
+        {languageTitle, u"Sprache / Language"},
+        {languageSystem, u"Systemsprache"},
+        {countInTitle, u"Einzähler"},
+        {countInSubtitle, u"Vor dem Start oder einem Tempowechsel einen Takt im Zieltempo "
+                          u"einzählen"},
+        {flashTitle, u"Schlag-Blitz"},
+        {flashSubtitle, u"Das LED-Leuchten pulsiert im Takt (standardmäßig bei jedem Schlag, "
+                        u"am stärksten auf der Eins)"},
+        {flashAccentOnlyTitle, u"Nur auf der Eins blitzen"},
+        {flashAccentOnlySubtitle, u"Aus = jeder Schlag pulsiert (die Eins am stärksten)"},
+        {resetDefaults, u"Auf Standard zurücksetzen"},
+        {tunerTitle, u"Stimmgerät"},
+        {tunerHint, u"Tippe auf eine Saite, um ihren Referenzton zu hören — er wiederholt sich "
+                    u"alle 3 Sekunden; erneut tippen zum Stoppen."},
+        {tunerDisclaimer, u"Software-Stimmung ist nie ganz exakt — vertrau deinen Ohren."},
+        {tunerTuningType, u"Stimmung"},
+        {tunerStringCount, u"Saiten"},
+        {tunerStringsItem, u"{count} Saiten"},
+        {instGuitar, u"Gitarre"},
         {instBass, u"Bass"},
         {instUkulele, u"Ukulele"},
         {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
+        {tuningHalfStepDown, u"Einen Halbton tiefer"},
+        {tuningWholeStepDown, u"Einen Ganzton tiefer"},
+        {statsTitle, u"Übungszeit"},
+        {statsToday, u"Heute"},
+        {statsWeek, u"Diese Woche"},
+        {statsMonth, u"Dieser Monat"},
+        {statsSession, u"Diese Sitzung"},
+        {statsDailyAvg, u"Tagesdurchschnitt"},
+        {statsStreakLabel, u"Serie"},
+        {statsStreakDays, one, u"{days} Tag"},
+        {statsStreakDays, other, u"{days} Tage"},
         {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {statsHint, u"Zählt, solange die App geöffnet ist; pausiert von selbst nach einer Stunde "
+                    u"ohne Aktivität."},
+        {statsYearTotal, u"Jahressumme"},
+        {statsActiveDays, u"Übungstage"},
+        {statsBestDay, u"Bester Tag"},
+        {idleTitle, u"Übst du noch?"},
+        {idleBody, u"Bist du noch da? Seit einer Stunde keine Aktivität — ich halte gleich den "
+                   u"Übungstimer an."},
+        {idleStay, u"Ich bin noch da"},
+        {congratsTitle, u"Großartig!"},
+        {congratsTitle2, u"Unglaublich!"},
+        {congratsTitle3, u"Du bist on fire!"},
+        {congratsBody, one, u"Eine volle Stunde Übung in dieser Sitzung — weiter so!"},
+        {congratsBody, other, u"{hours} Stunden Übung in dieser Sitzung — nicht zu bremsen!"},
+        {congratsBody2, one,
+         u"Was machen die Finger? Schon eine ganze Stunde — du meinst es "
+         u"ernst!"},
+        {congratsBody2, other,
+         u"Was machen die Finger? Schon {hours} Stunden — du meinst es "
+         u"ernst!"},
+        {congratsBody3, one, u"Die Saiten qualmen — eine Stunde geschafft!"},
+        {congratsBody3, other, u"Die Saiten qualmen — {hours} Stunden geschafft!"},
+        {congratsBody4, one, u"Irgendwo wird gerade eine Band nervös. Eine volle Stunde!"},
+        {congratsBody4, other, u"Irgendwo wird gerade eine Band nervös. {hours} Stunden!"},
+        {congratsBody5, one, u"Das Muskelgedächtnis hat still aufgelevelt. Eine solide Stunde!"},
+        {congratsBody5, other,
+         u"Das Muskelgedächtnis hat still aufgelevelt. {hours} solide "
+         u"Stunden!"},
+        {congratsBody6, one,
+         u"Profis sind einfach Leute, die eine Stunde zur Gewohnheit gemacht "
+         u"haben."},
+        {congratsBody6, other,
+         u"Profis sind einfach Leute, die {hours} Stunden zur Gewohnheit "
+         u"gemacht haben."},
+        {congratsButton, u"Weiter geht’s"},
+        {helpTitle, u"Anleitung"},
+        {helpIntro, u"Was jedes Bedienelement tut."},
+        {helpShortcutsTitle, u"Tastenkürzel"},
+        {helpShortcutSpace, u"Leertaste = Start / Stopp — steuert das Metronom auf der Seite "
+                            u"„Festes Tempo“ und startet / beendet den Durchlauf auf der Seite "
+                            u"„Tempo-Trainer“."},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (nur auf der Seite „Festes Tempo“)."},
+        {helpShortcutMini, u"Die Tastenkürzel funktionieren auch im Mini-Fenster; dort verstellt "
+                           u"zusätzlich das Mausrad die BPM um ±1."},
+        {helpWheelTitle, u"BPM-Rad"},
+        {helpWheelFrag1, u"Das Rad bedienst du durch "},
+        {helpWheelFrag2, u"Ziehen nach oben & unten"},
+        {helpWheelFrag3, u" — es wird "},
+        {helpWheelFrag4, u"nicht gedreht"},
+        {helpWheelFrag5, u". Nach oben schieben macht schneller, nach unten ziehen langsamer (die "
+                         u"kleinen Pfeile am Rad zeigen die Richtung)."},
+        {helpWheelPrecision, u"Langsames Ziehen ist genauer (etwa 7 px = 1 BPM); der Skalenring "
+                             u"dreht sich mit wie ein echtes Rad."},
+        {helpWheelScroll, u"Mit der Maus darüberfahren und das Mausrad drehen für ±1 "
+                          u"Feineinstellung."},
+        {helpWheelButtons, u"Die Tasten − / ＋ ändern um 1; Bereich 20–400 BPM."},
+        {helpTapTitle, u"TAP-Tempo"},
+        {helpTapLine, u"„TAP Tempo“: ein paarmal mittippen, und die BPM werden für dich "
+                      u"ermittelt."},
+        {helpTabSwitchLine, u"Ein Wechsel des Tabs stoppt immer die Wiedergabe, damit sich die "
+                            u"beiden Metronom-Seiten nie ins Wort fallen."},
+        {helpRingTitle, u"Schlagring"},
+        {helpRingLine1, u"Der segmentierte Ring um das Rad = die Schläge des aktuellen Takts, die "
+                        u"beim Spielen nacheinander aufleuchten."},
+        {helpRingLine2, u"Das Segment der Eins (Schlag 1) leuchtet auch im Ruhezustand schwach und "
+                        u"blitzt beim Treffer heller weiß auf — dort beginnt der Takt."},
+        {helpRingLine3, u"Der ganze Ring wird orange = Einzähler oder die Warnung vor dem letzten "
+                        u"Takt im Tempotraining."},
+        {helpRingGlow, u"Beim Spielen leuchtet der Schein etwa doppelt so hell und atmet sanft; "
+                       u"jeder Schlag lässt ihn aufwallen, die Eins am stärksten."},
+        {helpQuickbarTitle, u"Schnellleiste unten"},
+        {helpQuickbarTuner, u"Stimmgerät: Referenztöne für Gitarre / Bass / Ukulele — Instrument "
+                            u"und Stimmung wählen, auf eine Saite tippen, und der Ton wiederholt "
+                            u"sich alle 3 Sekunden (eigene Seite, mit X schließen)."},
+        {helpQuickbarVolume, u"Lautstärke 🔊: ein Gesamtregler plus einer pro Stimme — Eins, "
+                             u"schwache Zählzeiten, Unterteilung. Eine Stimme auf null ziehen "
+                             u"schaltet sie stumm, z. B. die schwachen Zählzeiten fürs Üben mit "
+                             u"Aussetzern (im Kopf mitzählen, die Hände ruhig halten)."},
+        {helpQuickbarMeter, u"Taktart: 15 Taktarten (2/4 bis 12/8) — legt die Schläge pro Takt "
+                            u"fest und wohin die Betonungen fallen."},
+        {helpQuickbarSubdivision, u"Unterteilung: 8 Notenwerte (Viertel bis Zweiunddreißigstel, "
+                                  u"dazu Triolen/Quintolen/Sextolen/Septolen) — zusätzliche Klicks "
+                                  u"innerhalb jedes Schlags, mit eigener Stimme und Lautstärke."},
+        {helpQuickbarPresets, u"Voreinstellungen: 5 Plätze pro Tab (Festes Tempo und Tempo-Trainer "
+                              u"haben getrennte Seiten) — aktuelles Setup speichern, überschreiben "
+                              u"oder löschen."},
+        {helpQuickbarLock,
+         u"Während des Trainings zeigt alles, was sich mitten im Plan nicht ändern "
+         u"lässt, ein kleines Schloss; Lautstärke und Klänge bleiben "
+         u"einstellbar."},
+        {helpDrawerTitle, u"Optionsmenü (oben rechts ☰)"},
+        {helpDrawerSounds, u"Klickklänge: für jede Stimme einen Klang wählen — Eins, schwache "
+                           u"Zählzeiten, Unterteilung (Piepton hoch/mittel/tief, Holzblock, Tick). "
+                           u"Die Auswahl erklingt sofort zur Probe, auch während der Wiedergabe."},
+        {helpDrawerFlash, u"Schlag-Blitz: das Leuchten des Rads blitzt im Takt auf — bei jedem "
+                          u"Schlag, die Eins am stärksten, oder „Nur auf der Eins blitzen“ "
+                          u"einschalten (standardmäßig aus). Hilft, in lauten Räumen mit den Augen "
+                          u"zu folgen."},
+        {helpDrawerCountIn, u"Einzähler: ein Takt im Zieltempo vor dem Start oder einem "
+                            u"Tempowechsel (standardmäßig an)."},
+        {helpDrawerReset, u"„Auf Standard zurücksetzen“ stellt alle Einstellungen auf den "
+                          u"Ausgangszustand zurück."},
+        {helpDrawerLanguage, u"Sprache: 12 Sprachen; es gilt die Systemsprache, solange du keine "
+                             u"auswählst."},
+        {helpPracticeTitle, u"Tab „Tempo-Trainer“"},
+        {helpPracticeRange, u"Dauer einstellen, dann auf die Bereichstaste tippen (z. B. "
+                            u"„60 – 80“), um Start- und Ziel-BPM auf zwei Rädern nebeneinander zu "
+                            u"wählen; das Tempo steigt automatisch in Stufen von langsam nach "
+                            u"schnell."},
+        {helpPracticeSmoothness, u"Verlauf: Richtung „Fließend“ legt jede Stufe weniger zu (bis "
+                                 u"hinunter zu +1 BPM) über mehr Stufen; Richtung „Stufig“ werden "
+                                 u"die Sprünge größer. Die Zusammenfassung zeigt immer den "
+                                 u"resultierenden Plan."},
+        {helpPracticeProgress, u"Während des Trainings füllt sich der innere Ring im Uhrzeigersinn "
+                               u"mit dem Gesamtfortschritt, und die Stufenzeile zählt die Takte "
+                               u"herunter (z. B. Stufe 2/8 · noch 5); im letzten Takt einer Stufe "
+                               u"wird der Ring orange."},
+        {helpPracticeCountIn, u"Jeder Tempowechsel fügt einen Einzähler von einem Takt ein: die "
+                              u"große Zahl blinkt im neuen Tempo (Blinken = Schläge), dann beginnt "
+                              u"das neue Tempo ohne Pause."},
+        {helpPracticeLiveEdit,
+         u"Lautstärke und Klickklänge bleiben während des Trainings "
+         u"einstellbar und gelten ab dem nächsten Takt; Taktart, Unterteilung "
+         u"und der Plan selbst sind gesperrt, bis du das Training beendest."},
+        {helpTimerTitle, u"Übungstimer"},
+        {helpTimerLine1, u"Zählt, solange die App geöffnet ist — nichts zu drücken. Nach einer "
+                         u"Stunde ohne Aktivität fragt er, ob du noch da bist; antwortest du "
+                         u"nicht, wird die Leerlaufzeit abgezogen und der Timer pausiert bis zu "
+                         u"deiner nächsten Berührung."},
+        {helpTimerLine2, u"Tippe unten links auf die Zeitanzeige für die Statistik: heute, diese "
+                         u"Woche, dieser Monat, Tagesdurchschnitt und Serie. Der Übungsverlauf "
+                         u"übersteht „Auf Standard zurücksetzen“."},
+        {helpDesktopTitle, u"Desktop-Extras"},
+        {helpDesktopPin, u"📌 hält das Fenster über allen anderen. Die Bild-im-Bild-Taste "
+                         u"verkleinert die App zu einem rahmenlosen, schwebenden Widget: Timer, "
+                         u"Start/Stopp, BPM (per Mausrad einstellbar) und große Schlaglampen."},
+        {helpDesktopMini, u"Im Mini-Fenster verschiebst du es durch Ziehen an beliebiger Stelle, "
+                          u"die Leertaste startet/stoppt weiterhin, und ⤢ stellt das volle Fenster "
+                          u"wieder her."},
+        {helpAutoSaveTitle, u"Automatisches Speichern"},
+        {helpAutoSaveLine, u"BPM, Taktart, Unterteilung, Klänge, Schalter, Lautstärken und "
+                           u"Trainingseinstellungen werden automatisch gespeichert und beim "
+                           u"nächsten Start wiederhergestellt."},
     };
     return texts;
 }

@@ -40,9 +40,10 @@ const TextTable &table()
         {smoothnessSmooth, u"Smooth"},
         {smoothnessMedium, u"Medium"},
         {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
+        {planSummary,
+         u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
+         u"change is preceded by a one-measure count-in at the new tempo (not counted "
+         u"in the duration)."},
         {startPractice, u"Start training"},
         {stopPractice, u"End training"},
         {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
@@ -70,9 +71,11 @@ const TextTable &table()
         {languageTitle, u"Language"},
         {languageSystem, u"Follow system"},
         {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
+        {countInSubtitle,
+         u"Count one measure at the target tempo before starting or changing speed"},
         {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
+        {flashSubtitle,
+         u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
         {flashAccentOnlyTitle, u"Flash on downbeat only"},
         {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
         {resetDefaults, u"Reset to defaults"},
@@ -150,8 +153,9 @@ const TextTable &table()
         {helpRingTitle, u"Beat ring"},
         {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
                         u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
+        {helpRingLine2,
+         u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
+         u"brighter white when it hits — that is where the measure starts."},
         {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
                         u"during tempo training."},
         {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
@@ -177,9 +181,10 @@ const TextTable &table()
         {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
                            u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
                            u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
+        {helpDrawerFlash,
+         u"Beat flash: the dial glow flares in time with the beat — every beat "
+         u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
+         u"by default). Follow with your eyes in loud rooms."},
         {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
                             u"changing speed (on by default)."},
         {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
@@ -194,9 +199,10 @@ const TextTable &table()
         {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
                                u"progress and the stage line counts down measures (e.g. stage 2/8 "
                                u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
+        {helpPracticeCountIn,
+         u"Each speed change inserts a one-measure count-in: the big number "
+         u"blinks at the new tempo (blinks = beats), then the new speed starts "
+         u"with no pause."},
         {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
                                u"from the next measure; the time signature, subdivision and the "
                                u"plan itself are locked until you end it."},
@@ -211,8 +217,9 @@ const TextTable &table()
         {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
                          u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
                          u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
+        {helpDesktopMini,
+         u"In the mini window, drag anywhere to move it, Space still starts/stops, "
+         u"and ⤢ restores the full window."},
         {helpAutoSaveTitle, u"Settings auto-save"},
         {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
                            u"settings are all saved automatically and restored next launch."},

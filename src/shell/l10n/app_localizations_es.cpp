@@ -10,212 +10,243 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
+        {tabMetronome, u"Tempo fijo"},
+        {tabPractice, u"Entrenador de tempo"},
+        {tabHelp, u"Guía"},
+        {tooltipAlwaysOnTop, u"Siempre visible"},
+        {tooltipMiniWindow, u"Miniventana"},
+        {tooltipExitMini, u"Restaurar ventana"},
+        {keyboardHint, u"Espacio = iniciar/parar\u3000↑↓ = ajustar BPM"},
+        {timeSignatureLabel, u"Compás"},
+        {tsBeatsDescription, one, u"1 tiempo por compás"},
+        {tsBeatsDescription, other, u"{beats} tiempos por compás"},
+        {tsSecondaryDescription, u"acento secundario en el tiempo {beats}"},
+        {noteValueLabel, u"Subdivisión"},
+        {subClicksDescription, one, u"1 clic por tiempo"},
+        {subClicksDescription, other, u"{clicks} clics por tiempo"},
+        {subQuarter, u"Negras"},
+        {subEighth, u"Corcheas"},
+        {subTriplet, u"Tresillos"},
+        {subSixteenth, u"Semicorcheas"},
+        {subQuintuplet, u"Quintillos"},
+        {subSextuplet, u"Seisillos"},
+        {subSeptuplet, u"Septillos"},
+        {subThirtySecond, u"Fusas"},
+        {durationLabel, u"Duración"},
         {minutesValue, u"{minutes} min"},
-        {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
-        {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
-        {timbreWood, u"Woodblock"},
-        {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
-        {instBass, u"Bass"},
-        {instUkulele, u"Ukulele"},
-        {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
-        {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {practiceStartLabel, u"Inicio"},
+        {practiceEndLabel, u"Objetivo"},
+        {smoothnessLabel, u"Progresión"},
+        {smoothnessSmooth, u"Suave"},
+        {smoothnessMedium, u"Media"},
+        {smoothnessStepped, u"Escalonada"},
+        {planSummary, u"+{increment} BPM por etapa, {stages} etapas, unos {total} en total. Cada "
+                      u"cambio de velocidad va precedido de una cuenta previa de un compás al "
+                      u"nuevo tempo (no cuenta en la duración)."},
+        {startPractice, u"Empezar entrenamiento"},
+        {stopPractice, u"Terminar entrenamiento"},
+        {practiceStageShort, u"Etapa {stage}/{stages} · quedan {remaining}"},
+        {practiceStepIncrement, u"+{increment} BPM por etapa"},
+        {practiceCountInBanner, u"Cuenta previa — empieza tras este compás"},
+        {presetsTitle, u"Preajustes"},
+        {presetEmpty, u"Vacío"},
+        {presetSaveHere, u"Guardar aquí los ajustes actuales"},
+        {presetOverwrite, u"Sobrescribir con los ajustes actuales"},
+        {presetDelete, u"Eliminar preajuste"},
+        {volumeTitle, u"Volumen"},
+        {masterVolume, u"General"},
+        {accentBeat, u"Tiempo fuerte"},
+        {normalBeat, u"Tiempos débiles"},
+        {volumeTierHint, u"Volumen por voz (arrastrar a cero = silenciar)"},
+        {mutedLabel, u"Silenciado"},
+        {soundSectionTitle, u"Sonidos de clic"},
+        {timbreBeepHigh, u"Pitido agudo"},
+        {timbreBeepMid, u"Pitido medio"},
+        {timbreBeepLow, u"Pitido grave"},
+        {timbreWood, u"Bloque de madera"},
+        {timbreTick, u"Tic"},
+        {optionsTitle, u"Opciones"},
+        {optionsLockedInPractice, u"Las opciones están bloqueadas durante el entrenamiento"},
+        {languageTitle, u"Idioma / Language"},
+        {languageSystem, u"Seguir al sistema"},
+        {countInTitle, u"Cuenta previa"},
+        {countInSubtitle, u"Contar un compás al tempo objetivo antes de empezar o cambiar de "
+                          u"velocidad"},
+        {flashTitle, u"Destello de pulso"},
+        {flashSubtitle, u"El brillo LED se intensifica con el pulso (en cada tiempo por defecto, "
+                        u"el tiempo fuerte más intenso)"},
+        {flashAccentOnlyTitle, u"Destello solo en el tiempo fuerte"},
+        {flashAccentOnlySubtitle, u"Desactivado = cada tiempo destella (el fuerte, más)"},
+        {resetDefaults, u"Restablecer valores predeterminados"},
+        {tunerTitle, u"Afinador"},
+        {tunerHint, u"Toca una cuerda para oír su tono de referencia — se repite cada 3 "
+                    u"segundos; vuelve a tocar para parar."},
+        {tunerDisclaimer, u"La afinación por software nunca es exacta — confía en tu oído."},
+        {tunerTuningType, u"Afinación"},
+        {tunerStringCount, u"Cuerdas"},
+        {tunerStringsItem, u"{count} cuerdas"},
+        {instGuitar, u"Guitarra"},
+        {instBass, u"Bajo"},
+        {instUkulele, u"Ukelele"},
+        {tuningStandard, u"Estándar"},
+        {tuningHalfStepDown, u"Medio tono abajo"},
+        {tuningWholeStepDown, u"Un tono abajo"},
+        {statsTitle, u"Tiempo de práctica"},
+        {statsToday, u"Hoy"},
+        {statsWeek, u"Esta semana"},
+        {statsMonth, u"Este mes"},
+        {statsSession, u"Esta sesión"},
+        {statsDailyAvg, u"Media diaria"},
+        {statsStreakLabel, u"Racha"},
+        {statsStreakDays, one, u"{days} día"},
+        {statsStreakDays, other, u"{days} días"},
+        {statsDetail, u"Detalles"},
+        {statsHint, u"Cuenta mientras la app está abierta; se pausa sola tras una hora sin "
+                    u"actividad."},
+        {statsYearTotal, u"Total del año"},
+        {statsActiveDays, u"Días de práctica"},
+        {statsBestDay, u"Mejor día"},
+        {idleTitle, u"¿Sigues practicando?"},
+        {idleBody, u"¿Sigues ahí? Una hora sin actividad — voy a pausar el temporizador de "
+                   u"práctica."},
+        {idleStay, u"Sigo aquí"},
+        {congratsTitle, u"¡Genial!"},
+        {congratsTitle2, u"¡Increíble!"},
+        {congratsTitle3, u"¡Estás que ardes!"},
+        {congratsBody, one, u"Una hora entera de práctica en esta sesión — ¡sigue así!"},
+        {congratsBody, other, u"{hours} horas de práctica en esta sesión — ¡imparable!"},
+        {congratsBody2, one, u"¿Qué tal esos dedos? Ya llevas una hora entera — ¡vas en serio!"},
+        {congratsBody2, other, u"¿Qué tal esos dedos? Ya llevas {hours} horas — ¡vas en serio!"},
+        {congratsBody3, one, u"Las cuerdas echan humo — ¡una hora completada!"},
+        {congratsBody3, other, u"Las cuerdas echan humo — ¡{hours} horas completadas!"},
+        {congratsBody4, one,
+         u"En algún lugar una banda se acaba de poner nerviosa. ¡Una hora "
+         u"entera!"},
+        {congratsBody4, other,
+         u"En algún lugar una banda se acaba de poner nerviosa. ¡{hours} "
+         u"horas!"},
+        {congratsBody5, one,
+         u"La memoria muscular ha subido de nivel en silencio. ¡Una hora "
+         u"sólida!"},
+        {congratsBody5, other,
+         u"La memoria muscular ha subido de nivel en silencio. ¡{hours} "
+         u"horas sólidas!"},
+        {congratsBody6, one,
+         u"Los profesionales son solo gente que convirtió una hora en "
+         u"hábito."},
+        {congratsBody6, other,
+         u"Los profesionales son solo gente que convirtió {hours} horas en "
+         u"hábito."},
+        {congratsButton, u"Seguir"},
+        {helpTitle, u"Guía de uso"},
+        {helpIntro, u"Qué hace cada control."},
+        {helpShortcutsTitle, u"Atajos de teclado"},
+        {helpShortcutSpace, u"Espacio = iniciar / parar — controla el metrónomo en la página "
+                            u"Tempo fijo e inicia / termina la sesión en la página Entrenador de "
+                            u"tempo."},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (solo en la página Tempo fijo)."},
+        {helpShortcutMini, u"Los atajos siguen funcionando en la miniventana, donde la rueda del "
+                           u"ratón también ajusta el BPM ±1."},
+        {helpWheelTitle, u"Rueda de BPM"},
+        {helpWheelFrag1, u"La rueda funciona "},
+        {helpWheelFrag2, u"arrastrando arriba y abajo"},
+        {helpWheelFrag3, u" — "},
+        {helpWheelFrag4, u"no se gira"},
+        {helpWheelFrag5, u". Empuja hacia arriba para acelerar y tira hacia abajo para frenar (las "
+                         u"flechitas del dial indican la dirección)."},
+        {helpWheelPrecision, u"Cuanto más lento arrastras, más preciso (unos 7 px = 1 BPM); el "
+                             u"anillo de marcas gira contigo como una rueda real."},
+        {helpWheelScroll, u"Pasa el ratón por encima y gira la rueda para ajustar con precisión "
+                          u"±1."},
+        {helpWheelButtons, u"Los botones − / ＋ cambian de 1 en 1; rango 20–400 BPM."},
+        {helpTapTitle, u"Tempo TAP"},
+        {helpTapLine, u"«TAP Tempo»: marca el pulso unas cuantas veces y el BPM se calcula por "
+                      u"ti."},
+        {helpTabSwitchLine, u"Cambiar de pestaña siempre detiene la reproducción, para que las dos "
+                            u"páginas de metrónomo nunca se pisen."},
+        {helpRingTitle, u"Anillo de pulsos"},
+        {helpRingLine1, u"El anillo segmentado alrededor del dial = los tiempos del compás actual, "
+                        u"que se iluminan uno a uno al sonar."},
+        {helpRingLine2, u"El segmento del tiempo fuerte (tiempo 1) queda tenuemente encendido "
+                        u"incluso en reposo y destella en blanco más brillante al sonar — ahí "
+                        u"empieza el compás."},
+        {helpRingLine3, u"Todo el anillo en naranja = cuenta previa, o aviso del último compás "
+                        u"durante el entrenamiento."},
+        {helpRingGlow, u"Durante la reproducción, el brillo es casi el doble de intenso y respira "
+                       u"suavemente; cada tiempo lo aviva, el fuerte más que ninguno."},
+        {helpQuickbarTitle, u"Barra rápida inferior"},
+        {helpQuickbarTuner, u"Afinador: tonos de referencia para guitarra / bajo / ukelele — elige "
+                            u"instrumento y afinación, toca una cuerda y se repite cada 3 segundos "
+                            u"(abre su propia página; X para cerrar)."},
+        {helpQuickbarVolume, u"Volumen 🔊: un control general más uno por voz — tiempo fuerte, "
+                             u"tiempos débiles, subdivisión. Arrastra una voz a cero para "
+                             u"silenciarla; p. ej., silencia los tiempos débiles para practicar "
+                             u"con pulsos ausentes (cuenta mentalmente, mantén las manos "
+                             u"firmes)."},
+        {helpQuickbarMeter, u"Compás: 15 compases (2/4 a 12/8) — fija los tiempos por compás y "
+                            u"dónde caen los acentos."},
+        {helpQuickbarSubdivision, u"Subdivisión: 8 figuras (de negra a fusa, más "
+                                  u"tresillos/quintillos/seisillos/septillos) — clics extra dentro "
+                                  u"de cada tiempo, con voz y volumen propios."},
+        {helpQuickbarPresets, u"Preajustes: 5 ranuras por pestaña (Tempo fijo y Entrenador de "
+                              u"tempo tienen páginas separadas) — guarda, sobrescribe o elimina la "
+                              u"configuración actual."},
+        {helpQuickbarLock, u"Durante el entrenamiento, todo lo que no se puede cambiar a mitad del "
+                           u"plan muestra un pequeño candado; el volumen y los sonidos siguen "
+                           u"siendo ajustables."},
+        {helpDrawerTitle, u"Panel de opciones (arriba a la derecha ☰)"},
+        {helpDrawerSounds, u"Sonidos de clic: elige un timbre para cada voz — tiempo fuerte, "
+                           u"tiempos débiles, subdivisión (pitido agudo/medio/grave, bloque de "
+                           u"madera, tic). Al seleccionarlo se escucha al instante, incluso "
+                           u"durante la reproducción."},
+        {helpDrawerFlash, u"Destello de pulso: el brillo del dial destella al ritmo — en cada "
+                          u"tiempo con el fuerte más intenso, o activa «Destello solo en el tiempo "
+                          u"fuerte» (desactivado por defecto). Síguelo con la vista en salas "
+                          u"ruidosas."},
+        {helpDrawerCountIn, u"Cuenta previa: un compás al tempo objetivo antes de empezar o "
+                            u"cambiar de velocidad (activada por defecto)."},
+        {helpDrawerReset, u"«Restablecer valores predeterminados» devuelve todos los ajustes al "
+                          u"estado inicial."},
+        {helpDrawerLanguage, u"Idioma: 12 idiomas; se sigue el del sistema salvo que elijas uno."},
+        {helpPracticeTitle, u"Pestaña Entrenador de tempo"},
+        {helpPracticeRange,
+         u"Fija la duración y toca el botón de rango (p. ej., «60 – 80») para "
+         u"elegir el BPM inicial y el objetivo en dos ruedas una junto a otra; el "
+         u"tempo sube de lento a rápido por etapas automáticamente."},
+        {helpPracticeSmoothness, u"Progresión: hacia «Suave» cada etapa suma menos (hasta +1 BPM) "
+                                 u"en más etapas; hacia «Escalonada» los saltos son mayores. La "
+                                 u"línea de resumen siempre muestra el plan resultante."},
+        {helpPracticeProgress, u"Durante el entrenamiento, el anillo interior se llena en sentido "
+                               u"horario con el progreso total y la línea de etapa descuenta "
+                               u"compases (p. ej., etapa 2/8 · quedan 5); el anillo se vuelve "
+                               u"naranja en el último compás de cada etapa."},
+        {helpPracticeCountIn, u"Cada cambio de velocidad inserta una cuenta previa de un compás: "
+                              u"el número grande parpadea al nuevo tempo (parpadeos = tiempos) y "
+                              u"luego arranca la nueva velocidad sin pausa."},
+        {helpPracticeLiveEdit, u"El volumen y los sonidos de clic se pueden cambiar durante el "
+                               u"entrenamiento y se aplican desde el siguiente compás; el compás, "
+                               u"la subdivisión y el propio plan quedan bloqueados hasta que lo "
+                               u"termines."},
+        {helpTimerTitle, u"Temporizador de práctica"},
+        {helpTimerLine1,
+         u"Cuenta mientras la app está abierta — no hay que pulsar nada. Tras una "
+         u"hora sin actividad te pregunta si sigues ahí; si no respondes, el tiempo "
+         u"inactivo se descuenta y el temporizador se pausa hasta tu siguiente "
+         u"toque."},
+        {helpTimerLine2, u"Toca el indicador de tiempo abajo a la izquierda para ver estadísticas: "
+                         u"hoy, esta semana, este mes, media diaria y racha. El historial de "
+                         u"práctica sobrevive a «Restablecer valores predeterminados»."},
+        {helpDesktopTitle, u"Extras de escritorio"},
+        {helpDesktopPin, u"📌 mantiene la ventana por encima de todo. El botón de imagen en imagen "
+                         u"reduce la app a un widget flotante sin marco: temporizador, "
+                         u"iniciar/parar, BPM (ajustable con la rueda del ratón) y grandes luces "
+                         u"de pulso."},
+        {helpDesktopMini, u"En la miniventana, arrastra desde cualquier punto para moverla, "
+                          u"Espacio sigue iniciando/parando y ⤢ restaura la ventana completa."},
+        {helpAutoSaveTitle, u"Guardado automático"},
+        {helpAutoSaveLine, u"BPM, compás, subdivisión, sonidos, interruptores, volúmenes y ajustes "
+                           u"de entrenamiento se guardan automáticamente y se restauran al volver "
+                           u"a abrir."},
     };
     return texts;
 }

@@ -10,212 +10,235 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
+        {tabMetronome, u"Tempo fisso"},
+        {tabPractice, u"Allenatore di tempo"},
+        {tabHelp, u"Guida"},
+        {tooltipAlwaysOnTop, u"Sempre in primo piano"},
+        {tooltipMiniWindow, u"Mini finestra"},
+        {tooltipExitMini, u"Ripristina finestra"},
+        {keyboardHint, u"Spazio = avvia/ferma\u3000↑↓ = regola BPM"},
+        {timeSignatureLabel, u"Tempo in chiave"},
+        {tsBeatsDescription, one, u"1 movimento per battuta"},
+        {tsBeatsDescription, other, u"{beats} movimenti per battuta"},
+        {tsSecondaryDescription, u"accento secondario sul movimento {beats}"},
+        {noteValueLabel, u"Suddivisione"},
+        {subClicksDescription, one, u"1 clic per movimento"},
+        {subClicksDescription, other, u"{clicks} clic per movimento"},
+        {subQuarter, u"Semiminime"},
+        {subEighth, u"Crome"},
+        {subTriplet, u"Terzine"},
+        {subSixteenth, u"Semicrome"},
+        {subQuintuplet, u"Quintine"},
+        {subSextuplet, u"Sestine"},
+        {subSeptuplet, u"Settimine"},
+        {subThirtySecond, u"Biscrome"},
+        {durationLabel, u"Durata"},
         {minutesValue, u"{minutes} min"},
-        {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
+        {practiceStartLabel, u"Inizio"},
+        {practiceEndLabel, u"Obiettivo"},
+        {smoothnessLabel, u"Progressione"},
+        {smoothnessSmooth, u"Graduale"},
+        {smoothnessMedium, u"Media"},
+        {smoothnessStepped, u"A gradini"},
+        {planSummary, u"+{increment} BPM per fase, {stages} fasi, circa {total} in tutto. Ogni "
+                      u"cambio di velocità è preceduto da un conteggio di una battuta al nuovo "
+                      u"tempo (non incluso nella durata)."},
+        {startPractice, u"Avvia allenamento"},
+        {stopPractice, u"Termina allenamento"},
+        {practiceStageShort, u"Fase {stage}/{stages} · ne restano {remaining}"},
+        {practiceStepIncrement, u"+{increment} BPM per fase"},
+        {practiceCountInBanner, u"Conteggio — si parte dopo questa battuta"},
+        {presetsTitle, u"Preset"},
+        {presetEmpty, u"Vuoto"},
+        {presetSaveHere, u"Salva qui le impostazioni attuali"},
+        {presetOverwrite, u"Sovrascrivi con le impostazioni attuali"},
+        {presetDelete, u"Elimina preset"},
         {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
+        {masterVolume, u"Generale"},
+        {accentBeat, u"Battere"},
+        {normalBeat, u"Movimenti deboli"},
+        {volumeTierHint, u"Volume per voce (trascina a zero = muto)"},
+        {mutedLabel, u"Muto"},
+        {soundSectionTitle, u"Suoni del clic"},
+        {timbreBeepHigh, u"Bip acuto"},
+        {timbreBeepMid, u"Bip medio"},
+        {timbreBeepLow, u"Bip grave"},
         {timbreWood, u"Woodblock"},
-        {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
-        {instBass, u"Bass"},
+        {timbreTick, u"Tic"},
+        {optionsTitle, u"Opzioni"},
+        {optionsLockedInPractice, u"Le opzioni sono bloccate durante l’allenamento"},
+        {languageTitle, u"Lingua / Language"},
+        {languageSystem, u"Segui il sistema"},
+        {countInTitle, u"Conteggio iniziale"},
+        {countInSubtitle, u"Conta una battuta al tempo obiettivo prima di iniziare o cambiare "
+                          u"velocità"},
+        {flashTitle, u"Lampeggio del battito"},
+        {flashSubtitle, u"Il bagliore LED pulsa a tempo (a ogni movimento per impostazione "
+                        u"predefinita, il battere più forte)"},
+        {flashAccentOnlyTitle, u"Lampeggia solo sul battere"},
+        {flashAccentOnlySubtitle, u"Disattivato = pulsa ogni movimento (il battere più forte)"},
+        {resetDefaults, u"Ripristina impostazioni predefinite"},
+        {tunerTitle, u"Accordatore"},
+        {tunerHint, u"Tocca una corda per sentire la nota di riferimento — si ripete ogni 3 "
+                    u"secondi; tocca di nuovo per fermarla."},
+        {tunerDisclaimer, u"L’accordatura via software non è mai perfetta — fidati delle tue "
+                          u"orecchie."},
+        {tunerTuningType, u"Accordatura"},
+        {tunerStringCount, u"Corde"},
+        {tunerStringsItem, u"{count} corde"},
+        {instGuitar, u"Chitarra"},
+        {instBass, u"Basso"},
         {instUkulele, u"Ukulele"},
         {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
-        {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {tuningHalfStepDown, u"Mezzo tono sotto"},
+        {tuningWholeStepDown, u"Un tono sotto"},
+        {statsTitle, u"Tempo di pratica"},
+        {statsToday, u"Oggi"},
+        {statsWeek, u"Questa settimana"},
+        {statsMonth, u"Questo mese"},
+        {statsSession, u"Questa sessione"},
+        {statsDailyAvg, u"Media giornaliera"},
+        {statsStreakLabel, u"Serie"},
+        {statsStreakDays, one, u"{days} giorno"},
+        {statsStreakDays, other, u"{days} giorni"},
+        {statsDetail, u"Dettagli"},
+        {statsHint, u"Conta mentre l’app è aperta; si mette in pausa da solo dopo un’ora senza "
+                    u"attività."},
+        {statsYearTotal, u"Totale dell’anno"},
+        {statsActiveDays, u"Giorni di pratica"},
+        {statsBestDay, u"Giorno migliore"},
+        {idleTitle, u"Ti stai ancora esercitando?"},
+        {idleBody, u"Ci sei ancora? Nessuna attività da un’ora — sto per mettere in pausa il "
+                   u"timer di pratica."},
+        {idleStay, u"Sono ancora qui"},
+        {congratsTitle, u"Fantastico!"},
+        {congratsTitle2, u"Incredibile!"},
+        {congratsTitle3, u"Sei in fiamme!"},
+        {congratsBody, one, u"Un’ora intera di pratica in questa sessione — continua così!"},
+        {congratsBody, other, u"{hours} ore di pratica in questa sessione — inarrestabile!"},
+        {congratsBody2, one, u"Come stanno le dita? Già un’ora intera — fai sul serio!"},
+        {congratsBody2, other, u"Come stanno le dita? Già {hours} ore — fai sul serio!"},
+        {congratsBody3, one, u"Le corde fumano — un’ora fatta!"},
+        {congratsBody3, other, u"Le corde fumano — {hours} ore fatte!"},
+        {congratsBody4, one, u"Da qualche parte una band si è appena innervosita. Un’ora intera!"},
+        {congratsBody4, other, u"Da qualche parte una band si è appena innervosita. {hours} ore!"},
+        {congratsBody5, one,
+         u"La memoria muscolare è salita di livello in silenzio. Un’ora "
+         u"piena!"},
+        {congratsBody5, other,
+         u"La memoria muscolare è salita di livello in silenzio. {hours} "
+         u"ore piene!"},
+        {congratsBody6, one,
+         u"I professionisti sono solo persone che hanno fatto di un’ora "
+         u"un’abitudine."},
+        {congratsBody6, other,
+         u"I professionisti sono solo persone che hanno fatto di {hours} ore "
+         u"un’abitudine."},
+        {congratsButton, u"Continua"},
+        {helpTitle, u"Guida all’uso"},
+        {helpIntro, u"Cosa fa ogni comando."},
+        {helpShortcutsTitle, u"Scorciatoie da tastiera"},
+        {helpShortcutSpace, u"Spazio = avvia / ferma — comanda il metronomo nella pagina Tempo "
+                            u"fisso, avvia / termina la sessione nella pagina Allenatore di "
+                            u"tempo."},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (solo nella pagina Tempo fisso)."},
+        {helpShortcutMini, u"Le scorciatoie funzionano anche nella mini finestra, dove anche la "
+                           u"rotellina del mouse regola i BPM di ±1."},
+        {helpWheelTitle, u"Ruota dei BPM"},
+        {helpWheelFrag1, u"La ruota si usa "},
+        {helpWheelFrag2, u"trascinando su e giù"},
+        {helpWheelFrag3, u" — "},
+        {helpWheelFrag4, u"non si ruota"},
+        {helpWheelFrag5, u". Spingi in su per accelerare, tira in giù per rallentare (le piccole "
+                         u"frecce sul quadrante indicano la direzione)."},
+        {helpWheelPrecision, u"Più lento è il trascinamento, più è preciso (circa 7 px = 1 BPM); "
+                             u"l’anello graduato gira con te come una vera ruota."},
+        {helpWheelScroll, u"Passa sopra col mouse e gira la rotellina per regolazioni fini di ±1."},
+        {helpWheelButtons, u"I pulsanti − / ＋ cambiano di 1; intervallo 20–400 BPM."},
+        {helpTapTitle, u"Tempo TAP"},
+        {helpTapLine, u"«TAP Tempo»: batti a tempo qualche volta e i BPM vengono calcolati per "
+                      u"te."},
+        {helpTabSwitchLine, u"Cambiare scheda ferma sempre la riproduzione, così le due pagine del "
+                            u"metronomo non si sovrappongono mai."},
+        {helpRingTitle, u"Anello dei movimenti"},
+        {helpRingLine1, u"L’anello a segmenti attorno al quadrante = i movimenti della battuta "
+                        u"corrente, che si accendono uno dopo l’altro mentre suonano."},
+        {helpRingLine2, u"Il segmento del battere (movimento 1) resta leggermente acceso anche a "
+                        u"riposo e lampeggia di un bianco più vivo quando arriva — è lì che inizia "
+                        u"la battuta."},
+        {helpRingLine3, u"Tutto l’anello arancione = conteggio iniziale, o avviso dell’ultima "
+                        u"battuta durante l’allenamento."},
+        {helpRingGlow, u"Durante la riproduzione il bagliore è circa due volte più intenso e "
+                       u"respira piano; ogni movimento lo fa pulsare, il battere più di tutti."},
+        {helpQuickbarTitle, u"Barra rapida in basso"},
+        {helpQuickbarTuner, u"Accordatore: note di riferimento per chitarra / basso / ukulele — "
+                            u"scegli strumento e accordatura, tocca una corda e si ripete ogni 3 "
+                            u"secondi (apre una pagina propria, X per chiudere)."},
+        {helpQuickbarVolume, u"Volume 🔊: un cursore generale più uno per voce — battere, "
+                             u"movimenti deboli, suddivisione. Trascina una voce a zero per "
+                             u"silenziarla, ad es. silenzia i movimenti deboli per esercitarti "
+                             u"con i battiti mancanti (conta a mente, mani salde)."},
+        {helpQuickbarMeter, u"Tempo in chiave: 15 metri (da 2/4 a 12/8) — stabilisce i movimenti "
+                            u"per battuta e dove cadono gli accenti."},
+        {helpQuickbarSubdivision, u"Suddivisione: 8 valori (da semiminima a biscroma, più "
+                                  u"terzine/quintine/sestine/settimine) — clic aggiuntivi dentro "
+                                  u"ogni movimento, con voce e volume propri."},
+        {helpQuickbarPresets, u"Preset: 5 slot per scheda (Tempo fisso e Allenatore di tempo hanno "
+                              u"pagine separate) — salva, sovrascrivi o elimina la configurazione "
+                              u"attuale."},
+        {helpQuickbarLock, u"Durante l’allenamento, tutto ciò che non si può cambiare a piano "
+                           u"avviato mostra un piccolo lucchetto; volume e suoni restano "
+                           u"regolabili."},
+        {helpDrawerTitle, u"Pannello opzioni (in alto a destra ☰)"},
+        {helpDrawerSounds, u"Suoni del clic: scegli un timbro per ogni voce — battere, movimenti "
+                           u"deboli, suddivisione (bip acuto/medio/grave, woodblock, tic). La "
+                           u"scelta si ascolta subito, anche durante la riproduzione."},
+        {helpDrawerFlash, u"Lampeggio del battito: il bagliore del quadrante si accende a tempo — "
+                          u"a ogni movimento con il battere più forte, oppure attiva «Lampeggia "
+                          u"solo sul battere» (disattivato di default). Seguilo con gli occhi "
+                          u"negli ambienti rumorosi."},
+        {helpDrawerCountIn, u"Conteggio iniziale: una battuta al tempo obiettivo prima di iniziare "
+                            u"o cambiare velocità (attivo di default)."},
+        {helpDrawerReset, u"«Ripristina impostazioni predefinite» riporta ogni impostazione allo "
+                          u"stato iniziale."},
+        {helpDrawerLanguage, u"Lingua: 12 lingue; segue il sistema finché non ne scegli una."},
+        {helpPracticeTitle, u"Scheda Allenatore di tempo"},
+        {helpPracticeRange, u"Imposta la durata, poi tocca il pulsante dell’intervallo (ad es. "
+                            u"«60 – 80») per scegliere i BPM iniziali e quelli obiettivo su due "
+                            u"ruote affiancate; il tempo sale da lento a veloce a fasi, in "
+                            u"automatico."},
+        {helpPracticeSmoothness, u"Progressione: verso «Graduale» ogni fase aggiunge meno (fino a "
+                                 u"+1 BPM) su più fasi; verso «A gradini» i salti sono più grandi. "
+                                 u"La riga di riepilogo mostra sempre il piano risultante."},
+        {helpPracticeProgress, u"Durante l’allenamento l’anello interno si riempie in senso orario "
+                               u"con l’avanzamento totale e la riga della fase conta alla rovescia "
+                               u"le battute (ad es. fase 2/8 · ne restano 5); l’anello diventa "
+                               u"arancione nell’ultima battuta di una fase."},
+        {helpPracticeCountIn, u"Ogni cambio di velocità inserisce un conteggio di una battuta: il "
+                              u"numero grande lampeggia al nuovo tempo (lampeggi = movimenti), poi "
+                              u"la nuova velocità parte senza pause."},
+        {helpPracticeLiveEdit, u"Volume e suoni del clic restano modificabili durante "
+                               u"l’allenamento e valgono dalla battuta successiva; tempo in "
+                               u"chiave, suddivisione e il piano stesso restano bloccati finché "
+                               u"non lo termini."},
+        {helpTimerTitle, u"Timer di pratica"},
+        {helpTimerLine1, u"Conta mentre l’app è aperta — niente da premere. Dopo un’ora senza "
+                         u"attività ti chiede se ci sei ancora; se non rispondi, il tempo inattivo "
+                         u"viene tolto e il timer resta in pausa fino al tuo prossimo tocco."},
+        {helpTimerLine2, u"Tocca l’indicatore del tempo in basso a sinistra per le statistiche: "
+                         u"oggi, questa settimana, questo mese, media giornaliera e serie. Lo "
+                         u"storico della pratica sopravvive a «Ripristina impostazioni "
+                         u"predefinite»."},
+        {helpDesktopTitle, u"Extra per desktop"},
+        {helpDesktopPin, u"📌 tiene la finestra sopra a tutto. Il pulsante picture-in-picture "
+                         u"riduce l’app a un widget fluttuante senza bordi: timer, avvia/ferma, "
+                         u"BPM (regolabili con la rotellina) e grandi spie del battito."},
+        {helpDesktopMini, u"Nella mini finestra trascina da qualsiasi punto per spostarla, Spazio "
+                          u"continua ad avviare/fermare e ⤢ ripristina la finestra intera."},
+        {helpAutoSaveTitle, u"Salvataggio automatico"},
+        {helpAutoSaveLine, u"BPM, metro, suddivisione, suoni, interruttori, volumi e impostazioni "
+                           u"di allenamento vengono salvati automaticamente e ripristinati al "
+                           u"prossimo avvio."},
     };
     return texts;
 }

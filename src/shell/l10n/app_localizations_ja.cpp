@@ -10,212 +10,201 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
-        {minutesValue, u"{minutes} min"},
-        {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
-        {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
-        {timbreWood, u"Woodblock"},
-        {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
-        {instBass, u"Bass"},
-        {instUkulele, u"Ukulele"},
-        {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
-        {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {tabMetronome, u"固定テンポ"},
+        {tabPractice, u"テンポトレーナー"},
+        {tabHelp, u"ガイド"},
+        {tooltipAlwaysOnTop, u"常に手前に表示"},
+        {tooltipMiniWindow, u"ミニウィンドウ"},
+        {tooltipExitMini, u"ウィンドウを元に戻す"},
+        {keyboardHint, u"スペース = 開始/停止\u3000↑↓ = BPM 調整"},
+        {timeSignatureLabel, u"拍子"},
+        {tsBeatsDescription, u"1小節 {beats} 拍"},
+        {tsSecondaryDescription, u"{beats} 拍目に副アクセント"},
+        {noteValueLabel, u"細分"},
+        {subClicksDescription, u"1拍 {clicks} クリック"},
+        {subQuarter, u"4分音符"},
+        {subEighth, u"8分音符"},
+        {subTriplet, u"3連符"},
+        {subSixteenth, u"16分音符"},
+        {subQuintuplet, u"5連符"},
+        {subSextuplet, u"6連符"},
+        {subSeptuplet, u"7連符"},
+        {subThirtySecond, u"32分音符"},
+        {durationLabel, u"練習時間"},
+        {minutesValue, u"{minutes} 分"},
+        {practiceStartLabel, u"開始"},
+        {practiceEndLabel, u"目標"},
+        {smoothnessLabel, u"なめらかさ"},
+        {smoothnessSmooth, u"なめらか"},
+        {smoothnessMedium, u"標準"},
+        {smoothnessStepped, u"段階的"},
+        {planSummary, u"1段階ごとに +{increment} BPM、全 {stages} 段階、合計約 {total}。"
+                      u"速度が変わるたびに新しいテンポで1小節のカウントインが入ります（時間には"
+                      u"含まれません）。"},
+        {startPractice, u"トレーニング開始"},
+        {stopPractice, u"トレーニング終了"},
+        {practiceStageShort, u"第 {stage}/{stages} 段階 · 残り {remaining}"},
+        {practiceStepIncrement, u"1段階ごとに +{increment} BPM"},
+        {practiceCountInBanner, u"カウントイン — この小節のあとに開始"},
+        {presetsTitle, u"プリセット"},
+        {presetEmpty, u"空き"},
+        {presetSaveHere, u"現在の設定をここに保存"},
+        {presetOverwrite, u"現在の設定で上書き"},
+        {presetDelete, u"プリセットを削除"},
+        {volumeTitle, u"音量"},
+        {masterVolume, u"マスター"},
+        {accentBeat, u"強拍"},
+        {normalBeat, u"弱拍"},
+        {volumeTierHint, u"パートごとの音量（0 にするとミュート）"},
+        {mutedLabel, u"ミュート"},
+        {soundSectionTitle, u"クリック音"},
+        {timbreBeepHigh, u"高いビープ"},
+        {timbreBeepMid, u"中くらいのビープ"},
+        {timbreBeepLow, u"低いビープ"},
+        {timbreWood, u"ウッドブロック"},
+        {timbreTick, u"ティック"},
+        {optionsTitle, u"オプション"},
+        {optionsLockedInPractice, u"テンポトレーニング中はオプションを変更できません"},
+        {languageTitle, u"言語 / Language"},
+        {languageSystem, u"システムに従う"},
+        {countInTitle, u"カウントイン"},
+        {countInSubtitle, u"開始時と速度変更の前に、目標テンポで1小節カウントします"},
+        {flashTitle, u"ビートフラッシュ"},
+        {flashSubtitle, u"LED の光が拍に合わせて強まります（既定ではすべての拍、強拍がいちばん"
+                        u"強く）"},
+        {flashAccentOnlyTitle, u"強拍だけフラッシュ"},
+        {flashAccentOnlySubtitle, u"オフ = すべての拍で強まる（強拍がいちばん強い）"},
+        {resetDefaults, u"初期設定に戻す"},
+        {tunerTitle, u"チューナー"},
+        {tunerHint, u"弦をタップすると基準音が鳴ります — 3 秒ごとに繰り返し、もう一度タップする"
+                    u"と止まります。"},
+        {tunerDisclaimer, u"ソフトウェアのチューニングは完璧ではありません — 自分の耳を信じて"
+                          u"ください。"},
+        {tunerTuningType, u"チューニング"},
+        {tunerStringCount, u"弦の数"},
+        {tunerStringsItem, u"{count} 弦"},
+        {instGuitar, u"ギター"},
+        {instBass, u"ベース"},
+        {instUkulele, u"ウクレレ"},
+        {tuningStandard, u"レギュラー"},
+        {tuningHalfStepDown, u"半音下げ"},
+        {tuningWholeStepDown, u"全音下げ"},
+        {statsTitle, u"練習時間"},
+        {statsToday, u"今日"},
+        {statsWeek, u"今週"},
+        {statsMonth, u"今月"},
+        {statsSession, u"このセッション"},
+        {statsDailyAvg, u"1日の平均"},
+        {statsStreakLabel, u"連続"},
+        {statsStreakDays, u"{days} 日"},
+        {statsDetail, u"詳細"},
+        {statsHint, u"アプリを開いている間カウントします。1時間操作がないと自動で一時停止します。"},
+        {statsYearTotal, u"年間合計"},
+        {statsActiveDays, u"練習した日数"},
+        {statsBestDay, u"最も練習した日"},
+        {idleTitle, u"まだ練習中ですか？"},
+        {idleBody, u"まだいますか？ 1時間操作がありません — 練習タイマーを一時停止します。"},
+        {idleStay, u"まだいます"},
+        {congratsTitle, u"すごい！"},
+        {congratsTitle2, u"信じられない！"},
+        {congratsTitle3, u"絶好調！"},
+        {congratsBody, u"このセッションで {hours} 時間練習しました — その調子！"},
+        {congratsBody2, u"指の調子はどう？ もう {hours} 時間 — 本気ですね！"},
+        {congratsBody3, u"弦から煙が出そう — {hours} 時間達成！"},
+        {congratsBody4, u"どこかのバンドがちょっと焦り始めました。{hours} 時間！"},
+        {congratsBody5, u"マッスルメモリーが静かにレベルアップ。しっかり {hours} 時間！"},
+        {congratsBody6, u"プロとは、{hours} 時間を習慣にした人のことです。"},
+        {congratsButton, u"続ける"},
+        {helpTitle, u"ユーザーガイド"},
+        {helpIntro, u"各操作の働き。"},
+        {helpShortcutsTitle, u"キーボードショートカット"},
+        {helpShortcutSpace, u"スペース = 開始 / 停止 — 固定テンポページではメトロノームを、"
+                            u"テンポトレーナーページではトレーニングの開始 / 終了を操作します。"},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1（固定テンポページのみ）。"},
+        {helpShortcutMini, u"ショートカットはミニウィンドウでも使えます。ミニウィンドウではマウス"
+                           u"ホイールでも BPM を ±1 できます。"},
+        {helpWheelTitle, u"BPM ホイール"},
+        {helpWheelFrag1, u"ホイールは"},
+        {helpWheelFrag2, u"上下にドラッグ"},
+        {helpWheelFrag3, u"して操作します — "},
+        {helpWheelFrag4, u"回転させるのではありません"},
+        {helpWheelFrag5, u"。上に押し上げると速く、下に引くと遅くなります（ダイヤルの小さな矢印"
+                         u"が方向を示します）。"},
+        {helpWheelPrecision, u"ゆっくりドラッグするほど精密です（約 7 px = 1 BPM）。目盛りの"
+                             u"リングは本物のホイールのように一緒に回ります。"},
+        {helpWheelScroll, u"カーソルを合わせてマウスホイールを回すと ±1 の微調整ができます。"},
+        {helpWheelButtons, u"− / ＋ ボタンは 1 ずつ変更、範囲は 20–400 BPM です。"},
+        {helpTapTitle, u"TAP テンポ"},
+        {helpTapLine, u"「TAP Tempo」：リズムに合わせて何回かタップすると BPM を計算します。"},
+        {helpTabSwitchLine, u"タブを切り替えると必ず再生が止まるので、2つのメトロノームページの"
+                            u"音が重なることはありません。"},
+        {helpRingTitle, u"ビートリング"},
+        {helpRingLine1,
+         u"ダイヤルを囲む分割リング = 現在の小節の拍。鳴るたびに1つずつ点灯します。"},
+        {helpRingLine2, u"強拍（1拍目）のセグメントは停止中も淡く点灯し、鳴った瞬間により明るい"
+                        u"白で光ります — そこが小節の始まりです。"},
+        {helpRingLine3, u"リング全体がオレンジ = カウントイン、またはテンポトレーニング中の最終"
+                        u"小節の合図です。"},
+        {helpRingGlow, u"再生中は光が約 2 倍の明るさになり、ゆっくり呼吸するように揺らぎます。"
+                       u"拍ごとに高まり、強拍がいちばん強く光ります。"},
+        {helpQuickbarTitle, u"下部のクイックバー"},
+        {helpQuickbarTuner, u"チューナー：ギター / ベース / ウクレレの基準音 — 楽器とチューニング"
+                            u"を選び、弦をタップすると 3 秒ごとに繰り返します（専用ページで開き、"
+                            u"X で閉じます）。"},
+        {helpQuickbarVolume, u"音量 🔊：マスタースライダーとパートごとのスライダー — 強拍、弱拍、"
+                             u"細分。パートを 0 にするとミュートになります。たとえば弱拍を"
+                             u"ミュートすれば拍抜きの練習ができます（頭の中で数え、手を安定させ"
+                             u"ましょう）。"},
+        {helpQuickbarMeter, u"拍子：15 種類（2/4 から 12/8）— 1小節の拍数とアクセントの位置を"
+                            u"決めます。"},
+        {helpQuickbarSubdivision, u"細分：8 種類の音価（4分音符から32分音符、さらに"
+                                  u"3連符/5連符/6連符/7連符）— 各拍の中に追加のクリックを入れ、"
+                                  u"専用のパートと音量を持ちます。"},
+        {helpQuickbarPresets, u"プリセット：タブごとに 5 スロット（固定テンポとテンポトレーナー"
+                              u"は別ページ）— 現在の設定を保存・上書き・削除できます。"},
+        {helpQuickbarLock, u"トレーニング中、途中で変更できない項目には小さな鍵が表示されます。"
+                           u"音量とクリック音は調整できます。"},
+        {helpDrawerTitle, u"オプションドロワー（右上の ☰）"},
+        {helpDrawerSounds, u"クリック音：パートごとに音色を選べます — 強拍、弱拍、細分（高い/"
+                           u"中くらい/低いビープ、ウッドブロック、ティック）。選ぶとすぐに試聴"
+                           u"でき、再生中でも使えます。"},
+        {helpDrawerFlash, u"ビートフラッシュ：ダイヤルの光が拍に合わせて輝きます — すべての拍で"
+                          u"強拍がいちばん強く、または「強拍だけフラッシュ」をオン（既定はオフ）。"
+                          u"騒がしい場所では目で追えます。"},
+        {helpDrawerCountIn, u"カウントイン：開始時や速度変更の前に、目標テンポで1小節（既定は"
+                            u"オン）。"},
+        {helpDrawerReset, u"「初期設定に戻す」はすべての設定を最初の状態に戻します。"},
+        {helpDrawerLanguage, u"言語：12 言語。選ばない限りシステムの言語に従います。"},
+        {helpPracticeTitle, u"テンポトレーナータブ"},
+        {helpPracticeRange, u"時間を設定し、範囲ボタン（例：「60 – 80」）をタップして、並んだ"
+                            u"2つのホイールで開始 BPM と目標 BPM を選びます。テンポは段階的に"
+                            u"自動で遅いほうから速いほうへ上がります。"},
+        {helpPracticeSmoothness, u"なめらかさ：「なめらか」寄りにすると1段階の増加が小さく"
+                                 u"（最小 +1 BPM）段階数が増え、「段階的」寄りにすると上がり幅が"
+                                 u"大きくなります。概要の行にはいつも結果のプランが表示されます。"},
+        {helpPracticeProgress, u"トレーニング中は内側のリングが全体の進み具合に合わせて時計回り"
+                               u"に満ち、段階の行が残りの小節数を数えます（例：第 2/8 段階 · 残り"
+                               u" 5）。段階の最後の小節ではリングがオレンジになります。"},
+        {helpPracticeCountIn, u"速度が変わるたびに1小節のカウントインが入ります。大きな数字が新しい"
+                              u"テンポで点滅し（点滅 = 拍）、そのまま間を空けずに新しい速度が"
+                              u"始まります。"},
+        {helpPracticeLiveEdit, u"音量とクリック音はトレーニング中も変更でき、次の小節から反映"
+                               u"されます。拍子、細分、プラン自体は終了するまでロックされます。"},
+        {helpTimerTitle, u"練習タイマー"},
+        {helpTimerLine1, u"アプリを開いている間カウントします — 操作は不要です。1時間操作がないと"
+                         u"まだいるか確認し、応答がなければ無操作の時間を差し引いて、次に触れる"
+                         u"まで一時停止します。"},
+        {helpTimerLine2, u"左下の時間チップをタップすると統計が見られます：今日、今週、今月、1日"
+                         u"の平均、連続日数。練習の記録は「初期設定に戻す」でも消えません。"},
+        {helpDesktopTitle, u"デスクトップ向け機能"},
+        {helpDesktopPin, u"📌 でウィンドウを常に最前面に表示します。ピクチャー・イン・ピクチャー"
+                         u"ボタンでアプリを枠なしのフローティングウィジェットに縮小：タイマー、"
+                         u"再生/停止、BPM（マウスホイールで調整）、大きなビートランプ。"},
+        {helpDesktopMini, u"ミニウィンドウはどこをドラッグしても移動でき、スペースで開始/停止も"
+                          u"そのまま、⤢ で元のウィンドウに戻ります。"},
+        {helpAutoSaveTitle, u"設定の自動保存"},
+        {helpAutoSaveLine, u"BPM、拍子、細分、音色、スイッチ、音量、トレーニング設定はすべて自動で"
+                           u"保存され、次回の起動時に復元されます。"},
     };
     return texts;
 }

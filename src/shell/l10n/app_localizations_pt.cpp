@@ -10,212 +10,235 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
+        {tabMetronome, u"Tempo fixo"},
+        {tabPractice, u"Treino de tempo"},
+        {tabHelp, u"Guia"},
+        {tooltipAlwaysOnTop, u"Sempre no topo"},
+        {tooltipMiniWindow, u"Minijanela"},
+        {tooltipExitMini, u"Restaurar janela"},
+        {keyboardHint, u"Espaço = iniciar/parar\u3000↑↓ = ajustar BPM"},
+        {timeSignatureLabel, u"Fórmula de compasso"},
+        // Portuguese counts 0 as singular too, so the singular form shows the number itself.
+        {tsBeatsDescription, one, u"{beats} tempo por compasso"},
+        {tsBeatsDescription, other, u"{beats} tempos por compasso"},
+        {tsSecondaryDescription, u"acento secundário no tempo {beats}"},
+        {noteValueLabel, u"Subdivisão"},
+        {subClicksDescription, one, u"{clicks} clique por tempo"},
+        {subClicksDescription, other, u"{clicks} cliques por tempo"},
+        {subQuarter, u"Semínimas"},
+        {subEighth, u"Colcheias"},
+        {subTriplet, u"Tercinas"},
+        {subSixteenth, u"Semicolcheias"},
+        {subQuintuplet, u"Quintinas"},
+        {subSextuplet, u"Sextinas"},
+        {subSeptuplet, u"Septinas"},
+        {subThirtySecond, u"Fusas"},
+        {durationLabel, u"Duração"},
         {minutesValue, u"{minutes} min"},
-        {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
+        {practiceStartLabel, u"Início"},
+        {practiceEndLabel, u"Meta"},
+        {smoothnessLabel, u"Progressão"},
+        {smoothnessSmooth, u"Suave"},
+        {smoothnessMedium, u"Média"},
+        {smoothnessStepped, u"Em degraus"},
+        {planSummary, u"+{increment} BPM por etapa, {stages} etapas, cerca de {total} no total. "
+                      u"Cada mudança de velocidade é precedida de uma contagem de um compasso no "
+                      u"novo tempo (não contada na duração)."},
+        {startPractice, u"Iniciar treino"},
+        {stopPractice, u"Encerrar treino"},
+        {practiceStageShort, u"Etapa {stage}/{stages} · faltam {remaining}"},
+        {practiceStepIncrement, u"+{increment} BPM por etapa"},
+        {practiceCountInBanner, u"Contagem — começa após este compasso"},
+        {presetsTitle, u"Predefinições"},
+        {presetEmpty, u"Vazio"},
+        {presetSaveHere, u"Salvar as configurações atuais aqui"},
+        {presetOverwrite, u"Substituir pelas configurações atuais"},
+        {presetDelete, u"Excluir predefinição"},
         {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
-        {timbreWood, u"Woodblock"},
-        {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
-        {instBass, u"Bass"},
+        {masterVolume, u"Geral"},
+        {accentBeat, u"Tempo forte"},
+        {normalBeat, u"Tempos fracos"},
+        {volumeTierHint, u"Volume por voz (arrastar até zero = silenciar)"},
+        {mutedLabel, u"Silenciado"},
+        {soundSectionTitle, u"Sons de clique"},
+        {timbreBeepHigh, u"Bipe agudo"},
+        {timbreBeepMid, u"Bipe médio"},
+        {timbreBeepLow, u"Bipe grave"},
+        {timbreWood, u"Bloco de madeira"},
+        {timbreTick, u"Tique"},
+        {optionsTitle, u"Opções"},
+        {optionsLockedInPractice, u"As opções ficam bloqueadas durante o treino de tempo"},
+        {languageTitle, u"Idioma / Language"},
+        {languageSystem, u"Seguir o sistema"},
+        {countInTitle, u"Contagem inicial"},
+        {countInSubtitle, u"Contar um compasso no tempo da meta antes de começar ou mudar a "
+                          u"velocidade"},
+        {flashTitle, u"Flash do tempo"},
+        {flashSubtitle, u"O brilho do LED pulsa com o tempo (em todo tempo por padrão, o tempo "
+                        u"forte mais intenso)"},
+        {flashAccentOnlyTitle, u"Flash só no tempo forte"},
+        {flashAccentOnlySubtitle, u"Desligado = todo tempo pulsa (o forte mais intenso)"},
+        {resetDefaults, u"Restaurar padrões"},
+        {tunerTitle, u"Afinador"},
+        {tunerHint, u"Toque numa corda para ouvir o tom de referência — ele se repete a cada 3 "
+                    u"segundos; toque de novo para parar."},
+        {tunerDisclaimer, u"Afinação por software nunca é perfeita — confie nos seus ouvidos."},
+        {tunerTuningType, u"Afinação"},
+        {tunerStringCount, u"Cordas"},
+        {tunerStringsItem, u"{count} cordas"},
+        {instGuitar, u"Guitarra"},
+        {instBass, u"Baixo"},
         {instUkulele, u"Ukulele"},
-        {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
-        {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {tuningStandard, u"Padrão"},
+        {tuningHalfStepDown, u"Meio tom abaixo"},
+        {tuningWholeStepDown, u"Um tom abaixo"},
+        {statsTitle, u"Tempo de prática"},
+        {statsToday, u"Hoje"},
+        {statsWeek, u"Esta semana"},
+        {statsMonth, u"Este mês"},
+        {statsSession, u"Esta sessão"},
+        {statsDailyAvg, u"Média diária"},
+        {statsStreakLabel, u"Sequência"},
+        {statsStreakDays, one, u"{days} dia"},
+        {statsStreakDays, other, u"{days} dias"},
+        {statsDetail, u"Detalhes"},
+        {statsHint, u"Conta enquanto o app está aberto; pausa sozinho após uma hora sem "
+                    u"atividade."},
+        {statsYearTotal, u"Total do ano"},
+        {statsActiveDays, u"Dias praticados"},
+        {statsBestDay, u"Melhor dia"},
+        {idleTitle, u"Ainda praticando?"},
+        {idleBody, u"Você ainda está aí? Nenhuma atividade há uma hora — vou pausar o cronômetro "
+                   u"de prática."},
+        {idleStay, u"Ainda estou aqui"},
+        {congratsTitle, u"Incrível!"},
+        {congratsTitle2, u"Sensacional!"},
+        {congratsTitle3, u"Pegando fogo!"},
+        {congratsBody, one, u"Uma hora inteira de prática nesta sessão — continue assim!"},
+        {congratsBody, other, u"{hours} horas de prática nesta sessão — imparável!"},
+        {congratsBody2, one,
+         u"Como estão os dedos? Uma hora inteira — você está levando a "
+         u"sério!"},
+        {congratsBody2, other, u"Como estão os dedos? {hours} horas — você está levando a sério!"},
+        {congratsBody3, one, u"As cordas estão soltando fumaça — uma hora concluída!"},
+        {congratsBody3, other, u"As cordas estão soltando fumaça — {hours} horas concluídas!"},
+        {congratsBody4, one,
+         u"Em algum lugar uma banda acabou de ficar nervosa. Uma hora "
+         u"inteira!"},
+        {congratsBody4, other,
+         u"Em algum lugar uma banda acabou de ficar nervosa. {hours} "
+         u"horas!"},
+        {congratsBody5, one, u"A memória muscular subiu de nível em silêncio. Uma hora sólida!"},
+        {congratsBody5, other,
+         u"A memória muscular subiu de nível em silêncio. {hours} horas "
+         u"sólidas!"},
+        {congratsBody6, one, u"Profissionais são só pessoas que fizeram de uma hora um hábito."},
+        {congratsBody6, other,
+         u"Profissionais são só pessoas que fizeram de {hours} horas um "
+         u"hábito."},
+        {congratsButton, u"Continuar"},
+        {helpTitle, u"Guia do usuário"},
+        {helpIntro, u"O que cada controle faz."},
+        {helpShortcutsTitle, u"Atalhos de teclado"},
+        {helpShortcutSpace, u"Espaço = iniciar / parar — controla o metrônomo na página Tempo "
+                            u"fixo e inicia / encerra a sessão na página Treino de tempo."},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (só na página Tempo fixo)."},
+        {helpShortcutMini, u"Os atalhos continuam funcionando na minijanela, onde a roda do mouse "
+                           u"também ajusta o BPM em ±1."},
+        {helpWheelTitle, u"Roda de BPM"},
+        {helpWheelFrag1, u"A roda funciona "},
+        {helpWheelFrag2, u"arrastando para cima e para baixo"},
+        {helpWheelFrag3, u" — ela "},
+        {helpWheelFrag4, u"não é girada"},
+        {helpWheelFrag5, u". Empurre para cima para acelerar, puxe para baixo para desacelerar "
+                         u"(as setinhas no mostrador indicam a direção)."},
+        {helpWheelPrecision, u"Arrastar devagar é mais preciso (cerca de 7 px = 1 BPM); o anel de "
+                             u"marcas gira com você como uma roda de verdade."},
+        {helpWheelScroll, u"Passe o mouse por cima e gire a roda para ajuste fino de ±1."},
+        {helpWheelButtons, u"Os botões − / ＋ mudam de 1 em 1; faixa de 20–400 BPM."},
+        {helpTapTitle, u"Tempo TAP"},
+        {helpTapLine, u"“TAP Tempo”: toque junto algumas vezes e o BPM é calculado para você."},
+        {helpTabSwitchLine, u"Trocar de aba sempre para a reprodução, para que as duas páginas de "
+                            u"metrônomo nunca se atropelem."},
+        {helpRingTitle, u"Anel de tempos"},
+        {helpRingLine1, u"O anel segmentado em volta do mostrador = os tempos do compasso atual, "
+                        u"acendendo um a um conforme tocam."},
+        {helpRingLine2, u"O segmento do tempo forte (tempo 1) fica levemente aceso mesmo parado e "
+                        u"pisca num branco mais forte quando soa — é onde o compasso começa."},
+        {helpRingLine3, u"O anel inteiro laranja = contagem inicial, ou aviso de último compasso "
+                        u"durante o treino de tempo."},
+        {helpRingGlow, u"Durante a reprodução, o brilho fica cerca de duas vezes mais forte e "
+                       u"respira suavemente; cada tempo o faz pulsar, o tempo forte mais que "
+                       u"todos."},
+        {helpQuickbarTitle, u"Barra rápida inferior"},
+        {helpQuickbarTuner,
+         u"Afinador: tons de referência para guitarra / baixo / ukulele — escolha "
+         u"instrumento e afinação, toque numa corda e ela se repete a cada 3 "
+         u"segundos (abre sua própria página, X para fechar)."},
+        {helpQuickbarVolume, u"Volume 🔊: um controle geral e mais um por voz — tempo forte, "
+                             u"tempos fracos, subdivisão. Arraste uma voz até zero para "
+                             u"silenciá-la, por ex. silencie os tempos fracos para treinar com "
+                             u"tempos omitidos (conte de cabeça, mantenha as mãos firmes)."},
+        {helpQuickbarMeter, u"Fórmula de compasso: 15 fórmulas (2/4 a 12/8) — define os tempos por "
+                            u"compasso e onde caem os acentos."},
+        {helpQuickbarSubdivision, u"Subdivisão: 8 figuras (de semínima a fusa, mais "
+                                  u"tercinas/quintinas/sextinas/septinas) — cliques extras dentro "
+                                  u"de cada tempo, com voz e volume próprios."},
+        {helpQuickbarPresets, u"Predefinições: 5 espaços por aba (Tempo fixo e Treino de tempo têm "
+                              u"páginas separadas) — salve, substitua ou exclua a configuração "
+                              u"atual."},
+        {helpQuickbarLock,
+         u"Durante o treino, tudo o que não pode mudar no meio do plano mostra um "
+         u"pequeno cadeado; volume e sons continuam ajustáveis."},
+        {helpDrawerTitle, u"Painel de opções (canto superior direito ☰)"},
+        {helpDrawerSounds, u"Sons de clique: escolha um timbre para cada voz — tempo forte, tempos "
+                           u"fracos, subdivisão (bipe agudo/médio/grave, bloco de madeira, tique). "
+                           u"A escolha toca na hora, mesmo durante a reprodução."},
+        {helpDrawerFlash,
+         u"Flash do tempo: o brilho do mostrador pisca no ritmo — em todo tempo "
+         u"com o forte mais intenso, ou ative “Flash só no tempo forte” (desligado "
+         u"por padrão). Acompanhe com os olhos em ambientes barulhentos."},
+        {helpDrawerCountIn, u"Contagem inicial: um compasso no tempo da meta antes de começar ou "
+                            u"mudar a velocidade (ligada por padrão)."},
+        {helpDrawerReset, u"“Restaurar padrões” volta todas as configurações ao estado inicial."},
+        {helpDrawerLanguage, u"Idioma: 12 idiomas, seguindo o sistema a menos que você escolha "
+                             u"um."},
+        {helpPracticeTitle, u"Aba Treino de tempo"},
+        {helpPracticeRange, u"Defina a duração e toque no botão de faixa (por ex. “60 – 80”) para "
+                            u"escolher o BPM inicial e a meta em duas rodas lado a lado; o tempo "
+                            u"sobe do lento ao rápido em etapas, automaticamente."},
+        {helpPracticeSmoothness, u"Progressão: rumo a “Suave” cada etapa soma menos (até +1 BPM) "
+                                 u"em mais etapas; rumo a “Em degraus” os saltos ficam maiores. A "
+                                 u"linha de resumo sempre mostra o plano resultante."},
+        {helpPracticeProgress, u"Durante o treino, o anel interno se enche no sentido horário com "
+                               u"o progresso total e a linha da etapa conta os compassos de forma "
+                               u"regressiva (por ex. etapa 2/8 · faltam 5); o anel fica laranja "
+                               u"no último compasso de uma etapa."},
+        {helpPracticeCountIn, u"Cada mudança de velocidade insere uma contagem de um compasso: o "
+                              u"número grande pisca no novo tempo (piscadas = tempos) e a nova "
+                              u"velocidade começa sem pausa."},
+        {helpPracticeLiveEdit,
+         u"Volume e sons de clique continuam editáveis durante o treino e "
+         u"valem a partir do próximo compasso; a fórmula de compasso, a "
+         u"subdivisão e o próprio plano ficam bloqueados até você encerrá-lo."},
+        {helpTimerTitle, u"Cronômetro de prática"},
+        {helpTimerLine1, u"Conta enquanto o app está aberto — nada para apertar. Após uma hora sem "
+                         u"atividade, ele pergunta se você ainda está aí; se não houver resposta, "
+                         u"o tempo ocioso é descontado e o cronômetro pausa até o seu próximo "
+                         u"toque."},
+        {helpTimerLine2, u"Toque no indicador de tempo no canto inferior esquerdo para ver as "
+                         u"estatísticas: hoje, esta semana, este mês, média diária e sequência. O "
+                         u"histórico de prática sobrevive a “Restaurar padrões”."},
+        {helpDesktopTitle, u"Extras para desktop"},
+        {helpDesktopPin, u"📌 mantém a janela acima de tudo. O botão picture-in-picture encolhe o "
+                         u"app num widget flutuante sem moldura: cronômetro, tocar/parar, BPM "
+                         u"(a roda do mouse ajusta) e grandes luzes de tempo."},
+        {helpDesktopMini, u"Na minijanela, arraste de qualquer ponto para movê-la, o Espaço "
+                          u"continua iniciando/parando e ⤢ restaura a janela completa."},
+        {helpAutoSaveTitle, u"Salvamento automático"},
+        {helpAutoSaveLine, u"BPM, fórmula de compasso, subdivisão, sons, chaves, volumes e "
+                           u"configurações de treino são salvos automaticamente e restaurados na "
+                           u"próxima abertura."},
     };
     return texts;
 }

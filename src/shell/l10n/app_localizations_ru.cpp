@@ -10,212 +10,252 @@ using enum PluralForm;
 const TextTable &table()
 {
     static const TextTable texts{
-        {tabMetronome, u"Fixed Tempo"},
-        {tabPractice, u"Tempo Trainer"},
-        {tabHelp, u"Guide"},
-        {tooltipAlwaysOnTop, u"Always on top"},
-        {tooltipMiniWindow, u"Mini window"},
-        {tooltipExitMini, u"Restore window"},
-        {keyboardHint, u"Space = start/stop\u3000↑↓ = adjust BPM"},
-        {timeSignatureLabel, u"Time signature"},
-        {tsBeatsDescription, one, u"1 beat per measure"},
-        {tsBeatsDescription, other, u"{beats} beats per measure"},
-        {tsSecondaryDescription, u"secondary accent on beat {beats}"},
-        {noteValueLabel, u"Subdivision"},
-        {subClicksDescription, one, u"1 click per beat"},
-        {subClicksDescription, other, u"{clicks} clicks per beat"},
-        {subQuarter, u"Quarter notes"},
-        {subEighth, u"Eighth notes"},
-        {subTriplet, u"Triplets"},
-        {subSixteenth, u"Sixteenth notes"},
-        {subQuintuplet, u"Quintuplets"},
-        {subSextuplet, u"Sextuplets"},
-        {subSeptuplet, u"Septuplets"},
-        {subThirtySecond, u"Thirty-second notes"},
-        {durationLabel, u"Duration"},
-        {minutesValue, u"{minutes} min"},
-        {practiceStartLabel, u"Start"},
-        {practiceEndLabel, u"Target"},
-        {smoothnessLabel, u"Smoothness"},
-        {smoothnessSmooth, u"Smooth"},
-        {smoothnessMedium, u"Medium"},
-        {smoothnessStepped, u"Stepped"},
-        {planSummary, u"+{increment} BPM per stage, {stages} stages, about {total} total. Each speed "
-                      u"change is preceded by a one-measure count-in at the new tempo (not counted "
-                      u"in the duration)."},
-        {startPractice, u"Start training"},
-        {stopPractice, u"End training"},
-        {practiceStageShort, u"Stage {stage}/{stages} · {remaining} left"},
-        {practiceStepIncrement, u"+{increment} BPM per stage"},
-        {practiceCountInBanner, u"Count-in — starts after this measure"},
-        {presetsTitle, u"Presets"},
-        {presetEmpty, u"Empty"},
-        {presetSaveHere, u"Save current settings here"},
-        {presetOverwrite, u"Overwrite with current settings"},
-        {presetDelete, u"Delete preset"},
-        {volumeTitle, u"Volume"},
-        {masterVolume, u"Master"},
-        {accentBeat, u"Downbeat"},
-        {normalBeat, u"Weak beats"},
-        {volumeTierHint, u"Per-voice volume (drag to zero = mute)"},
-        {mutedLabel, u"Muted"},
-        {soundSectionTitle, u"Click sounds"},
-        {timbreBeepHigh, u"High beep"},
-        {timbreBeepMid, u"Mid beep"},
-        {timbreBeepLow, u"Low beep"},
-        {timbreWood, u"Woodblock"},
-        {timbreTick, u"Tick"},
-        {optionsTitle, u"Options"},
-        {optionsLockedInPractice, u"Options are locked during tempo training"},
-        {languageTitle, u"Language"},
-        {languageSystem, u"Follow system"},
-        {countInTitle, u"Count-in"},
-        {countInSubtitle, u"Count one measure at the target tempo before starting or changing speed"},
-        {flashTitle, u"Beat flash"},
-        {flashSubtitle, u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
-        {flashAccentOnlyTitle, u"Flash on downbeat only"},
-        {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
-        {resetDefaults, u"Reset to defaults"},
-        {tunerTitle, u"Tuner"},
-        {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "
-                    u"again to stop."},
-        {tunerDisclaimer, u"Software tuning is never dead-on — trust your ears."},
-        {tunerTuningType, u"Tuning"},
-        {tunerStringCount, u"Strings"},
-        {tunerStringsItem, u"{count} strings"},
-        {instGuitar, u"Guitar"},
-        {instBass, u"Bass"},
-        {instUkulele, u"Ukulele"},
-        {tuningStandard, u"Standard"},
-        {tuningHalfStepDown, u"Half step down"},
-        {tuningWholeStepDown, u"Whole step down"},
-        {statsTitle, u"Practice time"},
-        {statsToday, u"Today"},
-        {statsWeek, u"This week"},
-        {statsMonth, u"This month"},
-        {statsSession, u"This session"},
-        {statsDailyAvg, u"Daily average"},
-        {statsStreakLabel, u"Streak"},
-        {statsStreakDays, one, u"{days} day"},
-        {statsStreakDays, other, u"{days} days"},
-        {statsDetail, u"Details"},
-        {statsHint, u"Counts while the app is open; pauses by itself after an hour with no "
-                    u"activity."},
-        {statsYearTotal, u"Year total"},
-        {statsActiveDays, u"Days practiced"},
-        {statsBestDay, u"Best day"},
-        {idleTitle, u"Still practicing?"},
-        {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
-                   u"practice timer."},
-        {idleStay, u"I'm still here"},
-        {congratsTitle, u"Awesome!"},
-        {congratsTitle2, u"Incredible!"},
-        {congratsTitle3, u"On fire!"},
-        {congratsBody, one, u"A full hour of practice this session — keep it up!"},
-        {congratsBody, other, u"{hours} hours of practice this session — unstoppable!"},
-        {congratsBody2, one, u"How are the fingers? A whole hour in — you mean business!"},
-        {congratsBody2, other, u"How are the fingers? {hours} hours in — you mean business!"},
-        {congratsBody3, one, u"The strings are smoking — one hour down!"},
-        {congratsBody3, other, u"The strings are smoking — {hours} hours down!"},
-        {congratsBody4, one, u"Somewhere a band just got nervous. One full hour!"},
-        {congratsBody4, other, u"Somewhere a band just got nervous. {hours} hours!"},
-        {congratsBody5, one, u"Muscle memory quietly leveled up. One solid hour!"},
-        {congratsBody5, other, u"Muscle memory quietly leveled up. {hours} solid hours!"},
-        {congratsBody6, one, u"Pros are just people who made one hour a habit."},
-        {congratsBody6, other, u"Pros are just people who made {hours} hours a habit."},
-        {congratsButton, u"Keep going"},
-        {helpTitle, u"User guide"},
-        {helpIntro, u"What every control does."},
-        {helpShortcutsTitle, u"Keyboard shortcuts"},
-        {helpShortcutSpace, u"Space = start / stop — drives the metronome on the Fixed Tempo page, "
-                            u"starts / ends the run on the Tempo Trainer page."},
-        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (Fixed Tempo page only)."},
-        {helpShortcutMini, u"Shortcuts keep working in the mini window, where the mouse wheel also "
-                           u"nudges BPM ±1."},
-        {helpWheelTitle, u"BPM wheel"},
-        {helpWheelFrag1, u"The wheel works by "},
-        {helpWheelFrag2, u"dragging up & down"},
-        {helpWheelFrag3, u" — it is "},
-        {helpWheelFrag4, u"not rotated"},
-        {helpWheelFrag5, u". Push up to speed up, pull down to slow down (the small arrows on the "
-                         u"dial show the direction)."},
-        {helpWheelPrecision, u"Slower drags are more precise (about 7 px = 1 BPM); the tick ring "
-                             u"turns with you like a real wheel."},
-        {helpWheelScroll, u"Hover and roll the mouse wheel for ±1 fine-tuning."},
-        {helpWheelButtons, u"The − / ＋ buttons step by 1; range 20–400 BPM."},
-        {helpTapTitle, u"TAP tempo"},
-        {helpTapLine, u"\"TAP Tempo\": tap along a few times and the BPM is worked out for you."},
-        {helpTabSwitchLine, u"Switching tabs always stops playback, so the two metronome pages "
-                            u"never talk over each other."},
-        {helpRingTitle, u"Beat ring"},
-        {helpRingLine1, u"The segmented ring around the dial = the beats of the current measure, "
-                        u"lighting up one by one as they play."},
-        {helpRingLine2, u"The downbeat segment (beat 1) stays softly lit even when idle and flashes "
-                        u"brighter white when it hits — that is where the measure starts."},
-        {helpRingLine3, u"The whole ring turning orange = count-in, or the last-measure warning "
-                        u"during tempo training."},
-        {helpRingGlow, u"While playing, the glow burns about twice as bright and gently breathes; "
-                       u"every beat makes it surge, the downbeat strongest."},
-        {helpQuickbarTitle, u"Bottom quick bar"},
-        {helpQuickbarTuner, u"Tuner: reference tones for guitar / bass / ukulele — pick an "
-                            u"instrument and tuning, tap a string and it repeats every 3 seconds "
-                            u"(opens its own page, X to close)."},
-        {helpQuickbarVolume, u"Volume 🔊: a master slider plus one per voice — downbeat, weak "
-                             u"beats, subdivision. Drag a voice to zero to mute it, e.g. mute the "
-                             u"weak beats for drop-beat practice (count in your head, keep your "
-                             u"hands steady)."},
-        {helpQuickbarMeter, u"Time signature: 15 meters (2/4 to 12/8) — sets beats per measure and "
-                            u"where the accents fall."},
-        {helpQuickbarSubdivision, u"Subdivision: 8 note values (quarter to thirty-second, plus "
-                                  u"triplets/quintuplets/sextuplets/septuplets) — extra clicks "
-                                  u"inside each beat, with their own voice and volume."},
-        {helpQuickbarPresets, u"Presets: 5 slots per tab (Fixed Tempo and Tempo Trainer keep "
-                              u"separate pages) — save, overwrite or delete the current setup."},
-        {helpQuickbarLock, u"During training, anything that cannot be changed mid-plan shows a "
-                           u"small lock; volume and sounds stay adjustable."},
-        {helpDrawerTitle, u"Options drawer (top-right ☰)"},
-        {helpDrawerSounds, u"Click sounds: pick a timbre for each voice — downbeat, weak beats, "
-                           u"subdivision (high/mid/low beep, woodblock, tick). Selecting previews "
-                           u"instantly, even mid-playback."},
-        {helpDrawerFlash, u"Beat flash: the dial glow flares in time with the beat — every beat "
-                          u"with the downbeat strongest, or turn on \"Flash on downbeat only\" (off "
-                          u"by default). Follow with your eyes in loud rooms."},
-        {helpDrawerCountIn, u"Count-in: one measure at the target tempo before starting or "
-                            u"changing speed (on by default)."},
-        {helpDrawerReset, u"\"Reset to defaults\" clears every setting back to the initial state."},
-        {helpDrawerLanguage, u"Language: 12 languages, following your system unless you pick one."},
-        {helpPracticeTitle, u"Tempo Trainer tab"},
-        {helpPracticeRange, u"Set the duration, then tap the range button (e.g. \"60 – 80\") to "
-                            u"pick start and target BPM on two wheels side by side; the tempo "
-                            u"climbs from slow to fast in stages automatically."},
-        {helpPracticeSmoothness, u"Smoothness: toward \"Smooth\" each stage adds less (down to +1 "
-                                 u"BPM) across more stages; toward \"Stepped\" the jumps get "
-                                 u"bigger. The summary line always shows the resulting plan."},
-        {helpPracticeProgress, u"While training, the inner ring fills clockwise with overall "
-                               u"progress and the stage line counts down measures (e.g. stage 2/8 "
-                               u"· 5 left); the ring turns orange on the last measure of a stage."},
-        {helpPracticeCountIn, u"Each speed change inserts a one-measure count-in: the big number "
-                              u"blinks at the new tempo (blinks = beats), then the new speed starts "
-                              u"with no pause."},
-        {helpPracticeLiveEdit, u"Volume and click sounds stay editable during training and apply "
-                               u"from the next measure; the time signature, subdivision and the "
-                               u"plan itself are locked until you end it."},
-        {helpTimerTitle, u"Practice timer"},
-        {helpTimerLine1, u"Counts while the app is open — nothing to press. After an hour with no "
-                         u"activity it asks if you're still there; if you don't answer, the idle "
-                         u"time is rolled back and the timer pauses until your next touch."},
-        {helpTimerLine2, u"Tap the time chip at the bottom-left for stats: today, this week, this "
-                         u"month, daily average and streak. Practice history survives \"Reset to "
-                         u"defaults\"."},
-        {helpDesktopTitle, u"Desktop extras"},
-        {helpDesktopPin, u"📌 keeps the window on top of everything. The picture-in-picture button "
-                         u"shrinks the app into a frameless floating widget: timer, play/stop, BPM "
-                         u"(mouse wheel adjusts) and big beat lamps."},
-        {helpDesktopMini, u"In the mini window, drag anywhere to move it, Space still starts/stops, "
-                          u"and ⤢ restores the full window."},
-        {helpAutoSaveTitle, u"Settings auto-save"},
-        {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
-                           u"settings are all saved automatically and restored next launch."},
+        {tabMetronome, u"Постоянный темп"},
+        {tabPractice, u"Темп-тренер"},
+        {tabHelp, u"Справка"},
+        {tooltipAlwaysOnTop, u"Поверх всех окон"},
+        {tooltipMiniWindow, u"Мини-окно"},
+        {tooltipExitMini, u"Развернуть окно"},
+        {keyboardHint, u"Пробел = старт/стоп\u3000↑↓ = изменить BPM"},
+        {timeSignatureLabel, u"Размер"},
+        // Russian puts 21, 31, … in the singular too, so every form shows the number itself.
+        {tsBeatsDescription, one, u"{beats} доля в такте"},
+        {tsBeatsDescription, few, u"{beats} доли в такте"},
+        {tsBeatsDescription, many, u"{beats} долей в такте"},
+        {tsBeatsDescription, other, u"{beats} доли в такте"},
+        {tsSecondaryDescription, u"вторичный акцент на доле {beats}"},
+        {noteValueLabel, u"Дробление"},
+        {subClicksDescription, one, u"{clicks} щелчок на долю"},
+        {subClicksDescription, few, u"{clicks} щелчка на долю"},
+        {subClicksDescription, many, u"{clicks} щелчков на долю"},
+        {subClicksDescription, other, u"{clicks} щелчка на долю"},
+        {subQuarter, u"Четверти"},
+        {subEighth, u"Восьмые"},
+        {subTriplet, u"Триоли"},
+        {subSixteenth, u"Шестнадцатые"},
+        {subQuintuplet, u"Квинтоли"},
+        {subSextuplet, u"Секстоли"},
+        {subSeptuplet, u"Септоли"},
+        {subThirtySecond, u"Тридцать вторые"},
+        {durationLabel, u"Длительность"},
+        {minutesValue, u"{minutes} мин"},
+        {practiceStartLabel, u"Старт"},
+        {practiceEndLabel, u"Цель"},
+        {smoothnessLabel, u"Плавность"},
+        {smoothnessSmooth, u"Плавно"},
+        {smoothnessMedium, u"Средне"},
+        {smoothnessStepped, u"Ступенчато"},
+        {planSummary, u"+{increment} BPM за этап, этапов: {stages}, всего около {total}. Перед "
+                      u"каждой сменой скорости звучит отсчёт в один такт в новом темпе (не входит "
+                      u"в длительность)."},
+        {startPractice, u"Начать тренировку"},
+        {stopPractice, u"Завершить тренировку"},
+        {practiceStageShort, u"Этап {stage}/{stages} · осталось {remaining}"},
+        {practiceStepIncrement, u"+{increment} BPM за этап"},
+        {practiceCountInBanner, u"Отсчёт — старт после этого такта"},
+        {presetsTitle, u"Пресеты"},
+        {presetEmpty, u"Пусто"},
+        {presetSaveHere, u"Сохранить текущие настройки сюда"},
+        {presetOverwrite, u"Перезаписать текущими настройками"},
+        {presetDelete, u"Удалить пресет"},
+        {volumeTitle, u"Громкость"},
+        {masterVolume, u"Общая"},
+        {accentBeat, u"Сильная доля"},
+        {normalBeat, u"Слабые доли"},
+        {volumeTierHint, u"Громкость каждого голоса (в ноль = без звука)"},
+        {mutedLabel, u"Без звука"},
+        {soundSectionTitle, u"Звуки щелчка"},
+        {timbreBeepHigh, u"Высокий сигнал"},
+        {timbreBeepMid, u"Средний сигнал"},
+        {timbreBeepLow, u"Низкий сигнал"},
+        {timbreWood, u"Вудблок"},
+        {timbreTick, u"Тик"},
+        {optionsTitle, u"Настройки"},
+        {optionsLockedInPractice, u"Во время темп-тренировки настройки заблокированы"},
+        {languageTitle, u"Язык / Language"},
+        {languageSystem, u"Как в системе"},
+        {countInTitle, u"Отсчёт"},
+        {countInSubtitle, u"Отсчитывать один такт в целевом темпе перед стартом или сменой "
+                          u"скорости"},
+        {flashTitle, u"Вспышка доли"},
+        {flashSubtitle, u"Свечение LED усиливается в такт (по умолчанию на каждой доле, сильнее "
+                        u"всего на сильной)"},
+        {flashAccentOnlyTitle, u"Вспышка только на сильной доле"},
+        {flashAccentOnlySubtitle, u"Выкл. = вспыхивает каждая доля (сильная ярче всего)"},
+        {resetDefaults, u"Сбросить настройки"},
+        {tunerTitle, u"Тюнер"},
+        {tunerHint, u"Нажмите на струну, чтобы услышать её эталонный звук — он повторяется каждые "
+                    u"3 секунды; нажмите ещё раз, чтобы остановить."},
+        {tunerDisclaimer, u"Программная настройка никогда не бывает идеальной — доверяйте своему "
+                          u"слуху."},
+        {tunerTuningType, u"Строй"},
+        {tunerStringCount, u"Струны"},
+        {tunerStringsItem, one, u"{count} струна"},
+        {tunerStringsItem, few, u"{count} струны"},
+        {tunerStringsItem, many, u"{count} струн"},
+        {tunerStringsItem, other, u"{count} струны"},
+        {instGuitar, u"Гитара"},
+        {instBass, u"Бас"},
+        {instUkulele, u"Укулеле"},
+        {tuningStandard, u"Стандартный"},
+        {tuningHalfStepDown, u"На полтона ниже"},
+        {tuningWholeStepDown, u"На тон ниже"},
+        {statsTitle, u"Время занятий"},
+        {statsToday, u"Сегодня"},
+        {statsWeek, u"На этой неделе"},
+        {statsMonth, u"В этом месяце"},
+        {statsSession, u"За этот сеанс"},
+        {statsDailyAvg, u"В среднем за день"},
+        {statsStreakLabel, u"Серия"},
+        {statsStreakDays, one, u"{days} день"},
+        {statsStreakDays, few, u"{days} дня"},
+        {statsStreakDays, many, u"{days} дней"},
+        {statsStreakDays, other, u"{days} дня"},
+        {statsDetail, u"Подробнее"},
+        {statsHint, u"Считает, пока приложение открыто; само встаёт на паузу после часа без "
+                    u"активности."},
+        {statsYearTotal, u"Итого за год"},
+        {statsActiveDays, u"Дней с занятиями"},
+        {statsBestDay, u"Лучший день"},
+        {idleTitle, u"Всё ещё занимаетесь?"},
+        {idleBody, u"Вы ещё здесь? Целый час без активности — сейчас я поставлю таймер занятий "
+                   u"на паузу."},
+        {idleStay, u"Я здесь"},
+        {congratsTitle, u"Отлично!"},
+        {congratsTitle2, u"Невероятно!"},
+        {congratsTitle3, u"Огонь!"},
+        {congratsBody, one, u"{hours} час занятий за этот сеанс — так держать!"},
+        {congratsBody, few, u"{hours} часа занятий за этот сеанс — вас не остановить!"},
+        {congratsBody, many, u"{hours} часов занятий за этот сеанс — вас не остановить!"},
+        {congratsBody, other, u"{hours} часа занятий за этот сеанс — вас не остановить!"},
+        {congratsBody2, one, u"Как пальцы? Уже {hours} час — вы настроены серьёзно!"},
+        {congratsBody2, few, u"Как пальцы? Уже {hours} часа — вы настроены серьёзно!"},
+        {congratsBody2, many, u"Как пальцы? Уже {hours} часов — вы настроены серьёзно!"},
+        {congratsBody2, other, u"Как пальцы? Уже {hours} часа — вы настроены серьёзно!"},
+        {congratsBody3, one, u"Струны дымятся — {hours} час позади!"},
+        {congratsBody3, few, u"Струны дымятся — {hours} часа позади!"},
+        {congratsBody3, many, u"Струны дымятся — {hours} часов позади!"},
+        {congratsBody3, other, u"Струны дымятся — {hours} часа позади!"},
+        {congratsBody4, one, u"Где-то только что занервничала одна группа. {hours} час!"},
+        {congratsBody4, few, u"Где-то только что занервничала одна группа. {hours} часа!"},
+        {congratsBody4, many, u"Где-то только что занервничала одна группа. {hours} часов!"},
+        {congratsBody4, other, u"Где-то только что занервничала одна группа. {hours} часа!"},
+        {congratsBody5, one, u"Мышечная память тихо прокачалась. {hours} полноценный час!"},
+        {congratsBody5, few, u"Мышечная память тихо прокачалась. {hours} полноценных часа!"},
+        {congratsBody5, many, u"Мышечная память тихо прокачалась. {hours} полноценных часов!"},
+        {congratsBody5, other, u"Мышечная память тихо прокачалась. {hours} полноценных часа!"},
+        {congratsBody6, one,
+         u"Профи — это просто люди, для которых {hours} час в день стал "
+         u"привычкой."},
+        {congratsBody6, few,
+         u"Профи — это просто люди, для которых {hours} часа в день стали "
+         u"привычкой."},
+        {congratsBody6, many,
+         u"Профи — это просто люди, для которых {hours} часов в день стали "
+         u"привычкой."},
+        {congratsBody6, other,
+         u"Профи — это просто люди, для которых {hours} часа в день стали "
+         u"привычкой."},
+        {congratsButton, u"Продолжить"},
+        {helpTitle, u"Руководство"},
+        {helpIntro, u"Что делает каждый элемент управления."},
+        {helpShortcutsTitle, u"Клавиши"},
+        {helpShortcutSpace, u"Пробел = старт / стоп — управляет метрономом на странице «Постоянный "
+                            u"темп», запускает / завершает тренировку на странице "
+                            u"«Темп-тренер»."},
+        {helpShortcutArrows, u"↑ / ↓ = BPM +1 / −1 (только на странице «Постоянный темп»)."},
+        {helpShortcutMini, u"Клавиши работают и в мини-окне, где колесо мыши тоже меняет BPM на "
+                           u"±1."},
+        {helpWheelTitle, u"Колесо BPM"},
+        {helpWheelFrag1, u"Колесом управляют, "},
+        {helpWheelFrag2, u"перетаскивая вверх и вниз"},
+        {helpWheelFrag3, u" — его "},
+        {helpWheelFrag4, u"не вращают"},
+        {helpWheelFrag5, u". Ведите вверх, чтобы ускорить, вниз — чтобы замедлить (маленькие "
+                         u"стрелки на циферблате показывают направление)."},
+        {helpWheelPrecision, u"Чем медленнее движение, тем точнее (около 7 px = 1 BPM); кольцо "
+                             u"делений поворачивается вместе с вами, как настоящее колесо."},
+        {helpWheelScroll, u"Наведите курсор и крутите колесо мыши для точной настройки ±1."},
+        {helpWheelButtons, u"Кнопки − / ＋ меняют темп на 1; диапазон 20–400 BPM."},
+        {helpTapTitle, u"Темп TAP"},
+        {helpTapLine, u"«TAP Tempo»: постучите в такт несколько раз — и BPM будет вычислен за "
+                      u"вас."},
+        {helpTabSwitchLine, u"Переключение вкладок всегда останавливает воспроизведение, чтобы две "
+                            u"страницы метронома никогда не звучали одновременно."},
+        {helpRingTitle, u"Кольцо долей"},
+        {helpRingLine1, u"Сегментированное кольцо вокруг циферблата = доли текущего такта, они "
+                        u"загораются одна за другой по мере звучания."},
+        {helpRingLine2, u"Сегмент сильной доли (доля 1) слегка светится даже в покое и вспыхивает "
+                        u"ярко-белым при ударе — здесь начинается такт."},
+        {helpRingLine3, u"Всё кольцо оранжевое = отсчёт или предупреждение о последнем такте во "
+                        u"время темп-тренировки."},
+        {helpRingGlow, u"Во время игры свечение примерно вдвое ярче и мягко «дышит»; каждая доля "
+                       u"усиливает его, сильная — больше всех."},
+        {helpQuickbarTitle, u"Нижняя панель быстрого доступа"},
+        {helpQuickbarTuner, u"Тюнер: эталонные звуки для гитары / баса / укулеле — выберите "
+                            u"инструмент и строй, нажмите на струну, и звук будет повторяться "
+                            u"каждые 3 секунды (открывается на отдельной странице, X — закрыть)."},
+        {helpQuickbarVolume, u"Громкость 🔊: общий регулятор и по одному на голос — сильная доля, "
+                             u"слабые доли, дробление. Уведите голос в ноль, чтобы заглушить его: "
+                             u"например, заглушите слабые доли для тренировки с пропусками "
+                             u"(считайте в уме, держите руки ровно)."},
+        {helpQuickbarMeter, u"Размер: 15 размеров (от 2/4 до 12/8) — задаёт число долей в такте и "
+                            u"места акцентов."},
+        {helpQuickbarSubdivision, u"Дробление: 8 длительностей (от четвертей до тридцать вторых, "
+                                  u"плюс триоли/квинтоли/секстоли/септоли) — дополнительные "
+                                  u"щелчки внутри каждой доли, со своим голосом и громкостью."},
+        {helpQuickbarPresets, u"Пресеты: 5 ячеек на вкладку (у «Постоянного темпа» и "
+                              u"«Темп-тренера» свои страницы) — сохраните, перезапишите или "
+                              u"удалите текущую настройку."},
+        {helpQuickbarLock, u"Во время тренировки всё, что нельзя менять посреди плана, отмечено "
+                           u"маленьким замком; громкость и звуки можно настраивать."},
+        {helpDrawerTitle, u"Панель настроек (справа вверху ☰)"},
+        {helpDrawerSounds, u"Звуки щелчка: выберите тембр для каждого голоса — сильная доля, "
+                           u"слабые доли, дробление (высокий/средний/низкий сигнал, вудблок, тик). "
+                           u"Выбранный звук сразу прослушивается, даже во время игры."},
+        {helpDrawerFlash, u"Вспышка доли: свечение циферблата вспыхивает в такт — на каждой доле, "
+                          u"сильнее всего на сильной, или включите «Вспышка только на сильной "
+                          u"доле» (по умолчанию выключено). Следите глазами в шумных комнатах."},
+        {helpDrawerCountIn, u"Отсчёт: один такт в целевом темпе перед стартом или сменой скорости "
+                            u"(по умолчанию включён)."},
+        {helpDrawerReset, u"«Сбросить настройки» возвращает все настройки в исходное состояние."},
+        {helpDrawerLanguage, u"Язык: 12 языков; используется язык системы, пока вы не выберете "
+                             u"другой."},
+        {helpPracticeTitle, u"Вкладка «Темп-тренер»"},
+        {helpPracticeRange, u"Задайте длительность, затем нажмите кнопку диапазона (например, "
+                            u"«60 – 80»), чтобы выбрать начальный и целевой BPM на двух колёсах "
+                            u"рядом; темп автоматически растёт этапами от медленного к "
+                            u"быстрому."},
+        {helpPracticeSmoothness, u"Плавность: ближе к «Плавно» каждый этап прибавляет меньше (до "
+                                 u"+1 BPM), а этапов больше; ближе к «Ступенчато» скачки крупнее. "
+                                 u"Строка сводки всегда показывает итоговый план."},
+        {helpPracticeProgress, u"Во время тренировки внутреннее кольцо заполняется по часовой "
+                               u"стрелке по общему прогрессу, а строка этапа отсчитывает такты "
+                               u"(например, этап 2/8 · осталось 5); на последнем такте этапа "
+                               u"кольцо становится оранжевым."},
+        {helpPracticeCountIn, u"Каждая смена скорости добавляет отсчёт в один такт: большое число "
+                              u"мигает в новом темпе (вспышки = доли), затем новая скорость "
+                              u"начинается без паузы."},
+        {helpPracticeLiveEdit, u"Громкость и звуки щелчка можно менять во время тренировки, они "
+                               u"применяются со следующего такта; размер, дробление и сам план "
+                               u"заблокированы, пока вы не завершите тренировку."},
+        {helpTimerTitle, u"Таймер занятий"},
+        {helpTimerLine1, u"Считает, пока приложение открыто — ничего нажимать не нужно. После часа "
+                         u"без активности спросит, здесь ли вы; если не ответить, время простоя "
+                         u"вычитается, а таймер встаёт на паузу до вашего следующего действия."},
+        {helpTimerLine2, u"Нажмите на плашку времени слева внизу, чтобы увидеть статистику: "
+                         u"сегодня, эта неделя, этот месяц, среднее за день и серия. История "
+                         u"занятий сохраняется и после «Сбросить настройки»."},
+        {helpDesktopTitle, u"Возможности для компьютера"},
+        {helpDesktopPin, u"📌 держит окно поверх всех остальных. Кнопка «картинка в картинке» "
+                         u"сворачивает приложение в плавающий виджет без рамки: таймер, "
+                         u"старт/стоп, BPM (меняется колесом мыши) и крупные лампы долей."},
+        {helpDesktopMini, u"Мини-окно можно перетаскивать за любое место, пробел по-прежнему "
+                          u"запускает/останавливает, а ⤢ возвращает полное окно."},
+        {helpAutoSaveTitle, u"Автосохранение настроек"},
+        {helpAutoSaveLine, u"BPM, размер, дробление, звуки, переключатели, громкость и настройки "
+                           u"тренировки сохраняются автоматически и восстанавливаются при "
+                           u"следующем запуске."},
     };
     return texts;
 }

@@ -1,0 +1,71 @@
+// Cost of drawing one frame of the dial body at size 340 (what a frame of the beat flash costs on
+// the interface thread). With the glow program the knob glow is left to the GPU; the fallback
+// strokes and blurs it on the CPU.
+#include "confetti_model.h"
+#include "led_dial_painter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+using namespace taktora;
+
+namespace {
+
+void paintFrames(benchmark::State &state, bool shaderGlow, int currentBeat, double boost)
+{
+    dial::Frame f;
+    f.size = 340;
+    f.exposure = 1.0;
+    f.currentBeat = currentBeat;
+    f.boost = boost;
+    f.knobShader = shaderGlow;
+    f.beatShader = shaderGlow;
+    const double m = dial::margin(f.size);
+    QImage image(int(f.size + 2 * m), int(f.size + 2 * m), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        paintDial(p, f, QPointF(m, m));
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+        f.boost = f.boost > 0 ? 1.0 - f.boost * 0.5 : 0.0; // a flash level that moves
+    }
+}
+
+void BM_DialShaderGlow_Downbeat(benchmark::State &s)
+{
+    paintFrames(s, true, 0, 1.0);
+}
+void BM_DialShaderGlow_Idle(benchmark::State &s)
+{
+    paintFrames(s, true, -1, 0.0);
+}
+void BM_DialFallbackGlow_Downbeat(benchmark::State &s)
+{
+    paintFrames(s, false, 0, 1.0);
+}
+void BM_DialFallbackGlow_Idle(benchmark::State &s)
+{
+    paintFrames(s, false, -1, 0.0);
+}
+
+void BM_ConfettiPlace(benchmark::State &state)
+{
+    confetti::SystemUniformSource random;
+    const auto strips = confetti::launch(random);
+    double t = 0.1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(confetti::place(strips, t, 640, 780));
+        t = t > 3.1 ? 0.1 : t + 0.016;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_DialShaderGlow_Downbeat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialShaderGlow_Idle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialFallbackGlow_Downbeat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialFallbackGlow_Idle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfettiPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

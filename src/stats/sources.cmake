@@ -1,1 +1,15 @@
 # Files of this subsystem: APP_SOURCES, APP_QML_FILES, APP_LIBS (pure-logic libraries).
+
+# Chart arithmetic, year figures and the CSV table: plain C++, tested without a window.
+add_library(taktora_stats STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/year_chart.h ${CMAKE_CURRENT_LIST_DIR}/year_chart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/year_summary.h ${CMAKE_CURRENT_LIST_DIR}/year_summary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/history_csv.h ${CMAKE_CURRENT_LIST_DIR}/history_csv.cpp)
+target_include_directories(taktora_stats PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+taktora_warnings(taktora_stats)
+list(APPEND APP_LIBS taktora_stats)
+
+list(APPEND APP_SOURCES
+  stats/stats_page_state.h stats/stats_page_state.cpp
+  stats/year_chart_painter.h stats/year_chart_painter.cpp)
+list(APPEND APP_QML_FILES stats/StatsPage.qml)

@@ -1,0 +1,265 @@
+#include "stats_page_state.h"
+
+#include "history_csv.h"
+#include "platform/platform_services.h"
+#include "practice_clock.h"
+#include "practice_log_files.h"
+#include "practice_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace taktora {
+
+namespace {
+
+stats::DayEntries toEntries(const PracticeSecondsMap &map)
+{
+    stats::DayEntries entries;
+    entries.reserve(map.size());
+    for (const auto &[key, seconds] : map)
+        entries.push_back({key, seconds});
+    return entries;
+}
+
+QString hm(long long seconds)
+{
+    return QString::fromStdString(PracticeClock::formatHm(seconds));
+}
+
+// Reads every year file, lays the handed-over log over it and writes the table. Runs off the
+// interface thread; the file appears whole or not at all.
+bool writeHistoryCsv(const PracticeLogFiles &files, const stats::DayEntries &inMemory,
+                     const QString &path)
+{
+    std::vector<stats::DayEntries> yearFiles;
+    for (int year : files.availableYears())
+        yearFiles.push_back(toEntries(files.loadYear(year)));
+    const std::string csv = stats::historyCsv(stats::mergeHistory(yearFiles, inMemory));
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+StatsPageState::StatsPageState(QObject *parent)
+    : QObject(parent), m_exportWorker(std::make_unique<QThreadPool>())
+{
+    m_exportWorker->setMaxThreadCount(1);
+}
+
+StatsPageState::~StatsPageState()
+{
+    m_exportWorker->waitForDone();
+}
+
+QVariant StatsPageState::wrapSecondsByDay(const PracticeSecondsMap &map)
+{
+    return QVariant::fromValue(map);
+}
+
+void StatsPageState::setToday(Today today)
+{
+    m_today = std::move(today);
+}
+
+void StatsPageState::setStore(PracticeStore *store)
+{
+    m_store = store;
+}
+
+PracticeStore &StatsPageState::store()
+{
+    if (!m_store) {
+        auto &services = PlatformServices::instance();
+        m_ownStore =
+            std::make_unique<PracticeStore>(services.appData().path(), &services.preferences());
+        m_store = m_ownStore.get();
+    }
+    return *m_store;
+}
+
+int StatsPageState::currentYear() const
+{
+    return (m_today ? m_today() : QDate::currentDate()).year();
+}
+
+QVariant StatsPageState::secondsByDay() const
+{
+    return wrapSecondsByDay(m_secondsByDay);
+}
+
+void StatsPageState::setSecondsByDay(const QVariant &value)
+{
+    // Anything but a practice log (an unset QML property, a wrong type) reads as an empty log.
+    setSecondsByDay(value.canConvert<PracticeSecondsMap>() ? value.value<PracticeSecondsMap>()
+                                                           : PracticeSecondsMap{});
+}
+
+void StatsPageState::setSecondsByDay(const PracticeSecondsMap &map)
+{
+    if (map == m_secondsByDay)
+        return;
+    m_secondsByDay = map;
+    emit secondsByDayChanged();
+    // The current year is read from this copy; show it again if the page already runs.
+    if (m_started && !m_closed && m_year == currentYear())
+        loadYear(m_year);
+}
+
+QList<int> StatsPageState::years() const
+{
+    return QList<int>(m_years.begin(), m_years.end());
+}
+
+bool StatsPageState::canShowOlder() const
+{
+    return stats::olderYear(m_years, m_year).has_value();
+}
+
+bool StatsPageState::canShowNewer() const
+{
+    return stats::newerYear(m_years, m_year).has_value();
+}
+
+QString StatsPageState::yearTotalText() const
+{
+    return hm(m_summary.totalSeconds);
+}
+
+QString StatsPageState::activeDaysText() const
+{
+    return QString::number(m_summary.activeDays);
+}
+
+QString StatsPageState::bestDayText() const
+{
+    return hm(m_summary.bestDaySeconds);
+}
+
+QUrl StatsPageState::exportFolder() const
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+QString StatsPageState::exportFileName() const
+{
+    return QStringLiteral("practice-history-%1.csv")
+        .arg((m_today ? m_today() : QDate::currentDate()).toString(Qt::ISODate));
+}
+
+void StatsPageState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_year = currentYear();
+    emit yearChanged();
+    emit navigationChanged();
+    loadYears();
+    loadYear(m_year);
+}
+
+void StatsPageState::close()
+{
+    m_closed = true;
+}
+
+void StatsPageState::showOlder()
+{
+    if (const auto year = stats::olderYear(m_years, m_year))
+        loadYear(*year);
+}
+
+void StatsPageState::showNewer()
+{
+    if (const auto year = stats::newerYear(m_years, m_year))
+        loadYear(*year);
+}
+
+void StatsPageState::loadYears()
+{
+    const int current = currentYear();
+    store().availableYears(this, [this, current](std::vector<int> withFiles) {
+        if (m_closed)
+            return;
+        m_years = stats::selectableYears(std::move(withFiles), current);
+        emit yearsChanged();
+        emit navigationChanged();
+    });
+}
+
+void StatsPageState::loadYear(int year)
+{
+    const int request = ++m_yearRequest;
+    if (year == currentYear()) {
+        // The current year comes from the handed-over copy, including seconds not saved yet.
+        applyYear(year, stats::entriesOfYear(toEntries(m_secondsByDay), year));
+        return;
+    }
+    store().loadYear(year, this, [this, year, request](PracticeSecondsMap map) {
+        if (m_closed || request != m_yearRequest)
+            return;
+        applyYear(year, toEntries(map));
+    });
+}
+
+void StatsPageState::applyYear(int year, stats::DayEntries entries)
+{
+    const bool yearDiffers = year != m_year;
+    m_year = year;
+    m_yearData = std::move(entries);
+    m_summary = stats::summarize(m_yearData);
+    const std::vector<double> minutes = stats::dailyMinutes(m_yearData, m_year);
+    m_dailyMinutes = QList<double>(minutes.begin(), minutes.end());
+    if (yearDiffers)
+        emit yearChanged();
+    emit navigationChanged();
+    emit figuresChanged();
+}
+
+void StatsPageState::exportCsv(const QUrl &file)
+{
+    const QString path = file.toLocalFile();
+    if (path.isEmpty() || m_exportState == ExportState::Exporting) {
+        if (path.isEmpty())
+            setExportState(ExportState::Failed);
+        return;
+    }
+    setExportState(ExportState::Exporting);
+    PracticeLogFiles files(store().files().directory());
+    QPointer<StatsPageState> guard(this);
+    m_exportWorker->start([files, inMemory = toEntries(m_secondsByDay), path, guard] {
+        const bool ok = writeHistoryCsv(files, inMemory, path);
+        // The guard is only looked at on the interface thread, where the state lives and dies.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, ok] {
+                if (guard)
+                    guard->setExportState(ok ? ExportState::Done : ExportState::Failed);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StatsPageState::setExportState(ExportState state)
+{
+    if (state == m_exportState)
+        return;
+    m_exportState = state;
+    emit exportStateChanged();
+}
+
+} // namespace taktora

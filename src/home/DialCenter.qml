@@ -50,9 +50,6 @@ ColumnLayout {
             text: center.home.bpm
             font.pixelSize: center.dialSize >= 300 ? 56 : 44
             font.bold: true
-            font.features: {
-                "tnum": 1
-            }
             color: center.tint
         }
     }

@@ -8,6 +8,7 @@ import Taktora
 RowLayout {
     id: bar
     required property HomePageState home
+    property alias currentIndex: tabs.currentIndex
     spacing: 0
     height: 48
 
@@ -16,8 +17,6 @@ RowLayout {
         objectName: "tabBar"
         Layout.fillWidth: true
         focusPolicy: Qt.NoFocus
-        currentIndex: bar.home.currentTab
-        onCurrentIndexChanged: bar.home.currentTab = currentIndex
         background: Rectangle {
             color: Theme.surface
         }

@@ -5,6 +5,7 @@
 #include "practice/practice_clock.h"
 #include "practice/practice_plan.h"
 #include "tap_tempo.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,8 +64,8 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
     Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
     // The dial's glow program instances; null until the program has loaded (or for good).
-    Q_PROPERTY(QObject *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
-    Q_PROPERTY(QObject *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
+    Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
+    Q_PROPERTY(taktora::LedGlowShader *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
 
     // Screen (home_layout.cpp).
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
@@ -119,8 +119,8 @@ public:
     double elapsedSeconds() const { return _elapsedSeconds; }
     bool frameNeeded() const;
     bool trainerRunning() const { return _practicePlan.has_value(); }
-    QObject *knobGlowShader() const { return _knobGlowShader; }
-    QObject *beatGlowShader() const { return _beatGlowShader; }
+    LedGlowShader *knobGlowShader() const { return _knobGlowShader; }
+    LedGlowShader *beatGlowShader() const { return _beatGlowShader; }
 
     int currentTab() const { return _lastTabIndex; }
     void setCurrentTab(int index);
@@ -185,6 +185,7 @@ private:
     // Practice-time tracking; the full behaviour joins later.
     void _onClockTick();
 
+    void _loadGlowShader();
     void _tearDown();
 
     HomeServices m_services;
@@ -240,8 +241,8 @@ private:
 
     // Screen and infrastructure.
     int _lastTabIndex = 0;
-    QPointer<QObject> _knobGlowShader;
-    QPointer<QObject> _beatGlowShader;
+    QPointer<LedGlowShader> _knobGlowShader;
+    QPointer<LedGlowShader> _beatGlowShader;
     std::unique_ptr<HomeTimer> _saveTimer;
     QPointer<QObject> m_windowConnection;
 };

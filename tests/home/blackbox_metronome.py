@@ -86,15 +86,15 @@ def main():
         xdo("windowactivate", "--sync", window)
         xdo("windowfocus", "--sync", window)
         time.sleep(0.5)
-        xdo("key", "--window", window, "space")
+        xdo("key", "space")
         time.sleep(4.5)  # the count-in measure, then the loop at 120 BPM
         for _ in range(5):
-            xdo("key", "--window", window, "Up")
+            xdo("key", "Up")
         time.sleep(3.5)  # the loop at 125 BPM
-        xdo("key", "--window", window, "space")
+        xdo("key", "space")
         time.sleep(0.5)
         xdo("windowactivate", "--sync", window)
-        xdo("key", "--window", window, "alt+F4")
+        xdo("key", "alt+F4")
         status = proc.wait(timeout=20)
     except Exception:
         proc.kill()

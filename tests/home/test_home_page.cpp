@@ -43,9 +43,7 @@ private slots:
         HomePageState::setServicesFactory([this] {
             return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
         });
-        m_view =
-            loadView("import QtQuick\nimport Taktora\nItem { Rectangle { anchors.fill: parent; "
-                     "color: Theme.surface }\nHomePage { anchors.fill: parent } }");
+        m_view = loadView("import Taktora\nTaktoraApp {}");
         QVERIFY(m_view);
         m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
         QVERIFY(m_state);

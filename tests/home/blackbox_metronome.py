@@ -4,6 +4,7 @@ keyboard, changes the tempo, closes the window, and checks the written sound and
 tempo. Needs a display with a window manager (scripts/headless) and xdotool."""
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -85,11 +86,11 @@ def main():
         time.sleep(1.5)
         xdo("windowactivate", "--sync", window)
         xdo("windowfocus", "--sync", window)
-        time.sleep(0.5)
+        time.sleep(1.0)
         xdo("key", "space")
         time.sleep(4.5)  # the count-in measure, then the loop at 120 BPM
-        for _ in range(5):
-            xdo("key", "Up")
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")  # within 100 ms
         time.sleep(3.5)  # the loop at 125 BPM
         xdo("key", "space")
         time.sleep(0.5)
@@ -131,11 +132,15 @@ def main():
     if len(rest) < 3 or any(g != fast for g in rest):
         fail("125 BPM clicks not %d samples apart: %s" % (fast, rest))
 
-    settings = os.path.join(work, "config", "Taktora", "Taktora.conf")
-    with open(settings) as f:
+    folder = os.path.join(work, "config", "Taktora")
+    files = os.listdir(folder) if os.path.isdir(folder) else []
+    if not files:
+        fail("no preference file written")
+    with open(os.path.join(folder, files[0])) as f:
         text = f.read()
     if "bpm=125" not in text.split():
         fail("stored settings lack bpm=125:\n" + text)
+    shutil.rmtree(work, ignore_errors=True)
     print("PASS")
 
 

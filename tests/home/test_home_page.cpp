@@ -72,6 +72,37 @@ private slots:
         QCOMPARE(m_state->bpm(), 121);
     }
 
+    // Presses and scrolls anywhere on the screen count as activity and still do their job.
+    void pointerActivityPassesThrough()
+    {
+        auto lastActivity = [this] {
+            return m_state->practiceClock()->lastActivity();
+        };
+        QVERIFY(m_state->practiceClock());
+        m_time->advance(60'000);
+        auto before = lastActivity();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(40, 620)); // bare background
+        QVERIFY(lastActivity() > before);
+
+        m_time->advance(60'000);
+        before = lastActivity();
+        QQuickItem *dial = item("dial");
+        const QPointF centre = dial->mapToScene(QPointF(dial->width() / 2, dial->height() / 2));
+        QWheelEvent wheel(centre, m_view->mapToGlobal(centre.toPoint()), {}, QPoint(0, 120),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_view.get(), &wheel);
+        QVERIFY(lastActivity() > before);
+        QCOMPARE(m_state->bpm(), 121);
+
+        m_time->advance(60'000);
+        before = lastActivity();
+        QQuickItem *plus = item("plusButton");
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          plus->mapToScene(QPointF(22, 22)).toPoint());
+        QVERIFY(lastActivity() > before);
+        QCOMPARE(m_state->bpm(), 122);
+    }
+
     void dialSizeAndReadout()
     {
         QQuickItem *dial = item("dial");

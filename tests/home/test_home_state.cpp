@@ -4,6 +4,7 @@
 #include "home/home_page_state.h"
 #include "home_fakes.h"
 #include "platform/platform_services.h"
+#include "shell/localizer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +76,12 @@ class TestHomeState : public QObject
     Q_OBJECT
 
 private slots:
+    // The expected texts are English whatever the machine's language.
+    void initTestCase()
+    {
+        taktora::Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
     void firstStartDefaults()
     {
         Harness h;

@@ -73,6 +73,12 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList timeSignatureItems READ timeSignatureItems NOTIFY textsChanged)
     Q_PROPERTY(QStringList subdivisionItems READ subdivisionItems NOTIFY textsChanged)
 
+    // -- Practice-time tracking (home_tracking.cpp).
+
+    // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+
+    // -- Compact window and window behaviour (home_window.cpp).
+
 public:
     explicit HomePageState(QObject *parent = nullptr);
     HomePageState(HomeServices services, QObject *parent = nullptr);
@@ -144,6 +150,12 @@ public:
     Q_INVOKABLE void _onTick();
     Q_INVOKABLE void _flushSave();
 
+    // -- Practice-time tracking (home_tracking.cpp).
+
+    // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+
+    // -- Compact window and window behaviour (home_window.cpp).
+
     void _restart();
     void _stopAllPlayback();
     // Writes every main setting, then the practice log (waiting for the files when asked).
@@ -165,6 +177,12 @@ signals:
     void sessionTimeChanged();
     void textsChanged();
 
+    // -- Practice-time tracking (home_tracking.cpp).
+
+    // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+
+    // -- Compact window and window behaviour (home_window.cpp).
+
 private:
     // Settings (home_settings.cpp).
     void _loadSettings();
@@ -184,6 +202,12 @@ private:
 
     // Practice-time tracking; the full behaviour joins later.
     void _onClockTick();
+
+    // -- Practice-time tracking (home_tracking.cpp).
+
+    // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+
+    // -- Compact window and window behaviour (home_window.cpp).
 
     void _loadGlowShader();
     void _tearDown();
@@ -245,6 +269,12 @@ private:
     QPointer<LedGlowShader> _beatGlowShader;
     std::unique_ptr<HomeTimer> _saveTimer;
     QPointer<QObject> m_windowConnection;
+
+    // -- Practice-time tracking (home_tracking.cpp).
+
+    // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+
+    // -- Compact window and window behaviour (home_window.cpp).
 };
 
 } // namespace taktora

@@ -66,11 +66,11 @@ FocusScope {
                 MetronomeTab {
                     home: home
                 }
-                // The trainer and the guide fill these views.
+                // The trainer fills this view.
                 Item {
                     objectName: "trainerTab"
                 }
-                Item {
+                GuideTab {
                     objectName: "helpTab"
                 }
             }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Taktora
 
-// The application root: theme and home screen. Texts follow L10n, so a language change
+// The application root: theme, the page stack and the home screen. Texts follow L10n, so a language change
 // redraws every word while the screens below keep their state.
 Item {
     id: root
@@ -20,7 +20,11 @@ Item {
         color: Theme.surface
     }
 
-    HomePage {
+    // Pages such as the statistics and the tuner are pushed above the main screen.
+    StackView {
+        id: stack
+        objectName: "pageStack"
         anchors.fill: parent
+        initialItem: HomePage {}
     }
 }

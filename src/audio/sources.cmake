@@ -1,1 +1,21 @@
 # Files of this subsystem: APP_SOURCES, APP_QML_FILES, APP_LIBS (pure-logic libraries).
+
+# Synthesis: plain C++, shared by the program, taktora-render, tests and benchmarks.
+add_library(taktora_audio_synth STATIC audio/click_synth.h audio/click_synth.cpp)
+set_target_properties(taktora_audio_synth PROPERTIES AUTOMOC OFF)
+target_include_directories(taktora_audio_synth PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+taktora_warnings(taktora_audio_synth)
+
+# The engine and its OpenAL Soft adapter (QtCore only).
+add_library(taktora_audio_engine STATIC
+  audio/monotonic_clock.h audio/monotonic_clock.cpp
+  audio/sound_backend.h
+  audio/openal_backend.h audio/openal_backend.cpp
+  audio/metronome_engine.h audio/metronome_engine.cpp)
+target_include_directories(taktora_audio_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+target_include_directories(taktora_audio_engine SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})
+target_link_libraries(taktora_audio_engine PUBLIC taktora_audio_synth Qt6::Core
+  PRIVATE ${OPENAL_LIBRARY})
+taktora_warnings(taktora_audio_engine)
+
+list(APPEND APP_LIBS taktora_audio_engine taktora_audio_synth)

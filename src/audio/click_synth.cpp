@@ -1,0 +1,587 @@
+#include "click_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+
+namespace taktora {
+
+namespace {
+
+constexpr double kRate = ClickSynth::sampleRate;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// Partial lengths, computed as the sample counts of 50 ms and 30 ms.
+constexpr std::int64_t kSineLength = static_cast<std::int64_t>(0.05 * kRate);
+constexpr std::int64_t kNoiseLength = static_cast<std::int64_t>(0.03 * kRate);
+static_assert(kSineLength == 2205 && kNoiseLength == 1323);
+
+struct TimeSignatureData
+{
+    std::string_view name;
+    int beats;
+    std::string_view label;
+    std::span<const int> secondaryAccents;
+};
+
+constexpr int kAccent3[] = {3};
+constexpr int kAccent2[] = {2};
+constexpr int kAccent4[] = {4};
+constexpr int kAccent35[] = {3, 5};
+constexpr int kAccent36[] = {3, 6};
+constexpr int kAccent369[] = {3, 6, 9};
+
+constexpr TimeSignatureData kTimeSignatures[] = {
+    {"oneFour", 1, "1/4", {}},
+    {"twoFour", 2, "2/4", {}},
+    {"threeFour", 3, "3/4", {}},
+    {"fourFour", 4, "4/4", kAccent2},
+    {"fiveFour", 5, "5/4", kAccent3},
+    {"sixFour", 6, "6/4", kAccent3},
+    {"sevenFour", 7, "7/4", kAccent4},
+    {"twoTwo", 2, "2/2", {}},
+    {"threeTwo", 3, "3/2", {}},
+    {"threeEight", 3, "3/8", {}},
+    {"fiveEight", 5, "5/8", kAccent3},
+    {"sixEight", 6, "6/8", kAccent3},
+    {"sevenEight", 7, "7/8", kAccent35},
+    {"nineEight", 9, "9/8", kAccent36},
+    {"twelveEight", 12, "12/8", kAccent369},
+};
+
+struct SubdivisionData
+{
+    std::string_view name;
+    int clicks;
+    std::string_view label;
+};
+
+constexpr SubdivisionData kSubdivisions[] = {
+    {"quarter", 1, "\u2669"},          {"eighth", 2, "\u266B"},
+    {"triplet", 3, "\u266A\u00B3"},    {"sixteenth", 4, "\u266C"},
+    {"quintuplet", 5, "\u266A\u2075"}, {"sextuplet", 6, "\u266A\u2076"},
+    {"septuplet", 7, "\u266A\u2077"},  {"thirtySecond", 8, "\u266C\u266C"},
+};
+
+constexpr std::string_view kTimbreNames[] = {"beepHigh", "beepMid", "beepLow", "wood", "tick"};
+
+template <typename E, std::size_t N>
+std::optional<E> fromName(std::string_view name, const std::array<E, N> &all)
+{
+    for (E e : all) {
+        if (taktora::name(e) == name)
+            return e;
+    }
+    return std::nullopt;
+}
+
+std::int64_t roundToInt(double x)
+{
+    return static_cast<std::int64_t>(std::round(x));
+}
+
+double clampVolume(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return std::clamp(v, 0.0, 1.0);
+}
+
+// One partial of a click: a decaying sine, or the noise burst.
+struct Partial
+{
+    bool noise;
+    double frequency;
+    double decay;
+    double gainFactor;
+};
+
+struct TimbreRecipe
+{
+    Partial partials[2];
+    int count;
+};
+
+constexpr TimbreRecipe recipeOf(ClickTimbre timbre)
+{
+    switch (timbre) {
+    case ClickTimbre::beepHigh:
+        return {{{false, 1760, 90, 1}, {}}, 1};
+    case ClickTimbre::beepMid:
+        return {{{false, 1175, 90, 1}, {}}, 1};
+    case ClickTimbre::beepLow:
+        return {{{false, 880, 90, 1}, {}}, 1};
+    case ClickTimbre::wood:
+        return {{{false, 760, 150, 0.9}, {false, 1900, 220, 0.45}}, 2};
+    case ClickTimbre::tick:
+        return {{{true, 0, 0, 0.8}, {false, 2600, 300, 0.35}}, 2};
+    }
+    return {{{false, 1760, 90, 1}, {}}, 1};
+}
+
+double sineValue(std::int64_t i, double gain, double decay, double frequency)
+{
+    const double t = static_cast<double>(i) / kRate;
+    return gain * std::exp(-decay * t) * std::sin(kTwoPi * frequency * t);
+}
+
+// The noise burst: an xorshift whose first intermediate keeps its upper bits (all steps on
+// 64-bit integers), restarted from the same state for every burst.
+template <typename Add> void forEachNoiseValue(std::int64_t count, double gain, Add add)
+{
+    std::uint64_t s = 0x9E3779B9u;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint64_t a = s ^ (s << 13);
+        const std::uint64_t b = a ^ (a >> 17);
+        const std::uint64_t c = b ^ (b << 5);
+        s = c & 0xFFFFFFFFu;
+        const double noise = static_cast<double>(s) / 4294967295.0 * 2 - 1;
+        add(i, gain * std::exp(static_cast<double>(-320 * i) / kRate) * noise);
+    }
+}
+
+// Every click of a partial at a given gain is the same sequence of doubles: compute it once per
+// render and add it, in the original order, wherever the partial sounds.
+class PartialCache
+{
+public:
+    const std::vector<double> &values(const Partial &p, double gain)
+    {
+        const double partialGain = gain * p.gainFactor;
+        for (const auto &entry : m_entries) {
+            if (entry.noise == p.noise && entry.frequency == p.frequency &&
+                entry.decay == p.decay && entry.gain == partialGain)
+                return entry.values;
+        }
+        Entry entry{p.noise, p.frequency, p.decay, partialGain, {}};
+        if (p.noise) {
+            entry.values.resize(kNoiseLength);
+            forEachNoiseValue(kNoiseLength, partialGain,
+                              [&](std::int64_t i, double v) { entry.values[i] = v; });
+        } else {
+            entry.values.resize(kSineLength);
+            for (std::int64_t i = 0; i < kSineLength; ++i)
+                entry.values[i] = sineValue(i, partialGain, p.decay, p.frequency);
+        }
+        m_entries.push_back(std::move(entry));
+        return m_entries.back().values;
+    }
+
+private:
+    struct Entry
+    {
+        bool noise;
+        double frequency;
+        double decay;
+        double gain;
+        std::vector<double> values;
+    };
+    std::vector<Entry> m_entries;
+};
+
+void addValues(std::span<double> buffer, std::int64_t start, const std::vector<double> &values)
+{
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    if (start >= size || start < 0)
+        return;
+    const std::int64_t count = std::min<std::int64_t>(values.size(), size - start);
+    double *out = buffer.data() + start;
+    const double *in = values.data();
+    for (std::int64_t i = 0; i < count; ++i)
+        out[i] += in[i];
+}
+
+void addClick(std::span<double> buffer, std::int64_t start, ClickTimbre timbre, double gain,
+              PartialCache &cache)
+{
+    const TimbreRecipe recipe = recipeOf(timbre);
+    for (int p = 0; p < recipe.count; ++p)
+        addValues(buffer, start, cache.values(recipe.partials[p], gain));
+}
+
+void putLe16(std::uint8_t *p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v & 0xFF);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void putLe32(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t getLe32(const std::uint8_t *p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+std::uint16_t getLe16(const std::uint8_t *p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+WavImage makeImage(std::int64_t sampleCount)
+{
+    WavImage image(ClickSynth::headerSize + 2 * static_cast<std::size_t>(sampleCount));
+    std::uint8_t *h = image.data();
+    const auto dataSize = static_cast<std::uint32_t>(2 * sampleCount);
+    std::memcpy(h, "RIFF", 4);
+    putLe32(h + 4, 36 + dataSize);
+    std::memcpy(h + 8, "WAVE", 4);
+    std::memcpy(h + 12, "fmt ", 4);
+    putLe32(h + 16, 16);
+    putLe16(h + 20, 1);
+    putLe16(h + 22, 1);
+    putLe32(h + 24, ClickSynth::sampleRate);
+    putLe32(h + 28, ClickSynth::sampleRate * 2);
+    putLe16(h + 32, 2);
+    putLe16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    putLe32(h + 40, dataSize);
+    return image;
+}
+
+// Writes samples into an image's data from sample index `at` on.
+void encodeInto(WavImage &image, std::int64_t at, std::span<const double> samples)
+{
+    std::uint8_t *out = image.data() + ClickSynth::headerSize + 2 * at;
+    for (double x : samples) {
+        if (x != 0.0) { // silence is already zero bytes
+            const double clamped = std::isnan(x) ? 1.0 : std::clamp(x, -1.0, 1.0);
+            const auto v = static_cast<std::int16_t>(std::lround(clamped * 32767));
+            putLe16(out, static_cast<std::uint16_t>(v));
+        }
+        out += 2;
+    }
+}
+
+// Uniform reals 0 ≤ u < 1 with 53 bits: the top 53 bits of the 64-bit Mersenne Twister
+// (std::mt19937_64, whose output sequence the C++ standard fixes exactly).
+class Uniform53
+{
+public:
+    explicit Uniform53(std::uint64_t seed) : m_engine(seed) {}
+    double next() { return static_cast<double>(m_engine() >> 11) * 0x1.0p-53; }
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+} // namespace
+
+int beats(TimeSignature ts)
+{
+    return kTimeSignatures[static_cast<int>(ts)].beats;
+}
+
+std::string_view label(TimeSignature ts)
+{
+    return kTimeSignatures[static_cast<int>(ts)].label;
+}
+
+std::span<const int> secondaryAccents(TimeSignature ts)
+{
+    return kTimeSignatures[static_cast<int>(ts)].secondaryAccents;
+}
+
+int clicks(Subdivision sub)
+{
+    return kSubdivisions[static_cast<int>(sub)].clicks;
+}
+
+std::string_view label(Subdivision sub)
+{
+    return kSubdivisions[static_cast<int>(sub)].label;
+}
+
+std::string_view name(TimeSignature ts)
+{
+    return kTimeSignatures[static_cast<int>(ts)].name;
+}
+
+std::string_view name(Subdivision sub)
+{
+    return kSubdivisions[static_cast<int>(sub)].name;
+}
+
+std::string_view name(ClickTimbre timbre)
+{
+    return kTimbreNames[static_cast<int>(timbre)];
+}
+
+std::optional<TimeSignature> timeSignatureFromName(std::string_view n)
+{
+    return fromName(n, allTimeSignatures);
+}
+
+std::optional<Subdivision> subdivisionFromName(std::string_view n)
+{
+    return fromName(n, allSubdivisions);
+}
+
+std::optional<ClickTimbre> clickTimbreFromName(std::string_view n)
+{
+    return fromName(n, allClickTimbres);
+}
+
+int ClickSynth::samplesPerMeasure(int beats, int bpm)
+{
+    beats = std::max(beats, 1);
+    bpm = std::clamp(bpm, minBpm, maxBpm);
+    return static_cast<int>(roundToInt(beats * (60.0 / bpm) * kRate));
+}
+
+WavImage ClickSynth::buildMeasureWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                                     ClickTimbre normalTimbre, ClickTimbre subTimbre,
+                                     double accentVolume, double normalVolume, double subVolume)
+{
+    return buildStepWav(accentTimbre, beats, bpm, clicks, 1, normalTimbre, accentVolume,
+                        normalVolume, subVolume, subTimbre);
+}
+
+WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                                  int measures, ClickTimbre normalTimbre, double accentVolume,
+                                  double normalVolume, double subVolume, ClickTimbre subTimbre)
+{
+    // Out-of-range counts would divide by zero or allocate without bound.
+    beats = std::max(beats, 1);
+    clicks = std::max(clicks, 1);
+    measures = std::max(measures, 0);
+    bpm = std::clamp(bpm, minBpm, maxBpm);
+
+    const std::int64_t perMeasure = samplesPerMeasure(beats, bpm);
+    WavImage image = makeImage(perMeasure * measures);
+    if (measures == 0)
+        return image;
+
+    const double accentGain = clampVolume(accentVolume);
+    const double normalGain = clampVolume(normalVolume) * 0.85;
+    const double subGain = clampVolume(subVolume) * 0.45;
+
+    // A partial is far shorter than a measure, so a measure hears only its own clicks and the
+    // tails of the one before. Every measure after the first therefore sums the very same
+    // terms in the same order as the second: render two, repeat the second.
+    const int rendered = std::min(measures, 2);
+    std::vector<double> buffer(static_cast<std::size_t>(perMeasure * rendered), 0.0);
+    PartialCache cache;
+    const double beatSeconds = 60.0 / bpm;
+    for (int m = 0; m < rendered; ++m) {
+        for (int j = 0; j < beats; ++j) {
+            for (int k = 0; k < clicks; ++k) {
+                const std::int64_t position =
+                    m * perMeasure +
+                    roundToInt((static_cast<double>(k) / clicks + j) * beatSeconds * kRate);
+                if (k == 0 && j == 0) {
+                    if (accentGain > 0)
+                        addClick(buffer, position, accentTimbre, accentGain, cache);
+                } else if (k == 0) {
+                    if (normalGain > 0)
+                        addClick(buffer, position, normalTimbre, normalGain, cache);
+                } else if (subGain > 0) {
+                    addClick(buffer, position, subTimbre, subGain, cache);
+                }
+            }
+        }
+    }
+    encodeInto(image, 0, buffer);
+    if (measures > 2) {
+        const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
+        const std::uint8_t *second = image.data() + headerSize + measureBytes;
+        for (int m = 2; m < measures; ++m)
+            std::memcpy(image.data() + headerSize + m * measureBytes, second, measureBytes);
+    }
+    return image;
+}
+
+WavImage ClickSynth::buildCountInWav(int beats, int bpm)
+{
+    beats = std::max(beats, 1);
+    bpm = std::clamp(bpm, minBpm, maxBpm);
+    std::vector<double> buffer(static_cast<std::size_t>(samplesPerMeasure(beats, bpm)), 0.0);
+    for (int i = 0; i < beats; ++i)
+        _addSine(buffer, roundToInt(i * (60.0 / bpm) * kRate), 0.6, 90, 660);
+    return encodeWav(buffer);
+}
+
+WavImage ClickSynth::buildPreviewWav(ClickTimbre timbre)
+{
+    std::vector<double> buffer(static_cast<std::size_t>(roundToInt(0.35 * kRate)), 0.0);
+    _addTimbre(buffer, 0, timbre, 0.9);
+    return encodeWav(buffer);
+}
+
+WavImage ClickSynth::buildPluckWav(double smoothing, double toneLength, double decayTime,
+                                   double frequency)
+{
+    // Nonsense arguments give a short or silent tone, never a crash or a huge allocation.
+    if (!(smoothing > 0.0) || smoothing > 1.0)
+        smoothing = 1.0;
+    if (!(toneLength > 0.0))
+        toneLength = 0.0;
+    toneLength = std::min(toneLength, 60.0);
+
+    const std::int64_t n = roundToInt(toneLength * kRate);
+    std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+
+    double periodExact = kRate / frequency;
+    if (std::isnan(periodExact))
+        periodExact = kRate;
+    const auto period = static_cast<std::int64_t>(
+        std::round(std::clamp(periodExact, 2.0, static_cast<double>(kRate))));
+    double loss = std::exp(std::log(0.01) / (frequency * decayTime));
+    if (!std::isfinite(loss))
+        loss = 0.0;
+
+    Uniform53 random(0x9E3779B9u);
+    std::vector<double> line(static_cast<std::size_t>(period));
+    double y = 0;
+    for (std::int64_t i = 0; i < period; ++i) {
+        const double u = random.next();
+        y = y + ((2 * u - 1) - y) * smoothing;
+        line[i] = y;
+    }
+
+    std::int64_t k = 0;
+    for (std::int64_t j = 0; j < n; ++j) {
+        const double c = line[k];
+        const std::int64_t e = (k + 1) % period;
+        out[j] = c;
+        line[k] = loss * 0.5 * (c + line[e]);
+        k = e;
+    }
+
+    double peak = 1e-9;
+    for (double v : out)
+        peak = std::max(peak, std::abs(v));
+
+    const std::int64_t fadeIn = roundToInt(0.002 * kRate);
+    const std::int64_t fadeOut = kSineLength;
+    for (std::int64_t m = 0; m < n; ++m) {
+        double h = out[m] * 0.5 / peak;
+        if (m < fadeIn)
+            h = h * static_cast<double>(m) / static_cast<double>(fadeIn);
+        if (m >= n - fadeOut)
+            h = h * static_cast<double>(n - m) / static_cast<double>(fadeOut);
+        out[m] = h;
+    }
+    return encodeWav(out);
+}
+
+WavImage ClickSynth::buildCheerWav()
+{
+    const std::int64_t count = roundToInt(2.4 * kRate);
+    std::vector<double> buffer(static_cast<std::size_t>(count), 0.0);
+    Uniform53 random(0xC0FFEEu);
+
+    for (int clap = 0; clap < 380; ++clap) {
+        const double u = random.next();
+        const std::int64_t start = roundToInt(std::pow(u, 0.75) * 2.15 * kRate);
+        const double a = random.next() * 0.16 + 0.1;
+        double y = 0;
+        for (std::int64_t j = 0; j <= 440 && start + j < count; ++j) {
+            const double w = random.next();
+            y = y + ((2 * w - 1) - y) * 0.45;
+            buffer[start + j] += a * y * std::exp(static_cast<double>(-j) / 154.35);
+        }
+    }
+
+    constexpr double frequencies[] = {523.25, 659.25, 783.99, 1046.5};
+    for (int i = 0; i < 4; ++i) {
+        const bool last = i == 3;
+        const std::int64_t start = roundToInt((0.1 + 0.16 * i) * kRate);
+        const std::int64_t length = roundToInt((last ? 1.3 : 0.17) * kRate);
+        for (std::int64_t j = 0; j < length && start + j < count; ++j) {
+            const double t = static_cast<double>(j) / kRate;
+            const double v = last ? 1 + 0.006 * std::sin(kTwoPi * 6 * t) : 1.0;
+            const double attack = t < 0.02 ? t / 0.02 : 1.0;
+            const double envelope = last ? std::exp(-2.2 * t) : 1.0;
+            const double w = kTwoPi * frequencies[i] * v;
+            buffer[start + j] +=
+                attack * envelope * 0.22 *
+                (std::sin(w * t) + 0.4 * std::sin(2 * w * t) + 0.15 * std::sin(3 * w * t));
+        }
+    }
+
+    double peak = 1e-9;
+    for (double v : buffer)
+        peak = std::max(peak, std::abs(v));
+    if (peak > 0.85) {
+        const double scale = 0.85 / peak;
+        for (double &v : buffer)
+            v *= scale;
+    }
+    return encodeWav(buffer);
+}
+
+WavImage ClickSynth::encodeWav(std::span<const double> buffer)
+{
+    WavImage image = makeImage(static_cast<std::int64_t>(buffer.size()));
+    encodeInto(image, 0, buffer);
+    return image;
+}
+
+void ClickSynth::_addSine(std::span<double> buffer, std::int64_t start, double gain, double decay,
+                          double frequency)
+{
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    for (std::int64_t i = 0; i < kSineLength && start + i < size; ++i)
+        buffer[start + i] += sineValue(i, gain, decay, frequency);
+}
+
+void ClickSynth::_addNoise(std::span<double> buffer, std::int64_t start, double gain)
+{
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    const std::int64_t count = std::clamp<std::int64_t>(size - start, 0, kNoiseLength);
+    forEachNoiseValue(count, gain, [&](std::int64_t i, double v) { buffer[start + i] += v; });
+}
+
+void ClickSynth::_addTimbre(std::span<double> buffer, std::int64_t start, ClickTimbre timbre,
+                            double gain)
+{
+    const TimbreRecipe recipe = recipeOf(timbre);
+    for (int p = 0; p < recipe.count; ++p) {
+        const Partial &partial = recipe.partials[p];
+        if (partial.noise)
+            _addNoise(buffer, start, gain * partial.gainFactor);
+        else
+            _addSine(buffer, start, gain * partial.gainFactor, partial.decay, partial.frequency);
+    }
+}
+
+std::optional<DecodedWav> decodeWav(std::span<const std::uint8_t> image)
+{
+    if (image.size() < 12 || std::memcmp(image.data(), "RIFF", 4) != 0 ||
+        std::memcmp(image.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    std::optional<int> rate;
+    std::size_t pos = 12;
+    while (pos + 8 <= image.size()) {
+        const std::uint8_t *chunk = image.data() + pos;
+        const std::size_t size = getLe32(chunk + 4);
+        const std::size_t body = pos + 8;
+        if (size > image.size() - body)
+            return std::nullopt;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16)
+                return std::nullopt;
+            const std::uint8_t *f = image.data() + body;
+            if (getLe16(f) != 1 || getLe16(f + 2) != 1 || getLe16(f + 14) != 16)
+                return std::nullopt;
+            rate = static_cast<int>(getLe32(f + 4));
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!rate || *rate <= 0)
+                return std::nullopt;
+            DecodedWav wav{*rate, std::vector<std::int16_t>(size / 2)};
+            for (std::size_t i = 0; i < wav.samples.size(); ++i)
+                wav.samples[i] = static_cast<std::int16_t>(getLe16(image.data() + body + 2 * i));
+            return wav;
+        }
+        pos = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace taktora

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace taktora {
+
+// A complete RIFF/WAVE file in memory: 16-bit signed little-endian mono PCM at 44100 Hz.
+using WavImage = std::vector<std::uint8_t>;
+
+// The fifteen meters, in menu order. Stored by member name ("fourFour").
+enum class TimeSignature
+{
+    oneFour,
+    twoFour,
+    threeFour,
+    fourFour,
+    fiveFour,
+    sixFour,
+    sevenFour,
+    twoTwo,
+    threeTwo,
+    threeEight,
+    fiveEight,
+    sixEight,
+    sevenEight,
+    nineEight,
+    twelveEight,
+};
+
+// Clicks per beat, in menu order. Stored by member name ("quarter").
+enum class Subdivision
+{
+    quarter,
+    eighth,
+    triplet,
+    sixteenth,
+    quintuplet,
+    sextuplet,
+    septuplet,
+    thirtySecond,
+};
+
+// The five click sounds, in menu order. Stored by member name ("beepHigh").
+enum class ClickTimbre
+{
+    beepHigh,
+    beepMid,
+    beepLow,
+    wood,
+    tick,
+};
+
+inline constexpr std::array<TimeSignature, 15> allTimeSignatures = {
+    TimeSignature::oneFour,    TimeSignature::twoFour,   TimeSignature::threeFour,
+    TimeSignature::fourFour,   TimeSignature::fiveFour,  TimeSignature::sixFour,
+    TimeSignature::sevenFour,  TimeSignature::twoTwo,    TimeSignature::threeTwo,
+    TimeSignature::threeEight, TimeSignature::fiveEight, TimeSignature::sixEight,
+    TimeSignature::sevenEight, TimeSignature::nineEight, TimeSignature::twelveEight,
+};
+inline constexpr std::array<Subdivision, 8> allSubdivisions = {
+    Subdivision::quarter,   Subdivision::eighth,       Subdivision::triplet,
+    Subdivision::sixteenth, Subdivision::quintuplet,   Subdivision::sextuplet,
+    Subdivision::septuplet, Subdivision::thirtySecond,
+};
+inline constexpr std::array<ClickTimbre, 5> allClickTimbres = {
+    ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow,
+    ClickTimbre::wood,     ClickTimbre::tick,
+};
+
+// Beats per measure: also the dial's segment count and the count-in length.
+int beats(TimeSignature ts);
+// Menu text, e.g. "7/8".
+std::string_view label(TimeSignature ts);
+// 0-based beats drawn brighter on the dial; they do not change the sound.
+std::span<const int> secondaryAccents(TimeSignature ts);
+// Evenly spaced clicks per beat, the first being the beat itself.
+int clicks(Subdivision sub);
+// Note symbol, UTF-8.
+std::string_view label(Subdivision sub);
+
+// Member names, the stored form.
+std::string_view name(TimeSignature ts);
+std::string_view name(Subdivision sub);
+std::string_view name(ClickTimbre timbre);
+std::optional<TimeSignature> timeSignatureFromName(std::string_view name);
+std::optional<Subdivision> subdivisionFromName(std::string_view name);
+std::optional<ClickTimbre> clickTimbreFromName(std::string_view name);
+
+// Renders clicks and tones into WAV images. Pure functions: the same inputs always give the
+// same bytes, on every platform.
+class ClickSynth
+{
+public:
+    ClickSynth() = delete;
+
+    static constexpr int sampleRate = 44100;
+    static constexpr int headerSize = 44;
+    static constexpr int minBpm = 20;
+    static constexpr int maxBpm = 400;
+
+    // round(beats × 60 / bpm × 44100): the exact length of one looped measure.
+    static int samplesPerMeasure(int beats, int bpm);
+
+    // One measure of clicks, the image the metronome loops. Volumes are clamped to 0…1.
+    static WavImage buildMeasureWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                                    ClickTimbre normalTimbre, ClickTimbre subTimbre,
+                                    double accentVolume, double normalVolume, double subVolume);
+    // `measures` measures in a row (a trainer stage).
+    static WavImage buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                                 int measures, ClickTimbre normalTimbre, double accentVolume,
+                                 double normalVolume, double subVolume, ClickTimbre subTimbre);
+    // One count-in measure of plain 660 Hz beeps.
+    static WavImage buildCountInWav(int beats, int bpm);
+    // One click of a timbre, 15435 samples.
+    static WavImage buildPreviewWav(ClickTimbre timbre);
+    // A plucked string (Karplus–Strong): smoothing 0 < s ≤ 1, lengths in seconds, pitch in Hz.
+    static WavImage buildPluckWav(double smoothing, double toneLength, double decayTime,
+                                  double frequency);
+    // Applause with a rising fanfare, 2.4 s.
+    static WavImage buildCheerWav();
+
+    // The 44-byte header plus the samples, clamped to −1…1 (NaN → 1) and scaled to ±32767.
+    static WavImage encodeWav(std::span<const double> buffer);
+
+private:
+    static void _addSine(std::span<double> buffer, std::int64_t start, double gain, double decay,
+                         double frequency);
+    static void _addNoise(std::span<double> buffer, std::int64_t start, double gain);
+    static void _addTimbre(std::span<double> buffer, std::int64_t start, ClickTimbre timbre,
+                           double gain);
+};
+
+struct DecodedWav
+{
+    int sampleRate = 0;
+    std::vector<std::int16_t> samples;
+};
+
+// Reads back an image made by ClickSynth (or any 16-bit mono PCM RIFF/WAVE file); none when
+// the bytes are not such a file.
+std::optional<DecodedWav> decodeWav(std::span<const std::uint8_t> image);
+
+} // namespace taktora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "sound_backend.h"
+
+#include <memory>
+
+namespace taktora {
+
+// SoundBackend on OpenAL Soft. The only place that talks to OpenAL.
+class OpenAlBackend : public SoundBackend
+{
+public:
+    enum class Output
+    {
+        defaultDevice, // the system's default output
+        loopback,      // rendered on demand into memory (float32 mono, 44100 Hz) by render()
+    };
+
+    explicit OpenAlBackend(Output output = Output::defaultDevice);
+    ~OpenAlBackend() override;
+
+    bool init() override;
+    bool isInitialized() const override;
+    void setGlobalVolume(double volume) override;
+    std::optional<SourceId> loadMem(std::string_view name,
+                                    std::span<const std::uint8_t> wav) override;
+    std::optional<VoiceId> play(SourceId source, bool looping) override;
+    bool stop(VoiceId voice) override;
+    bool dispose(SourceId source) override;
+    std::optional<VoicePosition> position(VoiceId voice) const override;
+
+    // Loopback output only: mixes the next frames into out. False when not a loopback output
+    // or not initialized.
+    bool render(std::span<float> out);
+
+    // Sources currently loaded (for checks that nothing leaks).
+    int loadedSourceCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace taktora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "practice_log_files.h"
+#include "practice_seconds_map.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace taktora {
+
+class PreferenceStore;
+
+// The practice log store for the interface thread. File work runs on one private worker thread,
+// in the order it was asked for, so saves never overlap. Results come back as queued calls on
+// the store's (interface) thread and are dropped when `context` is gone by then.
+class PracticeStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    using MapCallback = std::function<void(PracticeSecondsMap)>;
+    using YearsCallback = std::function<void(std::vector<int>)>;
+
+    // directory: the application-data folder; preferences: holds the legacy `practiceLog` text
+    // (read once, removed after migration) and must outlive the store.
+    PracticeStore(QString directory, PreferenceStore *preferences, QObject *parent = nullptr);
+    // Waits for pending saves, so nothing queued is lost.
+    ~PracticeStore() override;
+
+    // Start-up load with migration of the legacy preference. currentYear defaults to the local
+    // calendar's.
+    void loadInitial(QObject *context, MapCallback done,
+                     std::optional<int> currentYear = std::nullopt);
+    void loadYear(int year, QObject *context, MapCallback done);
+    void availableYears(QObject *context, YearsCallback done);
+    // Queues a write of the map (pass the clock's snapshot); never reports failure.
+    void save(PracticeSecondsMap map);
+    // Blocks until every queued operation has finished (the close path).
+    void waitForPendingWork();
+    // save() then waitForPendingWork().
+    void saveNow(PracticeSecondsMap map);
+
+    const PracticeLogFiles &files() const { return m_files; }
+
+private:
+    template <typename Result>
+    void deliver(QPointer<QObject> guard, std::function<void(Result)> done, Result result);
+
+    PracticeLogFiles m_files;
+    PreferenceStore *m_preferences;
+    QThreadPool m_worker;
+};
+
+} // namespace taktora

@@ -1,0 +1,135 @@
+#include "reference_synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora::reference {
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+
+void addSine(std::vector<double> &buffer, std::int64_t start, double gain, double decay,
+             double frequency)
+{
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    for (std::int64_t i = 0; i < 0.05 * 44100 && start + i < size; i++) {
+        const double t = i / 44100.0;
+        buffer[start + i] += gain * std::exp(-decay * t) * std::sin(2 * pi * frequency * t);
+    }
+}
+
+void addNoise(std::vector<double> &buffer, std::int64_t start, double gain)
+{
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    std::uint64_t s = 0x9E3779B9;
+    for (std::int64_t i = 0; i < 0.03 * 44100 && start + i < size; i++) {
+        std::uint64_t a = s ^ (s << 13);
+        std::uint64_t b = a ^ (a >> 17);
+        std::uint64_t c = b ^ (b << 5);
+        s = c % 4294967296u;
+        const double noise = s / 4294967295.0 * 2 - 1;
+        buffer[start + i] += gain * std::exp(-320.0 * i / 44100) * noise;
+    }
+}
+
+std::int64_t roundHalfAway(double x)
+{
+    return x < 0 ? -static_cast<std::int64_t>(std::floor(-x + 0.5))
+                 : static_cast<std::int64_t>(std::floor(x + 0.5));
+}
+
+void put(std::vector<std::uint8_t> &out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+}
+
+void putText(std::vector<std::uint8_t> &out, const char *text)
+{
+    out.insert(out.end(), text, text + 4);
+}
+
+} // namespace
+
+void addTimbre(std::vector<double> &buffer, std::int64_t start, ClickTimbre timbre, double gain)
+{
+    switch (timbre) {
+    case ClickTimbre::beepHigh:
+        addSine(buffer, start, gain * 1, 90, 1760);
+        break;
+    case ClickTimbre::beepMid:
+        addSine(buffer, start, gain * 1, 90, 1175);
+        break;
+    case ClickTimbre::beepLow:
+        addSine(buffer, start, gain * 1, 90, 880);
+        break;
+    case ClickTimbre::wood:
+        addSine(buffer, start, gain * 0.9, 150, 760);
+        addSine(buffer, start, gain * 0.45, 220, 1900);
+        break;
+    case ClickTimbre::tick:
+        addNoise(buffer, start, gain * 0.8);
+        addSine(buffer, start, gain * 0.35, 300, 2600);
+        break;
+    }
+}
+
+std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                               int measures, ClickTimbre normalTimbre, double accentVolume,
+                               double normalVolume, double subVolume, ClickTimbre subTimbre)
+{
+    const std::int64_t samplesPerMeasure = roundHalfAway(beats * (60.0 / bpm) * 44100);
+    std::vector<double> buffer(measures * samplesPerMeasure, 0.0);
+    const double accentGain = std::clamp(accentVolume, 0.0, 1.0);
+    const double normalGain = std::clamp(normalVolume, 0.0, 1.0) * 0.85;
+    const double subGain = std::clamp(subVolume, 0.0, 1.0) * 0.45;
+    for (int m = 0; m < measures; m++) {
+        for (int j = 0; j < beats; j++) {
+            for (int k = 0; k < clicks; k++) {
+                const std::int64_t position =
+                    m * samplesPerMeasure +
+                    roundHalfAway((static_cast<double>(k) / clicks + j) * (60.0 / bpm) * 44100);
+                if (k == 0 && j == 0) {
+                    if (accentGain > 0)
+                        addTimbre(buffer, position, accentTimbre, accentGain);
+                } else if (k == 0) {
+                    if (normalGain > 0)
+                        addTimbre(buffer, position, normalTimbre, normalGain);
+                } else {
+                    if (subGain > 0)
+                        addTimbre(buffer, position, subTimbre, subGain);
+                }
+            }
+        }
+    }
+    return buffer;
+}
+
+std::vector<std::uint8_t> encode(const std::vector<double> &buffer)
+{
+    const auto n = static_cast<std::uint32_t>(buffer.size());
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + 2 * buffer.size());
+    putText(out, "RIFF");
+    put(out, 36 + 2 * n, 4);
+    putText(out, "WAVE");
+    putText(out, "fmt ");
+    put(out, 16, 4);
+    put(out, 1, 2);
+    put(out, 1, 2);
+    put(out, 44100, 4);
+    put(out, 88200, 4);
+    put(out, 2, 2);
+    put(out, 16, 2);
+    putText(out, "data");
+    put(out, 2 * n, 4);
+    for (double x : buffer) {
+        const double clamped = std::isnan(x) ? 1.0 : std::min(1.0, std::max(-1.0, x));
+        const auto v = static_cast<std::int16_t>(roundHalfAway(clamped * 32767));
+        put(out, static_cast<std::uint16_t>(v), 2);
+    }
+    return out;
+}
+
+} // namespace taktora::reference

@@ -1,0 +1,19 @@
+#pragma once
+
+// The click formulas written out plainly, one exp and one sin per sample of every partial, with
+// their own encoder: the yardstick for the optimized renderer.
+
+#include "click_synth.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace taktora::reference {
+
+std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
+                               int measures, ClickTimbre normalTimbre, double accentVolume,
+                               double normalVolume, double subVolume, ClickTimbre subTimbre);
+std::vector<std::uint8_t> encode(const std::vector<double> &buffer);
+void addTimbre(std::vector<double> &buffer, std::int64_t start, ClickTimbre timbre, double gain);
+
+} // namespace taktora::reference

@@ -1,0 +1,499 @@
+#include "click_synth.h"
+#include "reference_synth.h"
+
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+using namespace taktora;
+
+Q_DECLARE_METATYPE(taktora::ClickTimbre)
+Q_DECLARE_METATYPE(taktora::TimeSignature)
+Q_DECLARE_METATYPE(taktora::Subdivision)
+
+namespace {
+
+std::vector<std::int16_t> samplesOf(const WavImage &image)
+{
+    auto wav = decodeWav(image);
+    if (!wav)
+        qFatal("not a 16-bit mono WAV image");
+    return wav->samples;
+}
+
+std::uint32_t le32(const WavImage &image, std::size_t at)
+{
+    return std::uint32_t(image[at]) | std::uint32_t(image[at + 1]) << 8 |
+           std::uint32_t(image[at + 2]) << 16 | std::uint32_t(image[at + 3]) << 24;
+}
+
+std::uint16_t le16(const WavImage &image, std::size_t at)
+{
+    return static_cast<std::uint16_t>(image[at] | image[at + 1] << 8);
+}
+
+int maxAbs(const std::vector<std::int16_t> &s, std::size_t from = 0, std::size_t to = SIZE_MAX)
+{
+    int peak = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+        peak = std::max(peak, std::abs(int(s[i])));
+    return peak;
+}
+
+// Index of the first sample that differs, or -1.
+qsizetype firstDifference(const WavImage &a, const WavImage &b)
+{
+    const auto n = std::min(a.size(), b.size());
+    const auto it = std::mismatch(a.begin(), a.begin() + n, b.begin());
+    if (it.first == a.begin() + n)
+        return a.size() == b.size() ? -1 : qsizetype(n);
+    return it.first - a.begin();
+}
+
+} // namespace
+
+class TestClickSynth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void enumerationsRoundTripByName();
+    void meterAndSubdivisionData_data();
+    void meterAndSubdivisionData();
+    void headerOfFourFourMeasure();
+    void imageSizes_data();
+    void imageSizes();
+    void firstSamples_data();
+    void firstSamples();
+    void clicksStartAtRoundedExactTimes();
+    void mutedVoicesLeaveNoClicks();
+    void encodingClampsAndRoundsHalfAway_data();
+    void encodingClampsAndRoundsHalfAway();
+    void denseClicksClipOnlyAtEncoding();
+    void optimizedEqualsReference_data();
+    void optimizedEqualsReference();
+    void nonsenseCountsAreSafe();
+    void pluckFollowsTheString_data();
+    void pluckFollowsTheString();
+    void pluckShape();
+    void pluckWithNonsenseArguments_data();
+    void pluckWithNonsenseArguments();
+    void cheer();
+    void decodeRejectsForeignData_data();
+    void decodeRejectsForeignData();
+};
+
+void TestClickSynth::enumerationsRoundTripByName()
+{
+    for (auto ts : allTimeSignatures)
+        QCOMPARE(timeSignatureFromName(name(ts)), ts);
+    for (auto sub : allSubdivisions)
+        QCOMPARE(subdivisionFromName(name(sub)), sub);
+    for (auto timbre : allClickTimbres)
+        QCOMPARE(clickTimbreFromName(name(timbre)), timbre);
+    QCOMPARE(name(TimeSignature::sevenEight), "sevenEight");
+    QCOMPARE(name(Subdivision::thirtySecond), "thirtySecond");
+    QCOMPARE(name(ClickTimbre::beepHigh), "beepHigh");
+    QCOMPARE(timeSignatureFromName("FourFour"), std::nullopt);
+    QCOMPARE(subdivisionFromName(""), std::nullopt);
+    QCOMPARE(clickTimbreFromName("woodd"), std::nullopt);
+}
+
+void TestClickSynth::meterAndSubdivisionData_data()
+{
+    QTest::addColumn<TimeSignature>("ts");
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QList<int>>("accents");
+    QTest::newRow("1/4") << TimeSignature::oneFour << 1 << "1/4" << QList<int>{};
+    QTest::newRow("4/4") << TimeSignature::fourFour << 4 << "4/4" << QList<int>{2};
+    QTest::newRow("7/4") << TimeSignature::sevenFour << 7 << "7/4" << QList<int>{4};
+    QTest::newRow("3/2") << TimeSignature::threeTwo << 3 << "3/2" << QList<int>{};
+    QTest::newRow("7/8") << TimeSignature::sevenEight << 7 << "7/8" << QList<int>{3, 5};
+    QTest::newRow("12/8") << TimeSignature::twelveEight << 12 << "12/8" << QList<int>{3, 6, 9};
+}
+
+void TestClickSynth::meterAndSubdivisionData()
+{
+    QFETCH(TimeSignature, ts);
+    QFETCH(int, beats);
+    QFETCH(QString, label);
+    QFETCH(QList<int>, accents);
+    QCOMPARE(taktora::beats(ts), beats);
+    QCOMPARE(QString::fromUtf8(taktora::label(ts)), label);
+    const auto a = secondaryAccents(ts);
+    QCOMPARE(QList<int>(a.begin(), a.end()), accents);
+
+    QCOMPARE(clicks(Subdivision::quarter), 1);
+    QCOMPARE(clicks(Subdivision::quintuplet), 5);
+    QCOMPARE(clicks(Subdivision::thirtySecond), 8);
+    QCOMPARE(QString::fromUtf8(taktora::label(Subdivision::triplet)),
+             QStringLiteral(u"\u266A\u00B3"));
+    QCOMPARE(QString::fromUtf8(taktora::label(Subdivision::thirtySecond)),
+             QStringLiteral(u"\u266C\u266C"));
+}
+
+void TestClickSynth::headerOfFourFourMeasure()
+{
+    const WavImage image = ClickSynth::buildMeasureWav(
+        ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1);
+    QCOMPARE(image.size(), std::size_t(176444));
+    QCOMPARE(std::memcmp(image.data(), "RIFF", 4), 0);
+    QCOMPARE(le32(image, 4), 176436u);
+    QCOMPARE(std::memcmp(image.data() + 8, "WAVEfmt ", 8), 0);
+    QCOMPARE(le32(image, 16), 16u);
+    QCOMPARE(le16(image, 20), 1);
+    QCOMPARE(le16(image, 22), 1);
+    QCOMPARE(le32(image, 24), 44100u);
+    QCOMPARE(le32(image, 28), 88200u);
+    QCOMPARE(le16(image, 32), 2);
+    QCOMPARE(le16(image, 34), 16);
+    QCOMPARE(std::memcmp(image.data() + 36, "data", 4), 0);
+    QCOMPARE(le32(image, 40), 176400u);
+    QCOMPARE(samplesOf(image).size(), std::size_t(88200));
+}
+
+void TestClickSynth::imageSizes_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("expected");
+    auto measure = [](int beats, int bpm, int clicks, int measures) {
+        return int(
+            samplesOf(ClickSynth::buildStepWav(ClickTimbre::tick, beats, bpm, clicks, measures,
+                                               ClickTimbre::wood, 1, 1, 1, ClickTimbre::beepLow))
+                .size());
+    };
+    QTest::newRow("3/4 at 100") << measure(3, 100, 1, 1) << 79380;
+    QTest::newRow("1/4 at 20") << measure(1, 20, 1, 1) << 132300;
+    QTest::newRow("7/8 at 400, three measures") << measure(7, 400, 8, 3) << 3 * 46305;
+    QTest::newRow("zero measures") << measure(4, 120, 1, 0) << 0;
+    QTest::newRow("count-in 4 at 120")
+        << int(samplesOf(ClickSynth::buildCountInWav(4, 120)).size()) << 88200;
+    QTest::newRow("count-in 12 at 20")
+        << int(samplesOf(ClickSynth::buildCountInWav(12, 20)).size()) << 1587600;
+    for (auto timbre : allClickTimbres) {
+        const WavImage preview = ClickSynth::buildPreviewWav(timbre);
+        QTest::addRow("preview %s", name(timbre).data()) << int(samplesOf(preview).size()) << 15435;
+        QTest::addRow("preview %s bytes", name(timbre).data()) << int(preview.size()) << 30914;
+    }
+    QTest::newRow("samplesPerMeasure 3/4 at 100") << ClickSynth::samplesPerMeasure(3, 100) << 79380;
+}
+
+void TestClickSynth::imageSizes()
+{
+    QFETCH(int, samples);
+    QFETCH(int, expected);
+    QCOMPARE(samples, expected);
+}
+
+void TestClickSynth::firstSamples_data()
+{
+    QTest::addColumn<WavImage>("image");
+    QTest::addColumn<QList<int>>("first");
+    QTest::newRow("preview beepHigh")
+        << ClickSynth::buildPreviewWav(ClickTimbre::beepHigh) << QList<int>{0, 7303};
+    QTest::newRow("downbeat beepHigh at volume 1")
+        << ClickSynth::buildMeasureWav(ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid,
+                                       ClickTimbre::beepLow, 1, 1, 1)
+        << QList<int>{0, 8114};
+    QTest::newRow("count-in") << ClickSynth::buildCountInWav(4, 120) << QList<int>{0, 1842};
+}
+
+void TestClickSynth::firstSamples()
+{
+    QFETCH(WavImage, image);
+    QFETCH(QList<int>, first);
+    const auto s = samplesOf(image);
+    for (int i = 0; i < first.size(); ++i)
+        QCOMPARE(int(s[i]), first[i]);
+}
+
+void TestClickSynth::clicksStartAtRoundedExactTimes()
+{
+    // 4/4 at 120: the clicks do not overlap, so each onset is visible: silence, then 0, then
+    // the first nonzero sample.
+    const auto s = samplesOf(ClickSynth::buildMeasureWav(
+        ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1));
+    for (int onset : {22050, 44100, 66150}) {
+        QCOMPARE(maxAbs(s, onset - 100, onset + 1), 0);
+        QVERIFY(s[onset + 1] != 0);
+    }
+
+    // 7/8 at 400 with thirty-seconds: clicks 826.875 samples apart, each rounded on its own
+    // from the exact time (the sixth at 4134, not 5 × 827). Within the first beat only its own
+    // subdivision clicks sound; they must sit exactly at these samples.
+    const auto dense = samplesOf(ClickSynth::buildMeasureWav(
+        ClickTimbre::beepHigh, 7, 400, 8, ClickTimbre::beepHigh, ClickTimbre::beepHigh, 0, 0, 1));
+    QCOMPARE(dense.size(), std::size_t(46305));
+    std::vector<double> expected(6615, 0.0);
+    for (int at : {827, 1654, 2481, 3308, 4134, 4961, 5788})
+        reference::addTimbre(expected, at, ClickTimbre::beepHigh, 0.45);
+    const auto want = samplesOf(reference::encode(expected));
+    for (std::size_t i = 0; i < want.size(); ++i)
+        QCOMPARE(dense[i], want[i]);
+}
+
+void TestClickSynth::mutedVoicesLeaveNoClicks()
+{
+    // 4/4, eighths, weak beats muted: the downbeat and four subdivision clicks only.
+    const WavImage image = ClickSynth::buildMeasureWav(
+        ClickTimbre::wood, 4, 120, 2, ClickTimbre::beepMid, ClickTimbre::tick, 1, 0, 0.7);
+    std::vector<double> expected(88200, 0.0);
+    reference::addTimbre(expected, 0, ClickTimbre::wood, 1.0);
+    for (int at : {11025, 33075, 55125, 77175})
+        reference::addTimbre(expected, at, ClickTimbre::tick, 0.7 * 0.45);
+    QCOMPARE(firstDifference(image, reference::encode(expected)), -1);
+    const auto s = samplesOf(image);
+    QCOMPARE(maxAbs(s, 22050, 33075), 0);
+
+    // Every voice muted: silence of the full length.
+    const auto silent = samplesOf(ClickSynth::buildMeasureWav(
+        ClickTimbre::wood, 4, 120, 4, ClickTimbre::beepMid, ClickTimbre::tick, 0, -1, 0));
+    QCOMPARE(silent.size(), std::size_t(88200));
+    QCOMPARE(maxAbs(silent), 0);
+}
+
+void TestClickSynth::encodingClampsAndRoundsHalfAway_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("sample");
+    QTest::newRow("full scale") << 1.0 << 32767;
+    QTest::newRow("negative full scale") << -1.0 << -32767;
+    QTest::newRow("above full scale") << 2.5 << 32767;
+    QTest::newRow("below negative full scale") << -7.0 << -32767;
+    QTest::newRow("infinity") << qInf() << 32767;
+    QTest::newRow("negative infinity") << -qInf() << -32767;
+    QTest::newRow("not a number") << qQNaN() << 32767;
+    QTest::newRow("half rounds up") << 0.5 << 16384;
+    QTest::newRow("negative half rounds down") << -0.5 << -16384;
+    QTest::newRow("tiny") << 1e-6 << 0;
+}
+
+void TestClickSynth::encodingClampsAndRoundsHalfAway()
+{
+    QFETCH(double, x);
+    QFETCH(int, sample);
+    const double buffer[] = {0.0, x};
+    const auto s = samplesOf(ClickSynth::encodeWav(buffer));
+    QCOMPARE(s.size(), std::size_t(2));
+    QCOMPARE(int(s[1]), sample);
+}
+
+void TestClickSynth::denseClicksClipOnlyAtEncoding()
+{
+    // The two partials of a full-volume wood click, and the overlapping clicks around them,
+    // sum beyond full scale; the sum is kept unclamped and cut to ±32767 only when encoded.
+    const WavImage image = ClickSynth::buildMeasureWav(
+        ClickTimbre::wood, 12, 400, 8, ClickTimbre::wood, ClickTimbre::wood, 1, 1, 1);
+    const auto s = samplesOf(image);
+    QCOMPARE(maxAbs(s), 32767);
+    QVERIFY(std::find(s.begin(), s.end(), -32768) == s.end());
+    const auto plain = reference::encode(reference::renderStep(
+        ClickTimbre::wood, 12, 400, 8, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood));
+    QCOMPARE(firstDifference(image, plain), -1);
+}
+
+void TestClickSynth::optimizedEqualsReference_data()
+{
+    QTest::addColumn<ClickTimbre>("accent");
+    QTest::addColumn<ClickTimbre>("normal");
+    QTest::addColumn<ClickTimbre>("sub");
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("measures");
+    QTest::addColumn<double>("accentVolume");
+    QTest::addColumn<double>("normalVolume");
+    QTest::addColumn<double>("subVolume");
+    using T = ClickTimbre;
+    QTest::newRow("4/4 120 quarter")
+        << T::beepHigh << T::beepMid << T::beepLow << 4 << 120 << 1 << 1 << 1.0 << 1.0 << 1.0;
+    QTest::newRow("3/4 100 triplets, soft")
+        << T::wood << T::tick << T::beepLow << 3 << 100 << 3 << 1 << 0.37 << 0.61 << 0.93;
+    QTest::newRow("7/8 400 thirty-seconds")
+        << T::tick << T::wood << T::tick << 7 << 400 << 8 << 1 << 1.0 << 0.8 << 0.5;
+    QTest::newRow("7/8 400 thirty-seconds, 5 measures")
+        << T::tick << T::wood << T::tick << 7 << 400 << 8 << 5 << 1.0 << 0.8 << 0.5;
+    QTest::newRow("1/4 400 thirty-seconds, 4 measures")
+        << T::wood << T::wood << T::wood << 1 << 400 << 8 << 4 << 1.0 << 1.0 << 1.0;
+    QTest::newRow("12/8 20 thirty-seconds")
+        << T::beepMid << T::tick << T::wood << 12 << 20 << 8 << 1 << 0.9 << 0.4 << 0.2;
+    QTest::newRow("5/8 233 quintuplets, clamped volumes")
+        << T::beepLow << T::beepHigh << T::tick << 5 << 233 << 5 << 3 << 1.5 << -0.3 << 7.0;
+    QTest::newRow("6/8 97 septuplets, accent muted")
+        << T::wood << T::beepMid << T::tick << 6 << 97 << 7 << 2 << 0.0 << 0.55 << 0.33;
+    QTest::newRow("9/8 311 sextuplets, subdivisions muted")
+        << T::tick << T::tick << T::beepHigh << 9 << 311 << 6 << 3 << 0.7 << 0.7 << 0.0;
+    QTest::newRow("2/2 60 sixteenths")
+        << T::beepHigh << T::wood << T::beepMid << 2 << 60 << 4 << 2 << 1.0 << 1.0 << 0.25;
+    QTest::newRow("120-second stage, 4/4 400 thirty-seconds")
+        << T::tick << T::beepMid << T::wood << 4 << 400 << 8 << 200 << 1.0 << 0.9 << 0.6;
+}
+
+void TestClickSynth::optimizedEqualsReference()
+{
+    QFETCH(ClickTimbre, accent);
+    QFETCH(ClickTimbre, normal);
+    QFETCH(ClickTimbre, sub);
+    QFETCH(int, beats);
+    QFETCH(int, bpm);
+    QFETCH(int, clicks);
+    QFETCH(int, measures);
+    QFETCH(double, accentVolume);
+    QFETCH(double, normalVolume);
+    QFETCH(double, subVolume);
+    const WavImage fast =
+        measures == 1 ? ClickSynth::buildMeasureWav(accent, beats, bpm, clicks, normal, sub,
+                                                    accentVolume, normalVolume, subVolume)
+                      : ClickSynth::buildStepWav(accent, beats, bpm, clicks, measures, normal,
+                                                 accentVolume, normalVolume, subVolume, sub);
+    const auto plain = reference::encode(reference::renderStep(
+        accent, beats, bpm, clicks, measures, normal, accentVolume, normalVolume, subVolume, sub));
+    QCOMPARE(fast.size(), plain.size());
+    QCOMPARE(firstDifference(fast, plain), -1);
+}
+
+void TestClickSynth::nonsenseCountsAreSafe()
+{
+    // A tempo of 0 or a negative beat count must neither divide by zero nor allocate wildly.
+    const auto zeroBpm = ClickSynth::buildMeasureWav(ClickTimbre::wood, 4, 0, 1, ClickTimbre::wood,
+                                                     ClickTimbre::wood, 1, 1, 1);
+    QCOMPARE(samplesOf(zeroBpm).size(), std::size_t(ClickSynth::samplesPerMeasure(4, 20)));
+    const auto fast = ClickSynth::buildMeasureWav(ClickTimbre::wood, 4, 9000, 1, ClickTimbre::wood,
+                                                  ClickTimbre::wood, 1, 1, 1);
+    QCOMPARE(samplesOf(fast).size(), std::size_t(26460));
+    const auto noBeats = ClickSynth::buildStepWav(ClickTimbre::wood, -3, 120, 0, -2,
+                                                  ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood);
+    QCOMPARE(samplesOf(noBeats).size(), std::size_t(0));
+    QCOMPARE(samplesOf(ClickSynth::buildCountInWav(0, 0)).size(), std::size_t(132300));
+}
+
+void TestClickSynth::pluckFollowsTheString_data()
+{
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<int>("period");
+    QTest::newRow("guitar low E") << 82.41 << 535;
+    QTest::newRow("above half the sample rate") << 30000.0 << 2;
+    QTest::newRow("below 1 Hz") << 0.9 << 44100;
+}
+
+void TestClickSynth::pluckFollowsTheString()
+{
+    // Each element of the delay line is replaced by the damped average of itself and its
+    // successor, so one period later the tone repeats as g/2 × (x[j] + x[j+1]).
+    QFETCH(double, frequency);
+    QFETCH(int, period);
+    const auto s = samplesOf(ClickSynth::buildPluckWav(0.55, 4.2, 4.0, frequency));
+    QCOMPARE(s.size(), std::size_t(185220));
+    const double loss = std::exp(std::log(0.01) / (frequency * 4.0));
+    if (period == 535)
+        QVERIFY(std::abs(loss - 0.98613) < 1e-5);
+    int worst = 0;
+    for (std::size_t j = 88; j + period + 1 < s.size() - 2205; ++j) {
+        const double predicted = loss * 0.5 * (s[j] + s[j + 1]);
+        worst = std::max(worst, int(std::ceil(std::abs(s[j + period] - predicted))));
+    }
+    QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+}
+
+void TestClickSynth::pluckShape()
+{
+    struct Instrument
+    {
+        double smoothing, length, decay;
+        std::size_t samples;
+    };
+    for (const Instrument &inst :
+         {Instrument{0.55, 4.2, 4.0, 185220}, Instrument{0.32, 5.0, 5.0, 220500},
+          Instrument{0.42, 2.8, 2.5, 123480}}) {
+        const WavImage image =
+            ClickSynth::buildPluckWav(inst.smoothing, inst.length, inst.decay, 196.0);
+        const auto s = samplesOf(image);
+        QCOMPARE(s.size(), inst.samples);
+        QCOMPARE(int(s[0]), 0);
+        // Peaks at exactly half of full scale, never above.
+        QCOMPARE(maxAbs(s), 16384);
+        // Linear fades: 88 samples in, 2205 out, the last sample 1/2205 of its unfaded value.
+        for (int m = 0; m < 88; ++m)
+            QVERIFY(std::abs(s[m]) <= 16383.5 * m / 88 + 0.5);
+        const std::size_t n = s.size();
+        for (std::size_t m = n - 2205; m < n; ++m)
+            QVERIFY(std::abs(s[m]) <= 16383.5 * double(n - m) / 2205 + 0.5);
+        QVERIFY(std::abs(s[n - 1]) <= 8);
+        QCOMPARE(firstDifference(image, ClickSynth::buildPluckWav(inst.smoothing, inst.length,
+                                                                  inst.decay, 196.0)),
+                 -1);
+    }
+}
+
+void TestClickSynth::pluckWithNonsenseArguments_data()
+{
+    QTest::addColumn<double>("smoothing");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("decay");
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("zero frequency") << 0.5 << 1.0 << 4.0 << 0.0 << 44100;
+    QTest::newRow("negative frequency") << 0.5 << 1.0 << 4.0 << -440.0 << 44100;
+    QTest::newRow("NaN frequency") << 0.5 << 1.0 << 4.0 << qQNaN() << 44100;
+    QTest::newRow("zero decay") << 0.5 << 1.0 << 0.0 << 440.0 << 44100;
+    QTest::newRow("zero smoothing") << 0.0 << 1.0 << 4.0 << 440.0 << 44100;
+    QTest::newRow("negative length") << 0.5 << -2.0 << 4.0 << 440.0 << 0;
+    QTest::newRow("NaN length") << 0.5 << qQNaN() << 4.0 << 440.0 << 0;
+    QTest::newRow("shorter than its fades") << 0.5 << 0.01 << 4.0 << 440.0 << 441;
+    QTest::newRow("absurd length is capped") << 0.5 << 1e12 << 4.0 << 440.0 << 60 * 44100;
+}
+
+void TestClickSynth::pluckWithNonsenseArguments()
+{
+    QFETCH(double, smoothing);
+    QFETCH(double, length);
+    QFETCH(double, decay);
+    QFETCH(double, frequency);
+    QFETCH(int, samples);
+    const auto s = samplesOf(ClickSynth::buildPluckWav(smoothing, length, decay, frequency));
+    QCOMPARE(int(s.size()), samples);
+    QVERIFY(maxAbs(s) <= 16384);
+}
+
+void TestClickSynth::cheer()
+{
+    const WavImage first = ClickSynth::buildCheerWav();
+    const auto s = samplesOf(first);
+    QCOMPARE(s.size(), std::size_t(105840));
+    QCOMPARE(firstDifference(first, ClickSynth::buildCheerWav()), -1);
+    const int peak = maxAbs(s);
+    QVERIFY2(peak <= 27852, qPrintable(QString::number(peak)));
+    QVERIFY(peak > 10000);
+    // The claps fall within the first 2.15 s; after them only the last note rings.
+    QVERIFY(maxAbs(s, 0, 4410) > 0);
+}
+
+void TestClickSynth::decodeRejectsForeignData_data()
+{
+    QTest::addColumn<WavImage>("bytes");
+    WavImage good = ClickSynth::buildPreviewWav(ClickTimbre::tick);
+    QTest::newRow("empty") << WavImage{};
+    QTest::newRow("header only, cut") << WavImage(good.begin(), good.begin() + 30);
+    WavImage stereo = good;
+    stereo[22] = 2;
+    QTest::newRow("stereo") << stereo;
+    WavImage eightBit = good;
+    eightBit[34] = 8;
+    QTest::newRow("8-bit") << eightBit;
+    WavImage longData = good;
+    longData[43] = 0x7F;
+    QTest::newRow("data size beyond the end") << longData;
+    WavImage notRiff = good;
+    notRiff[0] = 'X';
+    QTest::newRow("not RIFF") << notRiff;
+}
+
+void TestClickSynth::decodeRejectsForeignData()
+{
+    QFETCH(WavImage, bytes);
+    QCOMPARE(decodeWav(bytes).has_value(), false);
+}
+
+QTEST_APPLESS_MAIN(TestClickSynth)
+#include "test_click_synth.moc"

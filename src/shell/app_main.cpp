@@ -1,5 +1,7 @@
 #include "app_main.h"
 
+#include "locale_controller.h"
+#include "localizer.h"
 #include "platform/platform_services.h"
 
 #include <QQmlEngine>
@@ -29,6 +31,10 @@ void prepareWindow(WindowController &window)
 void appMain(QQuickView &view)
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    // The pinned language must be in place before the first frame.
+    LocaleController::instance()->loadLocaleOverride();
+    Localizer::instance();
 
     view.setTitle(QStringLiteral("Taktora"));
     view.setColor(QColor(0x1B, 0x1F, 0x25));

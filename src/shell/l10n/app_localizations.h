@@ -1,0 +1,319 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+
+namespace taktora {
+
+// Every key without parameters, in the order the screens group them.
+#define TAKTORA_FIXED_TEXT_KEYS(X)                                                                 \
+    X(tabMetronome)                                                                                \
+    X(tabPractice)                                                                                 \
+    X(tabHelp)                                                                                     \
+    X(tooltipAlwaysOnTop)                                                                          \
+    X(tooltipMiniWindow)                                                                           \
+    X(tooltipExitMini)                                                                             \
+    X(keyboardHint)                                                                                \
+    X(timeSignatureLabel)                                                                          \
+    X(noteValueLabel)                                                                              \
+    X(subQuarter)                                                                                  \
+    X(subEighth)                                                                                   \
+    X(subTriplet)                                                                                  \
+    X(subSixteenth)                                                                                \
+    X(subQuintuplet)                                                                               \
+    X(subSextuplet)                                                                                \
+    X(subSeptuplet)                                                                                \
+    X(subThirtySecond)                                                                             \
+    X(durationLabel)                                                                               \
+    X(practiceStartLabel)                                                                          \
+    X(practiceEndLabel)                                                                            \
+    X(smoothnessLabel)                                                                             \
+    X(smoothnessSmooth)                                                                            \
+    X(smoothnessMedium)                                                                            \
+    X(smoothnessStepped)                                                                           \
+    X(startPractice)                                                                               \
+    X(stopPractice)                                                                                \
+    X(practiceCountInBanner)                                                                       \
+    X(presetsTitle)                                                                                \
+    X(presetEmpty)                                                                                 \
+    X(presetSaveHere)                                                                              \
+    X(presetOverwrite)                                                                             \
+    X(presetDelete)                                                                                \
+    X(volumeTitle)                                                                                 \
+    X(masterVolume)                                                                                \
+    X(accentBeat)                                                                                  \
+    X(normalBeat)                                                                                  \
+    X(volumeTierHint)                                                                              \
+    X(mutedLabel)                                                                                  \
+    X(soundSectionTitle)                                                                           \
+    X(timbreBeepHigh)                                                                              \
+    X(timbreBeepMid)                                                                               \
+    X(timbreBeepLow)                                                                               \
+    X(timbreWood)                                                                                  \
+    X(timbreTick)                                                                                  \
+    X(optionsTitle)                                                                                \
+    X(optionsLockedInPractice)                                                                     \
+    X(languageTitle)                                                                               \
+    X(languageSystem)                                                                              \
+    X(countInTitle)                                                                                \
+    X(countInSubtitle)                                                                             \
+    X(flashTitle)                                                                                  \
+    X(flashSubtitle)                                                                               \
+    X(flashAccentOnlyTitle)                                                                        \
+    X(flashAccentOnlySubtitle)                                                                     \
+    X(resetDefaults)                                                                               \
+    X(tunerTitle)                                                                                  \
+    X(tunerHint)                                                                                   \
+    X(tunerDisclaimer)                                                                             \
+    X(tunerTuningType)                                                                             \
+    X(tunerStringCount)                                                                            \
+    X(instGuitar)                                                                                  \
+    X(instBass)                                                                                    \
+    X(instUkulele)                                                                                 \
+    X(tuningStandard)                                                                              \
+    X(tuningHalfStepDown)                                                                          \
+    X(tuningWholeStepDown)                                                                         \
+    X(statsTitle)                                                                                  \
+    X(statsToday)                                                                                  \
+    X(statsWeek)                                                                                   \
+    X(statsMonth)                                                                                  \
+    X(statsSession)                                                                                \
+    X(statsDailyAvg)                                                                               \
+    X(statsStreakLabel)                                                                            \
+    X(statsDetail)                                                                                 \
+    X(statsHint)                                                                                   \
+    X(statsYearTotal)                                                                              \
+    X(statsActiveDays)                                                                             \
+    X(statsBestDay)                                                                                \
+    X(idleTitle)                                                                                   \
+    X(idleBody)                                                                                    \
+    X(idleStay)                                                                                    \
+    X(congratsTitle)                                                                               \
+    X(congratsTitle2)                                                                              \
+    X(congratsTitle3)                                                                              \
+    X(congratsButton)                                                                              \
+    X(helpTitle)                                                                                   \
+    X(helpIntro)                                                                                   \
+    X(helpShortcutsTitle)                                                                          \
+    X(helpShortcutSpace)                                                                           \
+    X(helpShortcutArrows)                                                                          \
+    X(helpShortcutMini)                                                                            \
+    X(helpWheelTitle)                                                                              \
+    X(helpWheelFrag1)                                                                              \
+    X(helpWheelFrag2)                                                                              \
+    X(helpWheelFrag3)                                                                              \
+    X(helpWheelFrag4)                                                                              \
+    X(helpWheelFrag5)                                                                              \
+    X(helpWheelPrecision)                                                                          \
+    X(helpWheelScroll)                                                                             \
+    X(helpWheelButtons)                                                                            \
+    X(helpTapTitle)                                                                                \
+    X(helpTapLine)                                                                                 \
+    X(helpTabSwitchLine)                                                                           \
+    X(helpRingTitle)                                                                               \
+    X(helpRingLine1)                                                                               \
+    X(helpRingLine2)                                                                               \
+    X(helpRingLine3)                                                                               \
+    X(helpRingGlow)                                                                                \
+    X(helpQuickbarTitle)                                                                           \
+    X(helpQuickbarTuner)                                                                           \
+    X(helpQuickbarVolume)                                                                          \
+    X(helpQuickbarMeter)                                                                           \
+    X(helpQuickbarSubdivision)                                                                     \
+    X(helpQuickbarPresets)                                                                         \
+    X(helpQuickbarLock)                                                                            \
+    X(helpDrawerTitle)                                                                             \
+    X(helpDrawerSounds)                                                                            \
+    X(helpDrawerFlash)                                                                             \
+    X(helpDrawerCountIn)                                                                           \
+    X(helpDrawerReset)                                                                             \
+    X(helpDrawerLanguage)                                                                          \
+    X(helpPracticeTitle)                                                                           \
+    X(helpPracticeRange)                                                                           \
+    X(helpPracticeSmoothness)                                                                      \
+    X(helpPracticeProgress)                                                                        \
+    X(helpPracticeCountIn)                                                                         \
+    X(helpPracticeLiveEdit)                                                                        \
+    X(helpTimerTitle)                                                                              \
+    X(helpTimerLine1)                                                                              \
+    X(helpTimerLine2)                                                                              \
+    X(helpDesktopTitle)                                                                            \
+    X(helpDesktopPin)                                                                              \
+    X(helpDesktopMini)                                                                             \
+    X(helpAutoSaveTitle)                                                                           \
+    X(helpAutoSaveLine)
+
+// Every key with parameters; their operations are declared by hand below.
+#define TAKTORA_MESSAGE_KEYS(X)                                                                    \
+    X(tsBeatsDescription)                                                                          \
+    X(tsSecondaryDescription)                                                                      \
+    X(subClicksDescription)                                                                        \
+    X(minutesValue)                                                                                \
+    X(planSummary)                                                                                 \
+    X(practiceStageShort)                                                                          \
+    X(practiceStepIncrement)                                                                       \
+    X(tunerStringsItem)                                                                            \
+    X(statsStreakDays)                                                                             \
+    X(congratsBody)                                                                                \
+    X(congratsBody2)                                                                               \
+    X(congratsBody3)                                                                               \
+    X(congratsBody4)                                                                               \
+    X(congratsBody5)                                                                               \
+    X(congratsBody6)
+
+enum class TextKey {
+#define TAKTORA_ENUM_ENTRY(name) name,
+    TAKTORA_FIXED_TEXT_KEYS(TAKTORA_ENUM_ENTRY) TAKTORA_MESSAGE_KEYS(TAKTORA_ENUM_ENTRY)
+#undef TAKTORA_ENUM_ENTRY
+};
+
+#define TAKTORA_COUNT_ENTRY(name) +1
+inline constexpr int kFixedTextCount = 0 TAKTORA_FIXED_TEXT_KEYS(TAKTORA_COUNT_ENTRY);
+inline constexpr int kTextKeyCount = kFixedTextCount + (0 TAKTORA_MESSAGE_KEYS(TAKTORA_COUNT_ENTRY));
+#undef TAKTORA_COUNT_ENTRY
+
+// The key's name as the screens and QML spell it ("tabMetronome").
+const char *textKeyName(TextKey key);
+
+// The forms a plural message may carry. A plain text or message has only `other`.
+enum class PluralForm { one, few, many, other };
+inline constexpr int kPluralFormCount = 4;
+
+// One row of a language's table: a template for a key, in one plural form.
+struct TextEntry
+{
+    constexpr TextEntry(TextKey k, const char16_t *t) : key(k), form(PluralForm::other), text(t) {}
+    constexpr TextEntry(TextKey k, PluralForm f, const char16_t *t) : key(k), form(f), text(t) {}
+    TextKey key;
+    PluralForm form;
+    const char16_t *text;
+};
+
+// A language's templates indexed by key and form; null where the language has none.
+class TextTable
+{
+public:
+    explicit TextTable(std::initializer_list<TextEntry> entries);
+    const char16_t *find(TextKey key, PluralForm form) const;
+
+private:
+    std::array<std::array<const char16_t *, kPluralFormCount>, kTextKeyCount> m_texts{};
+};
+
+// A locale as the interface sees it: language, optional script ("Hant"), optional region.
+struct AppLocale
+{
+    QString language;
+    QString script;
+    QString region;
+
+    // Parts joined by "-" ("zh-Hant", "pt-BR", "de").
+    QString languageTag() const;
+    // Parts joined by "_" ("zh_Hant_TW"), the form error messages use.
+    QString toString() const;
+    bool operator==(const AppLocale &) const = default;
+};
+
+// The text catalog in one interface language. Fixed texts take no arguments; messages take
+// their parameters in the documented order. A variant never changes after it is made.
+class AppLocalizations
+{
+public:
+    explicit AppLocalizations(QString canonicalLocale) : canonicalLocale(std::move(canonicalLocale))
+    {
+    }
+    virtual ~AppLocalizations() = default;
+    AppLocalizations(const AppLocalizations &) = delete;
+    AppLocalizations &operator=(const AppLocalizations &) = delete;
+
+    // The locale name whose plural rules apply ("de", …, "zh_Hant").
+    const QString canonicalLocale;
+
+#define TAKTORA_FIXED_TEXT_METHOD(name)                                                            \
+    QString name() const { return text(TextKey::name); }
+    TAKTORA_FIXED_TEXT_KEYS(TAKTORA_FIXED_TEXT_METHOD)
+#undef TAKTORA_FIXED_TEXT_METHOD
+
+    QString tsBeatsDescription(int beats) const;
+    QString tsSecondaryDescription(const QString &beats) const;
+    QString subClicksDescription(int clicks) const;
+    QString minutesValue(int minutes) const;
+    QString planSummary(int increment, int stages, const QString &total) const;
+    QString practiceStageShort(int stage, int stages, const QString &remaining) const;
+    QString practiceStepIncrement(int increment) const;
+    QString tunerStringsItem(int count) const;
+    QString statsStreakDays(int days) const;
+    QString congratsBody(int hours) const;
+    QString congratsBody2(int hours) const;
+    QString congratsBody3(int hours) const;
+    QString congratsBody4(int hours) const;
+    QString congratsBody5(int hours) const;
+    QString congratsBody6(int hours) const;
+
+    // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
+    QString text(TextKey key) const;
+    // The raw template of a key in one form, or null when this language lacks that form.
+    virtual const char16_t *templateText(TextKey key, PluralForm form) const = 0;
+    // The form a plural message uses for n in this language.
+    PluralForm pluralFormFor(int n) const;
+
+private:
+    struct Arg
+    {
+        const char *name;
+        QString value;
+    };
+    QString message(TextKey key, PluralForm form, std::initializer_list<Arg> args) const;
+    QString plural(TextKey key, const char *name, int n) const;
+};
+
+#define TAKTORA_DECLARE_VARIANT(Class, Base, locale)                                               \
+    class Class : public Base                                                                      \
+    {                                                                                              \
+    public:                                                                                        \
+        Class() : Base(QStringLiteral(locale)) {}                                                  \
+        const char16_t *templateText(TextKey key, PluralForm form) const override;                 \
+                                                                                                   \
+    protected:                                                                                     \
+        explicit Class(QString canonical) : Base(std::move(canonical)) {}                          \
+    };
+
+TAKTORA_DECLARE_VARIANT(AppLocalizationsDe, AppLocalizations, "de")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsEn, AppLocalizations, "en")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsEs, AppLocalizations, "es")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsFr, AppLocalizations, "fr")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsId, AppLocalizations, "id")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsIt, AppLocalizations, "it")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsJa, AppLocalizations, "ja")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsKo, AppLocalizations, "ko")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsPt, AppLocalizations, "pt")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsRu, AppLocalizations, "ru")
+TAKTORA_DECLARE_VARIANT(AppLocalizationsZh, AppLocalizations, "zh")
+// Traditional script: replaces only the texts written differently, takes the rest from Zh.
+TAKTORA_DECLARE_VARIANT(AppLocalizationsZhHant, AppLocalizationsZh, "zh_Hant")
+#undef TAKTORA_DECLARE_VARIANT
+
+// The supported interface locales in order; the first is the fallback.
+const std::array<AppLocale, 12> &supportedLocales();
+
+// The language code in its current ISO form (the legacy "in" is "id").
+QString canonicalLanguage(const QString &language);
+
+// True when the catalog has the locale's language; script and region are ignored.
+bool isSupported(const AppLocale &locale);
+
+// A new variant for the locale; throws std::runtime_error for an unsupported language.
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale);
+
+// Reads a BCP 47 tag as the system reports it ("zh-Hant-TW", "en_US", "sr-Latn").
+AppLocale localeFromSystemTag(const QString &tag);
+
+// Picks the interface locale from the system's preferred languages (most preferred first):
+// a language-and-script match first, then the language alone; German when nothing matches.
+AppLocale chooseInterfaceLocale(const QStringList &preferredLanguages);
+
+} // namespace taktora

@@ -225,9 +225,9 @@ std::uint16_t getLe16(const std::uint8_t *p)
 
 WavImage makeImage(std::int64_t sampleCount)
 {
-    WavImage image(ClickSynth::headerSize + 2 * static_cast<std::size_t>(sampleCount));
-    std::uint8_t *h = image.data();
-    const auto dataSize = static_cast<std::uint32_t>(2 * sampleCount);
+    std::array<std::uint8_t, ClickSynth::headerSize> header{};
+    std::uint8_t *h = header.data();
+    const auto dataSize = static_cast<std::uint32_t>(2 * std::max<std::int64_t>(sampleCount, 0));
     std::memcpy(h, "RIFF", 4);
     putLe32(h + 4, 36 + dataSize);
     std::memcpy(h + 8, "WAVE", 4);
@@ -241,6 +241,8 @@ WavImage makeImage(std::int64_t sampleCount)
     putLe16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     putLe32(h + 40, dataSize);
+    WavImage image(header.begin(), header.end());
+    image.resize(header.size() + dataSize);
     return image;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace taktora {
 
@@ -102,8 +103,6 @@ private:
     bool m_running = false;
     std::uint64_t m_generation = 0;
     double m_masterVolume = 1.0;
-    bool m_initRequested = false;
-    bool m_silent = false; // the device could not be opened
     Stopwatch m_clock;
     double m_voiceSeconds = 0.0; // length of the current voice's image
     bool m_voiceLooping = false;

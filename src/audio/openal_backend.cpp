@@ -1,51 +1,252 @@
 #include "openal_backend.h"
 
+#include "click_synth.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
 namespace taktora {
 
 struct OpenAlBackend::Impl
 {
+    struct Source
+    {
+        std::string name;
+        std::set<ALuint> voices;
+    };
+
     Output output;
+    ALCdevice *device = nullptr;
+    ALCcontext *context = nullptr;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALGETSOURCEDVSOFT getSourcedv = nullptr;
+    std::map<ALuint, Source> sources; // by buffer id
+    std::map<ALuint, ALuint> voices;  // source id → buffer id
+
+    // OpenAL keeps one current context per process; another backend may have taken it.
+    bool makeCurrent() const
+    {
+        if (!context)
+            return false;
+        if (alcGetCurrentContext() != context)
+            alcMakeContextCurrent(context);
+        alGetError();
+        return true;
+    }
+
+    void deleteVoice(ALuint voice)
+    {
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, 0);
+        alDeleteSources(1, &voice);
+        voices.erase(voice);
+    }
+
+    void close()
+    {
+        if (makeCurrent()) {
+            while (!voices.empty())
+                deleteVoice(voices.begin()->first);
+            for (auto &[buffer, source] : sources) {
+                ALuint id = buffer;
+                alDeleteBuffers(1, &id);
+            }
+            sources.clear();
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device)
+            alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
+    }
 };
 
-OpenAlBackend::OpenAlBackend(Output output) : d(std::make_unique<Impl>(Impl{output})) {}
-OpenAlBackend::~OpenAlBackend() = default;
+OpenAlBackend::OpenAlBackend(Output output) : d(std::make_unique<Impl>())
+{
+    d->output = output;
+}
+
+OpenAlBackend::~OpenAlBackend()
+{
+    d->close();
+}
+
 bool OpenAlBackend::init()
 {
-    return false;
+    if (d->context)
+        return true;
+    // Without a sound card OpenAL Soft would report its failure on the console; the program
+    // runs silently instead.
+    if (!std::getenv("ALSOFT_LOGLEVEL"))
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+
+    if (d->output == Output::loopback) {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+            return false;
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        d->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+            alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!openLoopback || !d->renderSamples)
+            return false;
+        d->device = openLoopback(nullptr);
+        if (!d->device)
+            return false;
+        const ALCint attributes[] = {ALC_FREQUENCY,
+                                     ClickSynth::sampleRate,
+                                     ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_MONO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     0};
+        d->context = alcCreateContext(d->device, attributes);
+    } else {
+        d->device = alcOpenDevice(nullptr);
+        if (!d->device)
+            return false;
+        d->context = alcCreateContext(d->device, nullptr);
+    }
+    if (!d->context) {
+        alcCloseDevice(d->device);
+        d->device = nullptr;
+        return false;
+    }
+    d->makeCurrent();
+    if (alIsExtensionPresent("AL_SOFT_source_latency"))
+        d->getSourcedv =
+            reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
+    return true;
 }
+
 bool OpenAlBackend::isInitialized() const
 {
-    return false;
+    return d->context != nullptr;
 }
-void OpenAlBackend::setGlobalVolume(double) {}
-std::optional<SoundBackend::SourceId> OpenAlBackend::loadMem(std::string_view,
-                                                             std::span<const std::uint8_t>)
+
+void OpenAlBackend::setGlobalVolume(double volume)
 {
-    return std::nullopt;
+    if (d->makeCurrent())
+        alListenerf(AL_GAIN, static_cast<ALfloat>(volume));
 }
-std::optional<SoundBackend::VoiceId> OpenAlBackend::play(SourceId, bool)
+
+std::optional<SoundBackend::SourceId> OpenAlBackend::loadMem(std::string_view name,
+                                                             std::span<const std::uint8_t> wav)
 {
-    return std::nullopt;
+    if (!d->makeCurrent())
+        return std::nullopt;
+    const auto decoded = decodeWav(wav);
+    if (!decoded)
+        return std::nullopt;
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return std::nullopt;
+    alBufferData(buffer, AL_FORMAT_MONO16, decoded->samples.data(),
+                 static_cast<ALsizei>(decoded->samples.size() * sizeof(std::int16_t)),
+                 decoded->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return std::nullopt;
+    }
+    d->sources[buffer] = Impl::Source{std::string(name), {}};
+    return buffer;
 }
-bool OpenAlBackend::stop(VoiceId)
+
+std::optional<SoundBackend::VoiceId> OpenAlBackend::play(SourceId source, bool looping)
 {
-    return false;
+    if (!d->makeCurrent())
+        return std::nullopt;
+    const auto it = d->sources.find(source);
+    if (it == d->sources.end())
+        return std::nullopt;
+    ALuint voice = 0;
+    alGenSources(1, &voice);
+    if (alGetError() != AL_NO_ERROR)
+        return std::nullopt;
+    // Centred and unattenuated: the listener's gain is the only volume.
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(source));
+    alSourcei(voice, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    alSourcePlay(voice);
+    if (alGetError() != AL_NO_ERROR) {
+        alSourcei(voice, AL_BUFFER, 0);
+        alDeleteSources(1, &voice);
+        return std::nullopt;
+    }
+    it->second.voices.insert(voice);
+    d->voices[voice] = source;
+    return voice;
 }
-bool OpenAlBackend::dispose(SourceId)
+
+bool OpenAlBackend::stop(VoiceId voice)
 {
-    return false;
+    if (!d->makeCurrent())
+        return false;
+    const auto it = d->voices.find(voice);
+    if (it == d->voices.end())
+        return false;
+    d->sources[it->second].voices.erase(voice);
+    d->deleteVoice(voice);
+    return true;
 }
-std::optional<SoundBackend::VoicePosition> OpenAlBackend::position(VoiceId) const
+
+bool OpenAlBackend::dispose(SourceId source)
 {
-    return std::nullopt;
+    if (!d->makeCurrent())
+        return false;
+    const auto it = d->sources.find(source);
+    if (it == d->sources.end())
+        return false;
+    for (ALuint voice : it->second.voices)
+        d->deleteVoice(voice);
+    d->sources.erase(it);
+    ALuint buffer = source;
+    alDeleteBuffers(1, &buffer);
+    return true;
 }
-bool OpenAlBackend::render(std::span<float>)
+
+std::optional<SoundBackend::VoicePosition> OpenAlBackend::position(VoiceId voice) const
 {
-    return false;
+    if (!d->makeCurrent() || !d->voices.contains(voice))
+        return std::nullopt;
+    VoicePosition position;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    position.playing = state == AL_PLAYING;
+    if (d->getSourcedv) {
+        ALdouble values[2] = {0.0, 0.0};
+        d->getSourcedv(voice, AL_SEC_OFFSET_LATENCY_SOFT, values);
+        if (alGetError() == AL_NO_ERROR) {
+            position.offsetSeconds = values[0];
+            position.latencySeconds = values[1];
+            position.latencyKnown = true;
+            return position;
+        }
+    }
+    ALfloat offset = 0.0f;
+    alGetSourcef(voice, AL_SEC_OFFSET, &offset);
+    position.offsetSeconds = offset;
+    return position;
 }
+
+bool OpenAlBackend::render(std::span<float> out)
+{
+    if (d->output != Output::loopback || !d->makeCurrent() || !d->renderSamples)
+        return false;
+    d->renderSamples(d->device, out.data(), static_cast<ALCsizei>(out.size()));
+    return true;
+}
+
 int OpenAlBackend::loadedSourceCount() const
 {
-    return 0;
+    return static_cast<int>(d->sources.size());
 }
 
 } // namespace taktora

@@ -39,15 +39,17 @@ std::int64_t roundHalfAway(double x)
                  : static_cast<std::int64_t>(std::floor(x + 0.5));
 }
 
-void put(std::vector<std::uint8_t> &out, std::uint32_t v, int bytes)
+// Writes `bytes` little-endian bytes of v at `at`, moving `at` on.
+void put(std::vector<std::uint8_t> &out, std::size_t &at, std::uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; i++)
-        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+        out[at++] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
 }
 
-void putText(std::vector<std::uint8_t> &out, const char *text)
+void putText(std::vector<std::uint8_t> &out, std::size_t &at, const char *text)
 {
-    out.insert(out.end(), text, text + 4);
+    for (int i = 0; i < 4; i++)
+        out[at++] = static_cast<std::uint8_t>(text[i]);
 }
 
 } // namespace
@@ -109,25 +111,25 @@ std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int
 std::vector<std::uint8_t> encode(const std::vector<double> &buffer)
 {
     const auto n = static_cast<std::uint32_t>(buffer.size());
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + 2 * buffer.size());
-    putText(out, "RIFF");
-    put(out, 36 + 2 * n, 4);
-    putText(out, "WAVE");
-    putText(out, "fmt ");
-    put(out, 16, 4);
-    put(out, 1, 2);
-    put(out, 1, 2);
-    put(out, 44100, 4);
-    put(out, 88200, 4);
-    put(out, 2, 2);
-    put(out, 16, 2);
-    putText(out, "data");
-    put(out, 2 * n, 4);
+    std::vector<std::uint8_t> out(44 + 2 * std::size_t(n));
+    std::size_t at = 0;
+    putText(out, at, "RIFF");
+    put(out, at, 36 + 2 * n, 4);
+    putText(out, at, "WAVE");
+    putText(out, at, "fmt ");
+    put(out, at, 16, 4);
+    put(out, at, 1, 2);
+    put(out, at, 1, 2);
+    put(out, at, 44100, 4);
+    put(out, at, 88200, 4);
+    put(out, at, 2, 2);
+    put(out, at, 16, 2);
+    putText(out, at, "data");
+    put(out, at, 2 * n, 4);
     for (double x : buffer) {
         const double clamped = std::isnan(x) ? 1.0 : std::min(1.0, std::max(-1.0, x));
         const auto v = static_cast<std::int16_t>(roundHalfAway(clamped * 32767));
-        put(out, static_cast<std::uint16_t>(v), 2);
+        put(out, at, static_cast<std::uint16_t>(v), 2);
     }
     return out;
 }

@@ -1,0 +1,40 @@
+// The engine on the default OpenAL device when none can be opened (the test forbids every
+// OpenAL Soft driver): every request completes without sound and nothing crashes.
+
+#include "engine_test_support.h"
+#include "metronome_engine.h"
+
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::testing;
+
+class TestEngineNoDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyRequestCompletesSilently();
+};
+
+void TestEngineNoDevice::everyRequestCompletesSilently()
+{
+    MetronomeEngine engine;
+    engine.setMasterVolume(0.7);
+    QCOMPARE(await(engine.init()), false);
+    QCOMPARE(engine.isInitialized(), false);
+    QCOMPARE(await(engine.start(ClickTimbre::beepHigh, 4, 120, 2, ClickTimbre::beepMid, 1, 1, 1,
+                                ClickTimbre::beepLow)),
+             PlayOutcome::silent);
+    QCOMPARE(engine.clockRunning(), true);
+    QCOMPARE(await(engine.playOnce(ClickSynth::buildCountInWav(4, 120))), PlayOutcome::silent);
+    QCOMPARE(await(engine.playEffect(ClickSynth::buildCheerWav())), PlayOutcome::silent);
+    engine.setMasterVolume(1.5);
+    QCOMPARE(engine.masterVolume(), 1.0);
+    QCOMPARE(await(engine.stop()), PlayOutcome::stopped);
+    QCOMPARE(engine.clockRunning(), false);
+    QCOMPARE(engine.loadCounter(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEngineNoDevice)
+#include "test_engine_no_device.moc"

@@ -1,0 +1,255 @@
+#include "click_synth.h"
+#include "render_tool.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <sstream>
+
+using namespace taktora;
+using taktora::render::runRenderTool;
+
+namespace {
+
+struct Run
+{
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Run run(const QStringList &args)
+{
+    std::vector<std::string> words;
+    for (const QString &a : args)
+        words.push_back(a.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    Run r;
+    r.status = runRenderTool(words, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+QByteArray bytes(const WavImage &image)
+{
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+}
+
+int lineCount(const std::string &text)
+{
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+class TestRenderTool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rendersWhatTheProgramRenders_data();
+    void rendersWhatTheProgramRenders();
+    void badUsageIsOneLineAndStatus2_data();
+    void badUsageIsOneLineAndStatus2();
+    void writesFiles();
+    void helpListsEverything();
+    void installedProgramWritesStandardOutput();
+};
+
+void TestRenderTool::rendersWhatTheProgramRenders_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("warning");
+    using T = ClickTimbre;
+    QTest::newRow("measure, defaults")
+        << QStringList{"measure", "-o", "-"}
+        << bytes(
+               ClickSynth::buildMeasureWav(T::beepHigh, 4, 120, 1, T::beepMid, T::beepLow, 1, 1, 1))
+        << "";
+    QTest::newRow("measure, every option")
+        << QStringList{"measure",
+                       "--time-signature",
+                       "sevenEight",
+                       "--subdivision",
+                       "thirtySecond",
+                       "--bpm",
+                       "400",
+                       "--measures",
+                       "3",
+                       "--accent-sound",
+                       "wood",
+                       "--weak-sound",
+                       "tick",
+                       "--sub-sound",
+                       "beepLow",
+                       "--accent-volume",
+                       "0.5",
+                       "--weak-volume",
+                       "0.25",
+                       "--sub-volume",
+                       "0",
+                       "-o",
+                       "-"}
+        << bytes(ClickSynth::buildStepWav(T::wood, 7, 400, 8, 3, T::tick, 0.5, 0.25, 0, T::beepLow))
+        << "";
+    QTest::newRow("tempo above range is clamped")
+        << QStringList{"measure", "--bpm", "500", "-o", "-"}
+        << bytes(
+               ClickSynth::buildMeasureWav(T::beepHigh, 4, 400, 1, T::beepMid, T::beepLow, 1, 1, 1))
+        << "--bpm 500 is outside 20 to 400; using 400";
+    QTest::newRow("tempo below range is clamped")
+        << QStringList{"count-in", "--bpm", "3", "-o", "-"}
+        << bytes(ClickSynth::buildCountInWav(4, 20)) << "--bpm 3 is outside 20 to 400; using 20";
+    QTest::newRow("volumes out of range are clamped")
+        << QStringList{"measure", "--accent-volume", "1.5", "--weak-volume", "-2", "-o", "-"}
+        << bytes(
+               ClickSynth::buildMeasureWav(T::beepHigh, 4, 120, 1, T::beepMid, T::beepLow, 1, 0, 1))
+        << "--weak-volume -2 is outside 0 to 1; using 0";
+    QTest::newRow("count-in, defaults")
+        << QStringList{"count-in", "-o", "-"} << bytes(ClickSynth::buildCountInWav(4, 120)) << "";
+    QTest::newRow("count-in, 7 beats at 90")
+        << QStringList{"count-in", "--beats", "7", "--bpm", "90", "-o", "-"}
+        << bytes(ClickSynth::buildCountInWav(7, 90)) << "";
+    QTest::newRow("preview") << QStringList{"preview", "--sound", "wood", "-o", "-"}
+                             << bytes(ClickSynth::buildPreviewWav(T::wood)) << "";
+    QTest::newRow("pluck by frequency, guitar")
+        << QStringList{"pluck", "--frequency", "82.41", "-o", "-"}
+        << bytes(ClickSynth::buildPluckWav(0.55, 4.2, 4.0, 82.41)) << "";
+    QTest::newRow("pluck by note, bass")
+        << QStringList{"pluck", "--note", "28", "--instrument", "bass", "-o", "-"}
+        << bytes(ClickSynth::buildPluckWav(0.32, 5.0, 5.0, 440.0 * std::pow(2.0, -41 / 12.0)))
+        << "";
+    QTest::newRow("pluck, ukulele A4")
+        << QStringList{"pluck", "--note", "69", "--instrument", "ukulele", "-o", "-"}
+        << bytes(ClickSynth::buildPluckWav(0.42, 2.8, 2.5, 440.0)) << "";
+    QTest::newRow("cheer") << QStringList{"cheer", "-o", "-"} << bytes(ClickSynth::buildCheerWav())
+                           << "";
+}
+
+void TestRenderTool::rendersWhatTheProgramRenders()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, warning);
+    const Run r = run(args);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QByteArray::fromStdString(r.out), expected);
+    if (warning.isEmpty()) {
+        QCOMPARE(r.err, std::string());
+    } else {
+        QVERIFY2(QString::fromStdString(r.err).contains(warning), r.err.c_str());
+        QVERIFY(QString::fromStdString(r.err).contains("warning"));
+    }
+}
+
+void TestRenderTool::badUsageIsOneLineAndStatus2_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no command") << QStringList{} << "accepted: measure, count-in";
+    QTest::newRow("unknown command") << QStringList{"metronome"} << "unknown command 'metronome'";
+    QTest::newRow("unknown option") << QStringList{"measure", "--tempo", "90", "-o", "-"}
+                                    << "unknown option '--tempo' (accepted: --time-signature";
+    QTest::newRow("missing value at the end")
+        << QStringList{"measure", "-o", "-", "--bpm"} << "--bpm needs a value";
+    QTest::newRow("missing value before an option")
+        << QStringList{"measure", "--bpm", "-o", "-"} << "--bpm needs a value";
+    QTest::newRow("option twice") << QStringList{"measure", "--bpm", "90", "--bpm", "91", "-o", "-"}
+                                  << "--bpm is given twice";
+    QTest::newRow("malformed tempo") << QStringList{"measure", "--bpm", "12x", "-o", "-"}
+                                     << "--bpm expects a whole number from 20 to 400, not '12x'";
+    QTest::newRow("fractional tempo")
+        << QStringList{"count-in", "--bpm", "120.5", "-o", "-"} << "--bpm expects a whole number";
+    QTest::newRow("malformed volume") << QStringList{"measure", "--sub-volume", "loud", "-o", "-"}
+                                      << "--sub-volume expects a number from 0 to 1";
+    QTest::newRow("volume not a number")
+        << QStringList{"measure", "--sub-volume", "nan", "-o", "-"} << "--sub-volume expects";
+    QTest::newRow("unknown time signature")
+        << QStringList{"measure", "--time-signature", "7/8", "-o", "-"}
+        << "unknown time signature '7/8' for --time-signature (accepted: oneFour";
+    QTest::newRow("unknown subdivision")
+        << QStringList{"measure", "--subdivision", "Eighth", "-o", "-"}
+        << "(accepted: quarter, eighth, triplet";
+    QTest::newRow("unknown sound") << QStringList{"measure", "--sub-sound", "bell", "-o", "-"}
+                                   << "(accepted: beepHigh, beepMid, beepLow, wood, tick)";
+    QTest::newRow("no measures") << QStringList{"measure", "--measures", "0", "-o", "-"}
+                                 << "--measures expects a whole number from 1";
+    QTest::newRow("longer than an hour")
+        << QStringList{"measure", "--time-signature", "twelveEight", "--bpm",
+                       "20",      "--measures",       "101",         "-o",
+                       "-"}
+        << "longer than one hour";
+    QTest::newRow("count-in beats") << QStringList{"count-in", "--beats", "13", "-o", "-"}
+                                    << "--beats expects a whole number from 1 to 12";
+    QTest::newRow("preview without sound")
+        << QStringList{"preview", "-o", "-"} << "--sound NAME is required (accepted: beepHigh";
+    QTest::newRow("pluck without pitch")
+        << QStringList{"pluck", "-o", "-"} << "--frequency HZ or --note MIDI is required";
+    QTest::newRow("pluck with both")
+        << QStringList{"pluck", "--note", "40", "--frequency", "82", "-o", "-"} << "not both";
+    QTest::newRow("pluck at 0 Hz") << QStringList{"pluck", "--frequency", "0", "-o", "-"}
+                                   << "--frequency expects a number from 1 to 22050";
+    QTest::newRow("pluck, unknown instrument")
+        << QStringList{"pluck", "--note", "40", "--instrument", "banjo", "-o", "-"}
+        << "(accepted: guitar, bass, ukulele)";
+    QTest::newRow("no output") << QStringList{"cheer"} << "-o FILE is required";
+}
+
+void TestRenderTool::badUsageIsOneLineAndStatus2()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, says);
+    const Run r = run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.out.empty());
+    QCOMPARE(lineCount(r.err), 1);
+    QVERIFY2(QString::fromStdString(r.err).contains(says), r.err.c_str());
+}
+
+void TestRenderTool::writesFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("count-in.wav");
+    const Run r = run({"count-in", "--beats", "3", "-o", path});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.empty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes(ClickSynth::buildCountInWav(3, 120)));
+
+    const Run failed = run({"cheer", "-o", dir.filePath("missing/folder/cheer.wav")});
+    QCOMPARE(failed.status, 1);
+    QCOMPARE(lineCount(failed.err), 1);
+    QVERIFY(QString::fromStdString(failed.err).contains("cannot write"));
+}
+
+void TestRenderTool::helpListsEverything()
+{
+    for (const QStringList &args : {QStringList{"--help"}, QStringList{"measure", "--help"}}) {
+        const Run r = run(args);
+        QCOMPARE(r.status, 0);
+        const QString help = QString::fromStdString(r.out);
+        for (const char *word :
+             {"measure", "count-in", "preview", "pluck", "cheer", "plan", "--accent-volume",
+              "--instrument", "twelveEight", "thirtySecond", "tick", "ukulele", "-o -"})
+            QVERIFY2(help.contains(QLatin1String(word)), word);
+    }
+}
+
+void TestRenderTool::installedProgramWritesStandardOutput()
+{
+    QProcess process;
+    process.start(QStringLiteral(TAKTORA_RENDER_PATH), {"pluck", "--note", "40", "-o", "-"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(),
+             bytes(ClickSynth::buildPluckWav(0.55, 4.2, 4.0, 440.0 * std::pow(2.0, -29 / 12.0))));
+}
+
+QTEST_GUILESS_MAIN(TestRenderTool)
+#include "test_render_tool.moc"

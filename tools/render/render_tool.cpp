@@ -1,0 +1,313 @@
+#include "render_tool.h"
+
+#include "args.h"
+#include "click_synth.h"
+#include "plan_command.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace taktora::render {
+
+namespace {
+
+using OutOfRange = OptionParser::OutOfRange;
+
+constexpr int maxSeconds = 3600; // longest track rendered in one go
+
+template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
+{
+    std::vector<std::string> names;
+    for (E e : all)
+        names.emplace_back(name(e));
+    return names;
+}
+
+struct Instrument
+{
+    std::string name;
+    double smoothing;
+    double toneLength;
+    double decayTime;
+};
+
+const std::vector<Instrument> &instruments()
+{
+    static const std::vector<Instrument> list = {
+        {"guitar", 0.55, 4.2, 4.0},
+        {"bass", 0.32, 5.0, 5.0},
+        {"ukulele", 0.42, 2.8, 2.5},
+    };
+    return list;
+}
+
+// Writes the image to the -o target; returns the exit status.
+int writeImage(OptionParser &options, const WavImage &image, std::ostream &out)
+{
+    const std::string target = *options.text("-o");
+    if (target == "-") {
+        out.write(reinterpret_cast<const char *>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
+        out.flush();
+        if (!out) {
+            options.error("cannot write to standard output");
+            return 1;
+        }
+        return 0;
+    }
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(reinterpret_cast<const char *>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+    if (file)
+        file.close();
+    if (!file) {
+        options.error("cannot write '" + target + "': " + std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+bool requireOutput(OptionParser &options)
+{
+    if (options.has("-o"))
+        return true;
+    options.error("-o FILE is required (-o - writes to standard output)");
+    return false;
+}
+
+std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
+                                        ClickTimbre fallback)
+{
+    const auto n = options.oneOf(option, name(fallback), namesOf(allClickTimbres), "sound");
+    if (!n)
+        return std::nullopt;
+    return clickTimbreFromName(*n);
+}
+
+int runMeasure(OptionParser &options, std::ostream &out)
+{
+    const auto ts =
+        options.oneOf("--time-signature", "fourFour", namesOf(allTimeSignatures), "time signature");
+    if (!ts)
+        return 2;
+    const auto sub =
+        options.oneOf("--subdivision", "quarter", namesOf(allSubdivisions), "subdivision");
+    if (!sub)
+        return 2;
+    const auto bpm =
+        options.integer("--bpm", 120, ClickSynth::minBpm, ClickSynth::maxBpm, OutOfRange::clamp);
+    if (!bpm)
+        return 2;
+    const auto measures = options.integer("--measures", 1, 1, 100000, OutOfRange::reject);
+    if (!measures)
+        return 2;
+    const auto accent = timbreOption(options, "--accent-sound", ClickTimbre::beepHigh);
+    if (!accent)
+        return 2;
+    const auto weak = timbreOption(options, "--weak-sound", ClickTimbre::beepMid);
+    if (!weak)
+        return 2;
+    const auto subSound = timbreOption(options, "--sub-sound", ClickTimbre::beepLow);
+    if (!subSound)
+        return 2;
+    const auto accentVolume = options.real("--accent-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
+    if (!accentVolume)
+        return 2;
+    const auto weakVolume = options.real("--weak-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
+    if (!weakVolume)
+        return 2;
+    const auto subVolume = options.real("--sub-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
+    if (!subVolume)
+        return 2;
+    if (!requireOutput(options))
+        return 2;
+
+    const int beatCount = beats(*timeSignatureFromName(*ts));
+    const int clickCount = clicks(*subdivisionFromName(*sub));
+    const std::int64_t samples =
+        std::int64_t(ClickSynth::samplesPerMeasure(beatCount, *bpm)) * *measures;
+    if (samples > std::int64_t(maxSeconds) * ClickSynth::sampleRate) {
+        options.error("--measures " + std::to_string(*measures) +
+                      " would last longer than one hour; use fewer measures");
+        return 2;
+    }
+    const WavImage image =
+        ClickSynth::buildStepWav(*accent, beatCount, *bpm, clickCount, *measures, *weak,
+                                 *accentVolume, *weakVolume, *subVolume, *subSound);
+    return writeImage(options, image, out);
+}
+
+int runCountIn(OptionParser &options, std::ostream &out)
+{
+    const auto beatCount = options.integer("--beats", 4, 1, 12, OutOfRange::reject);
+    if (!beatCount)
+        return 2;
+    const auto bpm =
+        options.integer("--bpm", 120, ClickSynth::minBpm, ClickSynth::maxBpm, OutOfRange::clamp);
+    if (!bpm)
+        return 2;
+    if (!requireOutput(options))
+        return 2;
+    return writeImage(options, ClickSynth::buildCountInWav(*beatCount, *bpm), out);
+}
+
+int runPreview(OptionParser &options, std::ostream &out)
+{
+    if (!options.has("--sound")) {
+        options.error("--sound NAME is required (accepted: " + joined(namesOf(allClickTimbres)) +
+                      ")");
+        return 2;
+    }
+    const auto timbre = timbreOption(options, "--sound", ClickTimbre::beepHigh);
+    if (!timbre)
+        return 2;
+    if (!requireOutput(options))
+        return 2;
+    return writeImage(options, ClickSynth::buildPreviewWav(*timbre), out);
+}
+
+int runPluck(OptionParser &options, std::ostream &out)
+{
+    const bool byFrequency = options.has("--frequency");
+    const bool byNote = options.has("--note");
+    if (byFrequency == byNote) {
+        options.error(byNote ? "give either --frequency HZ or --note MIDI, not both"
+                             : "--frequency HZ or --note MIDI is required");
+        return 2;
+    }
+    double frequency = 0;
+    if (byFrequency) {
+        const auto hz = options.real("--frequency", 0, 1, 22050, OutOfRange::reject);
+        if (!hz)
+            return 2;
+        frequency = *hz;
+    } else {
+        const auto note = options.integer("--note", 0, 0, 127, OutOfRange::reject);
+        if (!note)
+            return 2;
+        frequency = 440.0 * std::pow(2.0, (*note - 69) / 12.0);
+    }
+    std::vector<std::string> names;
+    for (const auto &i : instruments())
+        names.push_back(i.name);
+    const auto instrumentName = options.oneOf("--instrument", "guitar", names, "instrument");
+    if (!instrumentName)
+        return 2;
+    if (!requireOutput(options))
+        return 2;
+    for (const auto &i : instruments()) {
+        if (i.name == *instrumentName)
+            return writeImage(
+                options,
+                ClickSynth::buildPluckWav(i.smoothing, i.toneLength, i.decayTime, frequency), out);
+    }
+    return 2;
+}
+
+int runCheer(OptionParser &options, std::ostream &out)
+{
+    if (!requireOutput(options))
+        return 2;
+    return writeImage(options, ClickSynth::buildCheerWav(), out);
+}
+
+struct Command
+{
+    std::string name;
+    std::vector<std::string> options;
+    int (*run)(OptionParser &, std::ostream &);
+};
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> list = {
+        {"measure",
+         {"--time-signature", "--subdivision", "--bpm", "--measures", "--accent-sound",
+          "--weak-sound", "--sub-sound", "--accent-volume", "--weak-volume", "--sub-volume", "-o"},
+         runMeasure},
+        {"count-in", {"--beats", "--bpm", "-o"}, runCountIn},
+        {"preview", {"--sound", "-o"}, runPreview},
+        {"pluck", {"--frequency", "--note", "--instrument", "-o"}, runPluck},
+        {"cheer", {"-o"}, runCheer},
+    };
+    return list;
+}
+
+} // namespace
+
+std::string usageText()
+{
+    return "usage: taktora-render COMMAND [OPTIONS] -o FILE   (-o - writes to standard output)\n"
+           "\n"
+           "Renders the program's sounds as 16-bit mono WAV files at 44100 Hz.\n"
+           "\n"
+           "  measure  [--time-signature NAME] [--subdivision NAME] [--bpm N] [--measures N]\n"
+           "           [--accent-sound NAME] [--weak-sound NAME] [--sub-sound NAME]\n"
+           "           [--accent-volume X] [--weak-volume X] [--sub-volume X] -o FILE\n"
+           "           defaults: fourFour, quarter, 120 BPM, 1 measure, beepHigh, beepMid,\n"
+           "           beepLow, volumes 1\n"
+           "  count-in [--beats N] [--bpm N] -o FILE       defaults: 4 beats, 120 BPM\n"
+           "  preview  --sound NAME -o FILE\n"
+           "  pluck    (--frequency HZ | --note MIDI) [--instrument NAME] -o FILE\n"
+           "           default instrument: guitar\n"
+           "  cheer    -o FILE\n"
+           "  plan     the tempo trainer's stages (taktora-render plan --help)\n"
+           "\n"
+           "Tempo N: whole number 20 to 400 (clamped). Volume X: 0 to 1 (clamped).\n"
+           "Measures: 1 to 100000, at most one hour. Count-in beats: 1 to 12.\n"
+           "Frequency: 1 to 22050 Hz. MIDI note: 0 to 127 (69 = A4 = 440 Hz).\n"
+           "Time signatures: " +
+           joined(namesOf(allTimeSignatures)) +
+           "\n"
+           "Subdivisions: " +
+           joined(namesOf(allSubdivisions)) +
+           "\n"
+           "Sounds: " +
+           joined(namesOf(allClickTimbres)) +
+           "\n"
+           "Instruments: guitar, bass, ukulele\n"
+           "\n"
+           "Exit status: 0 done, 1 the file could not be written, 2 bad usage.\n";
+}
+
+int runRenderTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    std::vector<std::string> names;
+    for (const auto &c : commands())
+        names.push_back(c.name);
+    names.emplace_back("plan");
+
+    if (args.empty()) {
+        err << "taktora-render: a command is needed (accepted: " << joined(names)
+            << "; --help lists the options)\n";
+        return 2;
+    }
+    const std::string &command = args.front();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << usageText();
+        return 0;
+    }
+    if (command == "plan")
+        return runPlanCommand(rest, out, err);
+    for (const auto &c : commands()) {
+        if (c.name != command)
+            continue;
+        OptionParser options(command, err);
+        if (!options.parse(rest, c.options))
+            return 2;
+        if (options.helpRequested()) {
+            out << usageText();
+            return 0;
+        }
+        return c.run(options, out);
+    }
+    err << "taktora-render: unknown command '" << command << "' (accepted: " << joined(names)
+        << ")\n";
+    return 2;
+}
+
+} // namespace taktora::render

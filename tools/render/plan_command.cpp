@@ -1,11 +1,133 @@
 #include "plan_command.h"
 
+#include "click_synth.h"
+#include "practice_plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
 namespace taktora::render {
 
-int runPlanCommand(const std::vector<std::string> &, std::ostream &, std::ostream &err)
+namespace {
+
+constexpr std::string_view usage =
+    "usage: taktora-render plan [--time-signature NAME] [--start N] [--end N] [--minutes N] "
+    "[--smoothness X]";
+
+template <typename T> std::optional<T> parseNumber(std::string_view text)
 {
-    err << "taktora-render: plan is not available yet\n";
-    return 2;
+    T value{};
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::string timeSignatureNames()
+{
+    std::string names;
+    for (const auto ts : allTimeSignatures) {
+        if (!names.empty())
+            names += ", ";
+        names += name(ts);
+    }
+    return names;
+}
+
+struct PlanOptions
+{
+    TimeSignature timeSignature = TimeSignature::fourFour;
+    int startBpm = 60;
+    int endBpm = 120;
+    int minutes = 5;
+    double smoothness = 0.5;
+};
+
+// Clamps like the program does when a setting enters, and says so.
+template <typename T>
+T clampWithWarning(T value, T low, T high, std::string_view option, std::ostream &err)
+{
+    const T clamped = std::clamp(value, low, high);
+    if (clamped != value) {
+        err << "taktora-render plan: warning: " << option << ' ' << value << " is outside " << low
+            << " to " << high << "; using " << clamped << '\n';
+    }
+    return clamped;
+}
+
+} // namespace
+
+int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    PlanOptions options;
+    const auto fail = [&err](const std::string &message) {
+        err << "taktora-render plan: " << message << '\n' << usage << '\n';
+        return 2;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view option = args[i];
+        if (option == "--help" || option == "-h") {
+            out << usage << '\n';
+            return 0;
+        }
+        const bool known = option == "--time-signature" || option == "--start" ||
+                           option == "--end" || option == "--minutes" || option == "--smoothness";
+        if (!known)
+            return fail("unknown argument '" + std::string(option) + "'");
+        if (i + 1 >= args.size())
+            return fail(std::string(option) + " needs a value");
+        const std::string_view value = args[++i];
+
+        if (option == "--time-signature") {
+            const auto ts = timeSignatureFromName(value);
+            if (!ts) {
+                return fail("unknown time signature '" + std::string(value) +
+                            "'; accepted: " + timeSignatureNames());
+            }
+            options.timeSignature = *ts;
+        } else if (option == "--smoothness") {
+            const auto s = parseNumber<double>(value);
+            if (!s || !std::isfinite(*s)) {
+                return fail("--smoothness needs a number from 0 (stepped) to 1 (smooth), got '" +
+                            std::string(value) + "'");
+            }
+            options.smoothness = clampWithWarning(*s, 0.0, 1.0, option, err);
+        } else if (option == "--minutes") {
+            const auto m = parseNumber<int>(value);
+            if (!m)
+                return fail("--minutes needs a whole number from 1 to 30, got '" +
+                            std::string(value) + "'");
+            options.minutes = clampWithWarning(*m, 1, 30, option, err);
+        } else {
+            const auto bpm = parseNumber<int>(value);
+            if (!bpm) {
+                return fail(std::string(option) + " needs a whole tempo in BPM from " +
+                            std::to_string(PracticePlan::minBpm) + " to " +
+                            std::to_string(PracticePlan::maxBpm) + ", got '" + std::string(value) +
+                            "'");
+            }
+            const int clamped =
+                clampWithWarning(*bpm, PracticePlan::minBpm, PracticePlan::maxBpm, option, err);
+            (option == "--start" ? options.startBpm : options.endBpm) = clamped;
+        }
+    }
+
+    const auto plan =
+        PracticePlan::generate(beats(options.timeSignature), options.startBpm, options.endBpm,
+                               std::chrono::minutes(options.minutes), options.smoothness);
+    int stage = 1;
+    for (const auto &step : plan.steps()) {
+        out << stage++ << '\t' << step.bpm << '\t' << step.bars << '\t' << step.duration.count()
+            << '\n';
+    }
+    out << "total\t" << plan.totalDuration().count() << '\n';
+    return 0;
 }
 
 } // namespace taktora::render

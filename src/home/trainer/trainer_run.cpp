@@ -215,11 +215,6 @@ StageSound TrainerRun::countInSound(const TrainerSettings &settings, int index) 
     return sound;
 }
 
-bool TrainerRun::isLongStage(const PracticeStep &step) const
-{
-    return step.duration.count() / 1000 > longStageSeconds;
-}
-
 void TrainerRun::prepareAfter(int index)
 {
     const auto &steps = _practicePlan->steps();

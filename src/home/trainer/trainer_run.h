@@ -4,6 +4,7 @@
 #include "practice_plan.h"
 #include "stage_sound.h"
 #include "trainer_settings.h"
+#include "trainer_track.h"
 
 #include <QObject>
 #include <cstdint>
@@ -56,8 +57,6 @@ class TrainerRun : public QObject
     Q_OBJECT
 
 public:
-    // Stages whose whole seconds exceed this loop one measure instead of being rendered whole.
-    static constexpr int longStageSeconds = 120;
     static constexpr int voiceRestartDelayMs = 150;
 
     explicit TrainerRun(TrainerServices services, QObject *parent = nullptr);
@@ -104,7 +103,6 @@ signals:
 private:
     StageSound stageSound(const TrainerSettings &settings, int index, int measures) const;
     StageSound countInSound(const TrainerSettings &settings, int index) const;
-    bool isLongStage(const PracticeStep &step) const;
     void prepareAfter(int index);
     void playStageSound(int index, int measures);
     void armStepTimer(long long milliseconds, bool countIn, int index);

@@ -1,18 +1,83 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
-// Placeholder home screen: the three tabs.
-Item {
+// The main screen: top bar, the three tab views, the confetti layer and the shortcuts.
+// Behaviour lives in HomePageState; this file lays out and binds.
+FocusScope {
     id: page
     objectName: "homePage"
+    focus: true
 
-    TabBar {
-        id: tabs
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        TabButton { text: L10n.tr.tabMetronome }
-        TabButton { text: L10n.tr.tabPractice }
-        TabButton { text: L10n.tr.tabHelp }
+    property alias state: home
+
+    HomePageState {
+        id: home
+        objectName: "homeState"
+    }
+
+    // Runs only while sound plays or a lit beat still has to go out.
+    FrameAnimation {
+        running: home.frameNeeded
+        onTriggered: home._onTick()
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space)
+            home._onSpacePressed()
+        else if (event.key === Qt.Key_Up)
+            home._onArrowPressed(1)
+        else if (event.key === Qt.Key_Down)
+            home._onArrowPressed(-1)
+        else
+            return
+        event.accepted = true
+    }
+
+    Component.onCompleted: forceActiveFocus()
+
+    ActivityArea {
+        id: body
+        anchors.fill: parent
+        onActivity: home._onPointerActivity()
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            TopBar {
+                Layout.fillWidth: true
+                home: home
+            }
+
+            SwipeView {
+                id: views
+                objectName: "tabViews"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                focusPolicy: Qt.NoFocus
+                currentIndex: home.currentTab
+                onCurrentIndexChanged: home.currentTab = currentIndex
+
+                MetronomeTab {
+                    home: home
+                }
+                // The trainer and the guide fill these views.
+                Item {
+                    objectName: "trainerTab"
+                }
+                Item {
+                    objectName: "helpTab"
+                }
+            }
+        }
+    }
+
+    ConfettiBurst {
+        anchors.fill: parent
+        trigger: 0
     }
 }

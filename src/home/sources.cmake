@@ -1,2 +1,19 @@
-list(APPEND APP_QML_FILES home/HomePage.qml)
+# The main screen. Tap tempo and the beat shown per frame are pure logic in taktora_home_logic.
+add_library(taktora_home_logic STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.h ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/beat_frame.h ${CMAKE_CURRENT_LIST_DIR}/beat_frame.cpp)
+target_include_directories(taktora_home_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+set_target_properties(taktora_home_logic PROPERTIES AUTOMOC OFF)
+taktora_warnings(taktora_home_logic)
+
+list(APPEND APP_SOURCES
+  home/home_services.h home/home_default_services.cpp
+  home/home_page_state.h home/home_page_state.cpp
+  home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
+  home/activity_area.h home/activity_area.cpp)
+list(APPEND APP_QML_FILES
+  home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
+  home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
+  home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml)
+list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

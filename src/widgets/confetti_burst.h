@@ -2,6 +2,7 @@
 
 #include "confetti_model.h"
 
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -48,15 +49,16 @@ signals:
     void runningChanged();
 
 protected:
-    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
     void fire();
     void setRunning(bool running);
+    void onFrame();
 
     int m_trigger = 0;
-    bool m_initialized = false;
     bool m_running = false;
+    QPointer<QQuickWindow> m_window;
     qint64 m_startMs = 0;
     std::vector<confetti::Strip> m_strips;
     Clock m_clock;

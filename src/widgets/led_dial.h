@@ -1,15 +1,18 @@
 #pragma once
 
+#include "led_dial_geometry.h"
+#include "led_glow_shader.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace taktora {
 
-class LedGlowShader;
 class LedDialCanvas;
 class LedDialGlow;
 
@@ -126,12 +129,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void applyInput();
+    dial::Frame frame() const;
+    void applyFrame();
     void updateShaderGlow();
+    void updateOpacity();
     void layoutChildren();
-    void repaintBody();
-    void refreshGlow();
     void turnWheel(double delta);
+    bool acceptsInput() const;
 
     int m_value = 120;
     int m_min = 20;
@@ -141,8 +145,7 @@ private:
     QList<int> m_secondaryAccents;
     bool m_warning = false;
     bool m_interactive = true;
-    bool m_hasProgress = false;
-    double m_progress = 0.0;
+    std::optional<double> m_progress;
     qreal m_size = 340.0;
     QColor m_color = QColor(0xFF3EE7F2u);
     qreal m_exposure = 0.0;
@@ -151,11 +154,15 @@ private:
     QPointer<LedGlowShader> m_beatShader;
     qreal m_shaderTime = 0.0;
     QPointer<QQuickItem> m_child;
-    double m_angle = 0.0;
-    double m_dragValue = 0.0;
+    double m_angle = 0.0;     // never wrapped: the wheel keeps every turn the user gave it
+    double m_dragValue = 0.0; // unrounded value during a drag, clamped to min…max
     bool m_dragging = false;
     qreal m_lastDragY = 0.0;
     bool m_shaderGlowActive = false;
+    QPointer<QQuickWindow> m_window;
+
+    dial::Frame m_shown; // what the layers currently show
+    bool m_framed = false;
 
     QQuickItem *m_layer =
         nullptr; // holds the painting, the glow and the child; carries the dimming

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Layouts
+import Taktora
+
+// The tempo read-out in the middle of the dial; amber and blinking during the count-in.
+ColumnLayout {
+    id: center
+    objectName: "dialCenter"
+    required property HomePageState home
+    required property real dialSize
+    readonly property color tint: home.countingIn ? "#FFA742" : Theme.primary
+    spacing: 0
+
+    HomeIcon {
+        Layout.alignment: Qt.AlignHCenter
+        width: 18
+        height: 18
+        name: "up"
+        color: Qt.rgba(0.243, 0.906, 0.949, 0.45)
+    }
+
+    Item {
+        id: readout
+        objectName: "bpmReadout"
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: digits.implicitWidth
+        implicitHeight: digits.implicitHeight
+        opacity: center.home.countingIn && !center.home.countInBlinkOn ? 0.15 : 1.0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 50
+            }
+        }
+
+        // The glow: the digits drawn into a small texture and stretched, which blurs them.
+        Text {
+            anchors.centerIn: parent
+            text: digits.text
+            font: digits.font
+            color: center.tint
+            opacity: 0.75
+            layer.enabled: true
+            layer.smooth: true
+            layer.textureSize: Qt.size(Math.max(1, width / 5), Math.max(1, height / 5))
+            scale: 1.08
+        }
+        Text {
+            id: digits
+            anchors.centerIn: parent
+            text: center.home.bpm
+            font.pixelSize: center.dialSize >= 300 ? 56 : 44
+            font.bold: true
+            font.features: {
+                "tnum": 1
+            }
+            color: center.tint
+        }
+    }
+
+    Text {
+        Layout.alignment: Qt.AlignHCenter
+        text: "BPM"
+        font.pixelSize: 12
+        font.letterSpacing: 3
+        color: "#8A93A0"
+    }
+
+    HomeIcon {
+        Layout.alignment: Qt.AlignHCenter
+        width: 18
+        height: 18
+        name: "down"
+        color: Qt.rgba(0.243, 0.906, 0.949, 0.45)
+    }
+}

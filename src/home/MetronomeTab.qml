@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taktora
+
+// The fixed-tempo tab: the dial, the tempo steps, the play button and the bottom bar.
+Item {
+    id: tab
+    objectName: "metronomeTab"
+    required property HomePageState home
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Scrolls when the window is too short; at most 560 px wide, centred.
+        Flickable {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: column.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            ColumnLayout {
+                id: column
+                width: Math.min(scroller.width, 560)
+                x: (scroller.width - width) / 2
+                y: 12
+                spacing: 14
+
+                LedDial {
+                    id: dial
+                    objectName: "dial"
+                    readonly property real side: Math.max(240, Math.min(340, column.width - 16))
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: side
+                    Layout.preferredHeight: side
+                    size: side
+                    value: tab.home.bpm
+                    min: 20
+                    max: 400
+                    beats: tab.home.beatsPerMeasure
+                    currentBeat: tab.home.currentBeat
+                    secondaryAccents: tab.home.secondaryAccents
+                    warning: tab.home.countingIn
+                    enabled: !tab.home.trainerRunning
+                    interactive: true
+                    color: Theme.primary
+                    exposure: tab.home.lit ? 1.0 : 0.0
+                    boost: tab.home.flashLevel
+                    shaderTime: tab.home.elapsedSeconds
+                    knobShader: tab.home.knobGlowShader
+                    beatShader: tab.home.beatGlowShader
+                    onChangedRequested: value => tab.home._setBpm(value)
+
+                    DialCenter {
+                        home: tab.home
+                        dialSize: dial.side
+                    }
+                }
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 18
+
+                    StepButton {
+                        objectName: "minusButton"
+                        icon: "minus"
+                        onClicked: tab.home._setBpm(tab.home.bpm - 1)
+                    }
+                    Button {
+                        id: tap
+                        objectName: "tapButton"
+                        focusPolicy: Qt.NoFocus
+                        enabled: !tab.home.trainerRunning
+                        flat: true
+                        implicitWidth: 112
+                        implicitHeight: 44
+                        onClicked: tab.home._onTapTempo()
+                        background: Rectangle {
+                            radius: height / 2
+                            color: tap.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+                            border.width: 1.5
+                            border.color: Theme.outline
+                        }
+                        contentItem: Text {
+                            text: "TAP"
+                            font.pixelSize: 15
+                            font.weight: Font.DemiBold
+                            font.letterSpacing: 4
+                            color: "#9AA4B0"
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                    }
+                    StepButton {
+                        objectName: "plusButton"
+                        icon: "plus"
+                        onClicked: tab.home._setBpm(tab.home.bpm + 1)
+                    }
+                }
+
+                PlayButton {
+                    Layout.alignment: Qt.AlignHCenter
+                    home: tab.home
+                }
+            }
+        }
+
+        BottomBar {
+            Layout.fillWidth: true
+            home: tab.home
+            trainer: false
+        }
+    }
+
+    component StepButton: RoundButton {
+        id: step
+        property string icon
+        focusPolicy: Qt.NoFocus
+        enabled: !tab.home.trainerRunning
+        implicitWidth: 44
+        implicitHeight: 44
+        flat: true
+        background: Rectangle {
+            radius: width / 2
+            color: step.down ? Qt.rgba(1, 1, 1, 0.08) : Theme.surfaceContainerHigh
+            border.width: 1
+            border.color: Theme.outlineVariant
+        }
+        contentItem: Item {
+            HomeIcon {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                name: step.icon
+                color: Theme.primary
+            }
+        }
+    }
+}

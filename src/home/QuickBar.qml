@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taktora
+
+// Tuner, volume, time signature, subdivision and presets. The tuner, volume and presets
+// buttons arrive with their features; the two meter menus are here.
+Row {
+    id: bar
+    required property HomePageState home
+    required property bool trainer
+    readonly property color iconGrey: "#8A93A0"
+    // A drop-down panel is at most the window's width less 40.
+    function panelWidth(preferred) {
+        return Math.min(preferred, (bar.Window.window ? bar.Window.window.width : preferred + 40) - 40)
+    }
+    spacing: 22
+
+    QuickItem {
+        objectName: "tunerItem"
+        tip: L10n.tr.tunerTitle ?? ""
+        locked: bar.home.trainerRunning
+        glyph: Component {
+            HomeIcon {
+                width: 24
+                height: 24
+                name: "headstock"
+                color: bar.iconGrey
+            }
+        }
+    }
+    QuickItem {
+        objectName: "volumeItem"
+        tip: L10n.tr.volumeTitle ?? ""
+        glyph: Component {
+            HomeIcon {
+                width: 24
+                height: 24
+                name: bar.home.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
+                color: bar.iconGrey
+            }
+        }
+    }
+    QuickItem {
+        id: meterItem
+        objectName: "timeSignatureItem"
+        tip: L10n.tr.timeSignatureLabel ?? ""
+        locked: bar.home.trainerRunning
+        menu: meterMenu
+        glyph: Component {
+            Text {
+                text: bar.home.timeSignatureLabel
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: bar.iconGrey
+            }
+        }
+        ChoiceMenu {
+            id: meterMenu
+            objectName: "timeSignatureMenu"
+            width: bar.panelWidth(320)
+            panelHeight: 380
+            x: (meterItem.width - width) / 2
+            y: -height - 8
+            items: bar.home.timeSignatureItems
+            current: bar.home.timeSignature
+            choicesEnabled: !bar.home.trainerRunning
+            onChosen: index => bar.home._chooseTimeSignature(index)
+        }
+    }
+    QuickItem {
+        id: subItem
+        objectName: "subdivisionItem"
+        tip: L10n.tr.noteValueLabel ?? ""
+        locked: bar.home.trainerRunning
+        menu: subMenu
+        glyph: Component {
+            Text {
+                text: bar.home.subdivisionSymbol
+                font.pixelSize: 24
+                color: bar.iconGrey
+            }
+        }
+        ChoiceMenu {
+            id: subMenu
+            objectName: "subdivisionMenu"
+            width: bar.panelWidth(320)
+            x: (subItem.width - width) / 2
+            y: -height - 8
+            items: bar.home.subdivisionItems
+            current: bar.home.subdivision
+            choicesEnabled: !bar.home.trainerRunning
+            onChosen: index => bar.home._chooseSubdivision(index)
+        }
+    }
+    QuickItem {
+        objectName: "presetsItem"
+        tip: L10n.tr.presetsTitle ?? ""
+        locked: bar.home.trainerRunning
+        glyph: Component {
+            HomeIcon {
+                width: 24
+                height: 24
+                name: "list"
+                color: bar.iconGrey
+            }
+        }
+    }
+}

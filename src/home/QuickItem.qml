@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Taktora
+
+// One square quick-bar button: opens its pop-up (or closes it when open), or runs onTap.
+AbstractButton {
+    id: item
+    property string tip
+    property bool locked: false
+    property Popup menu: null
+    property Component glyph
+    signal tap
+
+    implicitWidth: 52
+    implicitHeight: 52
+    focusPolicy: Qt.NoFocus
+    hoverEnabled: true
+
+    onClicked: {
+        if (locked)
+            return
+        if (menu)
+            menu.opened ? menu.close() : menu.open()
+        else
+            tap()
+    }
+
+    background: Rectangle {
+        radius: 14
+        color: item.down ? Qt.rgba(1, 1, 1, 0.06) : Theme.surfaceContainerLow
+        border.width: 1.5
+        border.color: Theme.outlineVariant
+    }
+    contentItem: Item {
+        Loader {
+            anchors.centerIn: parent
+            sourceComponent: item.glyph
+            opacity: item.locked ? 0.35 : 1.0
+        }
+        HomeIcon {
+            visible: item.locked
+            anchors { top: parent.top; right: parent.right; topMargin: -4; rightMargin: -4 }
+            width: 13
+            height: 13
+            name: "lock"
+            color: "#8A93A0"
+        }
+    }
+
+    ToolTip.text: tip
+    ToolTip.visible: hovered && tip.length > 0
+    ToolTip.delay: 600
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taktora
+
+// The tabs and the window buttons.
+RowLayout {
+    id: bar
+    required property HomePageState home
+    spacing: 0
+    height: 48
+
+    TabBar {
+        id: tabs
+        objectName: "tabBar"
+        Layout.fillWidth: true
+        focusPolicy: Qt.NoFocus
+        currentIndex: bar.home.currentTab
+        onCurrentIndexChanged: bar.home.currentTab = currentIndex
+        background: Rectangle {
+            color: Theme.surface
+        }
+
+        Repeater {
+            model: [L10n.tr.tabMetronome, L10n.tr.tabPractice, L10n.tr.tabHelp]
+            TabButton {
+                required property string modelData
+                text: modelData
+                focusPolicy: Qt.NoFocus
+                font.capitalization: Font.MixedCase
+                font.pixelSize: 15
+                // Long names shrink to fit their tab.
+                contentItem: Text {
+                    text: parent.text
+                    font: parent.font
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideNone
+                    color: parent.checked ? Theme.primary : Theme.tabUnselected
+                }
+            }
+        }
+    }
+
+    // Compact mode, always-on-top and the options drawer arrive with their features.
+    WindowButton {
+        objectName: "miniButton"
+        icon: "pip"
+        tip: L10n.tr.tooltipMiniWindow ?? ""
+    }
+    WindowButton {
+        objectName: "pinButton"
+        icon: "pin"
+        tip: L10n.tr.tooltipAlwaysOnTop ?? ""
+        on: bar.home.alwaysOnTop
+    }
+    WindowButton {
+        objectName: "menuButton"
+        icon: "menu"
+        tip: L10n.tr.optionsTitle ?? ""
+    }
+
+    component WindowButton: ToolButton {
+        id: button
+        property string icon
+        property string tip
+        property bool on: false
+        focusPolicy: Qt.NoFocus
+        Layout.preferredWidth: 44
+        Layout.preferredHeight: 44
+        contentItem: Item {
+            HomeIcon {
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+                name: button.icon
+                filled: button.on
+                color: button.on ? Theme.primary : "#8A93A0"
+            }
+        }
+        ToolTip.text: tip
+        ToolTip.visible: hovered && tip.length > 0
+        ToolTip.delay: 600
+    }
+}

@@ -1,0 +1,49 @@
+#include "beat_frame.h"
+
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+constexpr double sampleRate = 44100.0;
+constexpr double flashSeconds = 0.12;
+} // namespace
+
+BeatFrame beatFrameAt(double position, int bpm, int beatsPerMeasure, FlashRule flash)
+{
+    BeatFrame frame;
+    const double whole = std::floor(position);
+    const double phase = position - whole;
+    const int measureBeats = beatsPerMeasure > 0 ? beatsPerMeasure : 1;
+    const long long n = static_cast<long long>(whole);
+    frame.beat = static_cast<int>(((n % measureBeats) + measureBeats) % measureBeats);
+    frame.blinkOn = phase < 0.5;
+    if (flash.enabled && !flash.suppressed && bpm > 0) {
+        const double base = frame.beat == 0 ? 1.0 : (flash.accentOnly ? 0.0 : 0.6);
+        const double t = phase * 60.0 / bpm;
+        frame.flashLevel = (base > 0 && t < flashSeconds) ? base * (1.0 - t / flashSeconds) : 0.0;
+    }
+    return frame;
+}
+
+double beatsAtHeard(long long micros, long long loopFrames, int bpm)
+{
+    double seconds = micros > 0 ? static_cast<double>(micros) / 1'000'000.0 : 0.0;
+    if (loopFrames > 0)
+        seconds = std::fmod(seconds, static_cast<double>(loopFrames) / sampleRate);
+    return seconds * bpm / 60.0;
+}
+
+double beatsAtMicros(long long micros, int bpm)
+{
+    return static_cast<double>(micros) / 1'000'000.0 * bpm / 60.0;
+}
+
+long long measureFrames(int beatsPerMeasure, int bpm)
+{
+    if (bpm <= 0)
+        return 0;
+    return std::llround(beatsPerMeasure * (60.0 / bpm) * sampleRate);
+}
+
+} // namespace taktora

@@ -1,0 +1,108 @@
+// The program's own services for the main screen: Qt timers and local time, the OpenAL engine
+// and the practice log's year files.
+#include "audio/metronome_engine.h"
+#include "home_services.h"
+#include "platform/platform_services.h"
+#include "practice/practice_store.h"
+
+#include <QTimer>
+
+#include <chrono>
+
+namespace taktora {
+
+namespace {
+
+class QtHomeTimer : public HomeTimer
+{
+public:
+    QtHomeTimer(std::function<void()> onTimeout, bool periodic)
+    {
+        m_timer.setSingleShot(!periodic);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTimeout));
+    }
+    void start(int milliseconds) override { m_timer.start(milliseconds); }
+    void cancel() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+class QtTimeSource : public TimeSource
+{
+public:
+    std::int64_t nowMicros() const override
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
+    {
+        return std::make_unique<QtHomeTimer>(std::move(onTimeout), periodic);
+    }
+};
+
+class EnginePlayer : public MetronomePlayer
+{
+public:
+    void init() override { m_engine.init(); }
+    void start(const MeasureSound &m, Done done) override
+    {
+        whenDone(m_engine.start(m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre,
+                                m.accentVolume, m.normalVolume, m.subVolume, m.subTimbre),
+                 std::move(done));
+    }
+    void playOnce(WavImage wav, Done done) override
+    {
+        whenDone(m_engine.playOnce(std::move(wav)), std::move(done));
+    }
+    void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
+    void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }
+    std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
+    std::int64_t heardMicros() const override { return m_engine.soundingElapsedUs(); }
+
+private:
+    void whenDone(QFuture<PlayOutcome> future, Done done)
+    {
+        if (!done)
+            return;
+        // Failures complete the request too: the screen only needs to know it is over.
+        future.then(&m_engine, [done](PlayOutcome) { done(); })
+            .onFailed(&m_engine, [done] { done(); })
+            .onCanceled(&m_engine, [done] { done(); });
+    }
+
+    MetronomeEngine m_engine;
+};
+
+class StorePracticeLog : public PracticeLog
+{
+public:
+    StorePracticeLog()
+        : m_store(PlatformServices::instance().appData().path(),
+                  &PlatformServices::instance().preferences())
+    {
+    }
+    void loadInitial(std::function<void(PracticeSecondsMap)> done) override
+    {
+        m_store.loadInitial(&m_store, std::move(done));
+    }
+    void save(PracticeSecondsMap map) override { m_store.save(std::move(map)); }
+    void saveAndWait(PracticeSecondsMap map) override { m_store.saveNow(std::move(map)); }
+
+private:
+    PracticeStore m_store;
+};
+
+} // namespace
+
+HomeServices makeDefaultHomeServices()
+{
+    return {std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
+            std::make_shared<StorePracticeLog>()};
+}
+
+} // namespace taktora

@@ -1,0 +1,114 @@
+// What the layout shows and the choices it offers: tabs, menus and their texts.
+#include "home_page_state.h"
+#include "shell/localizer.h"
+
+namespace taktora {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Separates a menu item's name from its description.
+const QString ideographicSpace = QStringLiteral("\u3000");
+
+QString subLabel(const AppLocalizations &l10n, Subdivision sub)
+{
+    switch (sub) {
+    case Subdivision::quarter:
+        return l10n.subQuarter();
+    case Subdivision::eighth:
+        return l10n.subEighth();
+    case Subdivision::triplet:
+        return l10n.subTriplet();
+    case Subdivision::sixteenth:
+        return l10n.subSixteenth();
+    case Subdivision::quintuplet:
+        return l10n.subQuintuplet();
+    case Subdivision::sextuplet:
+        return l10n.subSextuplet();
+    case Subdivision::septuplet:
+        return l10n.subSeptuplet();
+    case Subdivision::thirtySecond:
+        return l10n.subThirtySecond();
+    }
+    return {};
+}
+
+} // namespace
+
+QString HomePageState::timeSignatureLabel() const
+{
+    return fromUtf8(label(_timeSignature));
+}
+
+QList<int> HomePageState::secondaryAccentList() const
+{
+    const auto accents = secondaryAccents(_timeSignature);
+    return QList<int>(accents.begin(), accents.end());
+}
+
+QString HomePageState::subdivisionSymbol() const
+{
+    return fromUtf8(label(_subdivision));
+}
+
+void HomePageState::setCurrentTab(int index)
+{
+    if (index == _lastTabIndex)
+        return;
+    _lastTabIndex = index;
+    emit currentTabChanged();
+    // Changing the tab stops the metronome or the trainer.
+    _stopAllPlayback();
+}
+
+QStringList HomePageState::timeSignatureItems() const
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    QStringList items;
+    for (TimeSignature ts : allTimeSignatures) {
+        QString text = fromUtf8(label(ts)) + ideographicSpace + QLatin1Char('(') +
+                       l10n.tsBeatsDescription(beats(ts));
+        const auto accents = secondaryAccents(ts);
+        if (!accents.empty()) {
+            QStringList shown;
+            for (int beat : accents)
+                shown << QString::number(beat + 1);
+            text += QStringLiteral(", ") + l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
+        }
+        items << text + QLatin1Char(')');
+    }
+    return items;
+}
+
+QStringList HomePageState::subdivisionItems() const
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    QStringList items;
+    for (Subdivision sub : allSubdivisions) {
+        items << fromUtf8(label(sub)) + QLatin1Char(' ') + subLabel(l10n, sub) + ideographicSpace +
+                     QLatin1Char('(') + l10n.subClicksDescription(clicks(sub)) + QLatin1Char(')');
+    }
+    return items;
+}
+
+void HomePageState::_chooseTimeSignature(int index)
+{
+    if (_practicePlan || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
+        return;
+    const TimeSignature chosen = allTimeSignatures[static_cast<std::size_t>(index)];
+    _applySettings([this, chosen] { _timeSignature = chosen; });
+}
+
+void HomePageState::_chooseSubdivision(int index)
+{
+    if (_practicePlan || index < 0 || index >= static_cast<int>(allSubdivisions.size()))
+        return;
+    const Subdivision chosen = allSubdivisions[static_cast<std::size_t>(index)];
+    _applySettings([this, chosen] { _subdivision = chosen; });
+}
+
+} // namespace taktora

@@ -1,0 +1,93 @@
+#include "home_page_state.h"
+
+#include "platform/platform_services.h"
+#include "shell/localizer.h"
+
+namespace taktora {
+
+namespace {
+
+std::function<HomeServices()> &servicesFactory()
+{
+    static std::function<HomeServices()> factory = makeDefaultHomeServices;
+    return factory;
+}
+
+} // namespace
+
+HomePageState::HomePageState(QObject *parent) : HomePageState(servicesFactory()(), parent) {}
+
+HomePageState::HomePageState(HomeServices services, QObject *parent)
+    : QObject(parent), m_services(std::move(services))
+{
+    auto &time = *m_services.time;
+    _restartTimer = time.createTimer([this] { _restart(); });
+    _countInTimer = time.createTimer([this] {
+        // Only a count-in still in force ends here.
+        if (!_isPlaying || _practicePlan || !_countingIn)
+            return;
+        _restart();
+    });
+    _saveTimer = time.createTimer([this] { _saveNow(); });
+    // Menu texts follow the interface language.
+    connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
+}
+
+HomePageState::~HomePageState()
+{
+    _tearDown();
+}
+
+void HomePageState::setServicesFactory(std::function<HomeServices()> factory)
+{
+    servicesFactory() = factory ? std::move(factory) : makeDefaultHomeServices;
+}
+
+void HomePageState::setUp()
+{
+    if (m_setUp)
+        return;
+    m_setUp = true;
+    // Nothing here waits for another step.
+    m_services.player->init();
+    _updateFrameNeeded();
+    _loadSettings();
+    // The dial loads its glow shader itself; the close request reaches this screen.
+    if (WindowController *window = PlatformServices::instance().windowController()) {
+        window->setPreventClose(true);
+        m_windowConnection = window;
+        connect(window, &WindowController::closeRequested, this, &HomePageState::onWindowClose);
+    }
+}
+
+void HomePageState::_tearDown()
+{
+    if (!m_setUp)
+        return;
+    m_setUp = false;
+    PlatformServices::instance().sleepInhibitor().disable();
+    if (m_windowConnection)
+        disconnect(m_windowConnection, nullptr, this, nullptr);
+    // A save still pending is dropped: the close path has saved already.
+    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _saveTimer.get(), _clockTimer.get()})
+        if (timer)
+            timer->cancel();
+    m_services.player->stop();
+}
+
+bool HomePageState::frameNeeded() const
+{
+    return m_frameNeeded;
+}
+
+void HomePageState::_updateFrameNeeded()
+{
+    const bool needed = _isPlaying || _practicePlan.has_value() || _currentBeat != -1 ||
+                        _flashLevel != 0.0;
+    if (needed == m_frameNeeded)
+        return;
+    m_frameNeeded = needed;
+    emit frameNeededChanged();
+}
+
+} // namespace taktora

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "audio/click_synth.h"
+#include "home_services.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_plan.h"
+#include "tap_tempo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace taktora {
+
+class PreferenceStore;
+
+// The main screen's state: every setting, the transport, the timers, the practice clock and
+// (later) the trainer run. It exists once for the whole run of the program. QML binds to its
+// properties and calls its operations; the behaviour is split by concern into
+// home_settings.cpp, home_transport.cpp, home_layout.cpp and home_window.cpp.
+class HomePageState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+
+    // Settings (home_settings.cpp). One signal: they change together on load and reset.
+    Q_PROPERTY(int bpm READ bpm NOTIFY settingsChanged)
+    Q_PROPERTY(int timeSignature READ timeSignatureIndex NOTIFY settingsChanged)
+    Q_PROPERTY(QString timeSignatureLabel READ timeSignatureLabel NOTIFY settingsChanged)
+    Q_PROPERTY(int beatsPerMeasure READ beatsPerMeasure NOTIFY settingsChanged)
+    Q_PROPERTY(QList<int> secondaryAccents READ secondaryAccentList NOTIFY settingsChanged)
+    Q_PROPERTY(int subdivision READ subdivisionIndex NOTIFY settingsChanged)
+    Q_PROPERTY(QString subdivisionSymbol READ subdivisionSymbol NOTIFY settingsChanged)
+    Q_PROPERTY(bool flashEnabled READ flashEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(bool flashAccentOnly READ flashAccentOnly NOTIFY settingsChanged)
+    Q_PROPERTY(bool countInEnabled READ countInEnabled NOTIFY settingsChanged)
+    Q_PROPERTY(double masterVolume READ masterVolume NOTIFY settingsChanged)
+    Q_PROPERTY(double volAccent READ volAccent NOTIFY settingsChanged)
+    Q_PROPERTY(double volNormal READ volNormal NOTIFY settingsChanged)
+    Q_PROPERTY(double volSub READ volSub NOTIFY settingsChanged)
+    Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop NOTIFY settingsChanged)
+    Q_PROPERTY(int practiceMinutes READ practiceMinutes NOTIFY settingsChanged)
+    Q_PROPERTY(double smoothness READ smoothness NOTIFY settingsChanged)
+
+    // Transport (home_transport.cpp).
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
+    Q_PROPERTY(bool countingIn READ countingIn NOTIFY playingChanged)
+    Q_PROPERTY(bool lit READ lit NOTIFY playingChanged)
+    Q_PROPERTY(bool countInBlinkOn READ countInBlinkOn NOTIFY countInBlinkOnChanged)
+    Q_PROPERTY(int currentBeat READ currentBeat NOTIFY currentBeatChanged)
+    // Change every frame while sound plays; only the dial repaints from them.
+    Q_PROPERTY(double flashLevel READ flashLevel NOTIFY flashLevelChanged)
+    Q_PROPERTY(double elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
+    // The per-frame callback is needed only while sound plays or a shown value must settle.
+    Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
+    Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
+    // The dial's glow program instances; null until the program has loaded (or for good).
+    Q_PROPERTY(QObject *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
+    Q_PROPERTY(QObject *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
+
+    // Screen (home_layout.cpp).
+    Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
+    Q_PROPERTY(QString sessionTime READ sessionTime NOTIFY sessionTimeChanged)
+    Q_PROPERTY(QStringList timeSignatureItems READ timeSignatureItems NOTIFY textsChanged)
+    Q_PROPERTY(QStringList subdivisionItems READ subdivisionItems NOTIFY textsChanged)
+
+public:
+    explicit HomePageState(QObject *parent = nullptr);
+    HomePageState(HomeServices services, QObject *parent = nullptr);
+    ~HomePageState() override;
+
+    // Where states made by QML get their services; tests install their own.
+    static void setServicesFactory(std::function<HomeServices()> factory);
+
+    // QQmlParserStatus: set-up runs when the screen is complete.
+    void classBegin() override {}
+    void componentComplete() override { setUp(); }
+    void setUp();
+
+    int bpm() const { return _bpm; }
+    TimeSignature timeSignature() const { return _timeSignature; }
+    int timeSignatureIndex() const { return static_cast<int>(_timeSignature); }
+    QString timeSignatureLabel() const;
+    int beatsPerMeasure() const { return beats(_timeSignature); }
+    QList<int> secondaryAccentList() const;
+    Subdivision subdivision() const { return _subdivision; }
+    int subdivisionIndex() const { return static_cast<int>(_subdivision); }
+    QString subdivisionSymbol() const;
+    bool flashEnabled() const { return _flashEnabled; }
+    bool flashAccentOnly() const { return _flashAccentOnly; }
+    bool countInEnabled() const { return _countInEnabled; }
+    double masterVolume() const { return _masterVolume; }
+    double volAccent() const { return _volAccent; }
+    double volNormal() const { return _volNormal; }
+    double volSub() const { return _volSub; }
+    ClickTimbre soundAccent() const { return _soundAccent; }
+    ClickTimbre soundNormal() const { return _soundNormal; }
+    ClickTimbre soundSub() const { return _soundSub; }
+    bool alwaysOnTop() const { return _alwaysOnTop; }
+    int practiceMinutes() const { return _practiceMinutes; }
+    std::pair<double, double> practiceRange() const { return _practiceRange; }
+    double smoothness() const { return _smoothness; }
+
+    bool isPlaying() const { return _isPlaying; }
+    bool countingIn() const { return _countingIn; }
+    bool lit() const { return _isPlaying || _practicePlan.has_value(); }
+    bool countInBlinkOn() const { return _countInBlinkOn; }
+    int currentBeat() const { return _currentBeat; }
+    double flashLevel() const { return _flashLevel; }
+    double elapsedSeconds() const { return _elapsedSeconds; }
+    bool frameNeeded() const;
+    bool trainerRunning() const { return _practicePlan.has_value(); }
+    QObject *knobGlowShader() const { return _knobGlowShader; }
+    QObject *beatGlowShader() const { return _beatGlowShader; }
+
+    int currentTab() const { return _lastTabIndex; }
+    void setCurrentTab(int index);
+    QString sessionTime() const;
+    QStringList timeSignatureItems() const;
+    QStringList subdivisionItems() const;
+
+    const std::optional<PracticeClock> &practiceClock() const { return _practiceClock; }
+    bool savePending() const;
+
+    // Operations the screen calls (one QML handler each).
+    Q_INVOKABLE void _togglePlay();
+    Q_INVOKABLE void _setBpm(int value);
+    Q_INVOKABLE void _onTapTempo();
+    Q_INVOKABLE void _onSpacePressed();
+    Q_INVOKABLE void _onArrowPressed(int step);
+    Q_INVOKABLE void _onPointerActivity();
+    Q_INVOKABLE void _chooseTimeSignature(int index);
+    Q_INVOKABLE void _chooseSubdivision(int index);
+    // The per-frame callback.
+    Q_INVOKABLE void _onTick();
+    Q_INVOKABLE void _flushSave();
+
+    void _restart();
+    void _stopAllPlayback();
+    // Writes every main setting, then the practice log (waiting for the files when asked).
+    void _saveNow(bool waitForLog = false);
+    // The window's close request: everything is saved at once, then the window closes.
+    void onWindowClose();
+
+signals:
+    void settingsChanged();
+    void playingChanged();
+    void countInBlinkOnChanged();
+    void currentBeatChanged();
+    void flashLevelChanged();
+    void elapsedSecondsChanged();
+    void frameNeededChanged();
+    void trainerChanged();
+    void glowShadersChanged();
+    void currentTabChanged();
+    void sessionTimeChanged();
+    void textsChanged();
+
+private:
+    // Settings (home_settings.cpp).
+    void _loadSettings();
+    void _readSettings(const PreferenceStore &prefs);
+    void _startPracticeClock(PracticeSecondsMap map);
+    void _updateSetting(const std::function<void()> &change);
+    void _applySettings(const std::function<void()> &change);
+    void _scheduleSave();
+
+    // Transport (home_transport.cpp).
+    void _startMetronomeCountIn();
+    void _syncWakelock();
+    void _setPlaying(bool playing, bool countingIn);
+    void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
+    void _updateFrameNeeded();
+    void _touchClock();
+
+    // Practice-time tracking; the full behaviour joins later.
+    void _onClockTick();
+
+    void _tearDown();
+
+    HomeServices m_services;
+    bool m_setUp = false;
+
+    // Settings.
+    int _bpm = 120;
+    TimeSignature _timeSignature = TimeSignature::fourFour;
+    Subdivision _subdivision = Subdivision::quarter;
+    bool _flashEnabled = false;
+    bool _flashAccentOnly = false;
+    bool _countInEnabled = true;
+    double _masterVolume = 1.0;
+    double _volAccent = 1.0;
+    double _volNormal = 1.0;
+    double _volSub = 1.0;
+    ClickTimbre _soundAccent = ClickTimbre::beepHigh;
+    ClickTimbre _soundNormal = ClickTimbre::beepMid;
+    ClickTimbre _soundSub = ClickTimbre::beepLow;
+    bool _alwaysOnTop = false;
+    int _practiceMinutes = 5;
+    std::pair<double, double> _practiceRange{60.0, 120.0};
+    double _smoothness = 0.5;
+    std::array<QVariantMap, 5> _metroPresets;
+    std::array<QVariantMap, 5> _trainerPresets;
+
+    // Metronome playback.
+    bool _isPlaying = false;
+    int _currentBeat = -1;
+    TapTempo _tapTimes;
+    std::unique_ptr<HomeTimer> _restartTimer;
+    bool _countingIn = false;
+    bool _countInBlinkOn = true;
+    std::unique_ptr<HomeTimer> _countInTimer;
+    double _flashLevel = 0.0;
+    double _elapsedSeconds = 0.0;
+    bool m_frameNeeded = false;
+    // The voice now sounding, as last requested: its loop length and tempo place the heard beat.
+    std::uint64_t m_voiceRequest = 0;
+    long long m_voiceLoopFrames = 0;
+    int m_voiceBpm = 0; // 0: no voice has started since play was pressed
+    int m_voiceBeats = 4;
+    // Bumped whenever the count-in is left, so a late count-in completion starts no timer.
+    std::uint64_t m_countInToken = 0;
+
+    // Trainer run (filled in by the trainer).
+    std::optional<PracticePlan> _practicePlan;
+    PracticePhase _practicePhase = PracticePhase::playing;
+
+    // Practice-time tracking.
+    std::optional<PracticeClock> _practiceClock;
+    std::unique_ptr<HomeTimer> _clockTimer;
+
+    // Screen and infrastructure.
+    int _lastTabIndex = 0;
+    QPointer<QObject> _knobGlowShader;
+    QPointer<QObject> _beatGlowShader;
+    std::unique_ptr<HomeTimer> _saveTimer;
+    QPointer<QObject> m_windowConnection;
+};
+
+} // namespace taktora

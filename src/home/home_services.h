@@ -1,0 +1,92 @@
+#pragma once
+
+#include "audio/click_synth.h"
+#include "practice/practice_seconds_map.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace taktora {
+
+// The main screen's seams to time, sound and the practice log. The program uses the real ones
+// (makeDefaultHomeServices); tests hand in their own.
+
+// A one-shot or periodic timer; starting a running timer starts it anew.
+class HomeTimer
+{
+public:
+    virtual ~HomeTimer() = default;
+    virtual void start(int milliseconds) = 0;
+    virtual void cancel() = 0;
+    virtual bool isActive() const = 0;
+};
+
+class TimeSource
+{
+public:
+    virtual ~TimeSource() = default;
+    // Local wall-clock time, microseconds since the epoch.
+    virtual std::int64_t nowMicros() const = 0;
+    virtual std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout,
+                                                   bool periodic = false) = 0;
+};
+
+// One metronome measure as the engine renders it.
+struct MeasureSound
+{
+    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
+    int beats = 4;
+    int bpm = 120;
+    int clicks = 1;
+    ClickTimbre normalTimbre = ClickTimbre::beepMid;
+    double accentVolume = 1.0;
+    double normalVolume = 1.0;
+    double subVolume = 1.0;
+    ClickTimbre subTimbre = ClickTimbre::beepLow;
+};
+
+// The audio engine as the main screen uses it. Requests run one after another; `done` runs on
+// the interface thread once the voice has started (or the request was overtaken).
+class MetronomePlayer
+{
+public:
+    using Done = std::function<void()>;
+    virtual ~MetronomePlayer() = default;
+
+    virtual void init() = 0;
+    virtual void start(const MeasureSound &measure, Done done) = 0;
+    virtual void playOnce(WavImage wav, Done done) = 0;
+    virtual void stop(Done done = {}) = 0;
+    virtual void setMasterVolume(double volume) = 0;
+    // Stopwatch time since the current voice started; 0 when none sounds.
+    virtual std::int64_t elapsedMicros() const = 0;
+    // Time since the current voice's first sample was heard, output latency included, running
+    // on across loop repetitions; the stopwatch when the device reports no position.
+    virtual std::int64_t heardMicros() const = 0;
+};
+
+// Where the practice log is read and written.
+class PracticeLog
+{
+public:
+    virtual ~PracticeLog() = default;
+    // Delivers the stored log (or an empty one on any failure) on the interface thread.
+    virtual void loadInitial(std::function<void(PracticeSecondsMap)> done) = 0;
+    virtual void save(PracticeSecondsMap map) = 0;
+    // Writes at once and returns when the files are written (the window is about to close).
+    virtual void saveAndWait(PracticeSecondsMap map) = 0;
+};
+
+struct HomeServices
+{
+    std::shared_ptr<TimeSource> time;
+    std::shared_ptr<MetronomePlayer> player;
+    std::shared_ptr<PracticeLog> practiceLog;
+};
+
+// The program's own: Qt timers and local time, the OpenAL engine, the year files.
+HomeServices makeDefaultHomeServices();
+
+} // namespace taktora

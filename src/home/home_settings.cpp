@@ -1,0 +1,225 @@
+// Loading, applying and saving the main settings.
+#include "home_page_state.h"
+#include "platform/platform_services.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+
+constexpr int saveDelayMs = 400;
+constexpr int restartDelayMs = 150;
+constexpr int clockTickMs = 15'000;
+
+int clampBpm(int bpm)
+{
+    return std::clamp(bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+}
+
+// A stored real outside 0…1 is clamped; one that is not a number at all falls back.
+double unitOr(std::optional<double> stored, double fallback)
+{
+    if (!stored || std::isnan(*stored))
+        return fallback;
+    return std::clamp(*stored, 0.0, 1.0);
+}
+
+int intOr(std::optional<int> stored, int fallback, int low, int high)
+{
+    return std::clamp(stored.value_or(fallback), low, high);
+}
+
+template <typename Enum>
+Enum enumOr(const PreferenceStore &prefs, const QString &key,
+            std::optional<Enum> (*fromName)(std::string_view), Enum fallback)
+{
+    const auto text = prefs.getString(key);
+    if (!text)
+        return fallback;
+    const QByteArray utf8 = text->toUtf8();
+    return fromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+        .value_or(fallback);
+}
+
+QString nameOf(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Preset slots are JSON object texts; anything else leaves the slot empty.
+void readPresets(const PreferenceStore &prefs, const QString &key,
+                 std::array<QVariantMap, 5> &presetSlots)
+{
+    for (auto &slot : presetSlots)
+        slot.clear();
+    const auto texts = prefs.getStringList(key);
+    if (!texts)
+        return;
+    for (std::size_t i = 0; i < presetSlots.size() && i < static_cast<std::size_t>(texts->size()); ++i) {
+        const QJsonDocument doc = QJsonDocument::fromJson(texts->at(static_cast<qsizetype>(i)).toUtf8());
+        if (doc.isObject())
+            presetSlots[i] = doc.object().toVariantMap();
+    }
+}
+
+PracticeClock::TimePoint toTimePoint(std::int64_t micros)
+{
+    return PracticeClock::TimePoint{
+        std::chrono::duration_cast<PracticeClock::TimePoint::duration>(std::chrono::microseconds{micros})};
+}
+
+} // namespace
+
+void HomePageState::_loadSettings()
+{
+    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    // Every field is assigned before the one redraw, so no half-loaded state is ever shown.
+    _readSettings(prefs);
+    emit settingsChanged();
+    emit textsChanged();
+
+    m_services.player->setMasterVolume(_masterVolume);
+    if (_alwaysOnTop) {
+        if (WindowController *window = PlatformServices::instance().windowController())
+            window->setAlwaysOnTop(true);
+    }
+
+    QPointer<HomePageState> self(this);
+    m_services.practiceLog->loadInitial([self](PracticeSecondsMap map) {
+        if (self && self->m_setUp)
+            self->_startPracticeClock(std::move(map));
+    });
+}
+
+void HomePageState::_readSettings(const PreferenceStore &prefs)
+{
+    _bpm = clampBpm(prefs.getInt(QStringLiteral("bpm")).value_or(120));
+    _timeSignature = enumOr(prefs, QStringLiteral("timeSignature"), &timeSignatureFromName,
+                            TimeSignature::fourFour);
+    _subdivision =
+        enumOr(prefs, QStringLiteral("subdivision"), &subdivisionFromName, Subdivision::quarter);
+    _flashEnabled = prefs.getBool(QStringLiteral("flashEnabled")).value_or(false);
+    _flashAccentOnly = prefs.getBool(QStringLiteral("flashAccentOnly")).value_or(false);
+    _countInEnabled = prefs.getBool(QStringLiteral("countInEnabled")).value_or(true);
+    _practiceMinutes = intOr(prefs.getInt(QStringLiteral("practiceMinutes")), 5, 1, 30);
+    _practiceRange = {
+        static_cast<double>(clampBpm(prefs.getInt(QStringLiteral("practiceStartBpm")).value_or(60))),
+        static_cast<double>(clampBpm(prefs.getInt(QStringLiteral("practiceEndBpm")).value_or(120)))};
+    _smoothness = unitOr(prefs.getDouble(QStringLiteral("smoothness")), 0.5);
+    _masterVolume = unitOr(prefs.getDouble(QStringLiteral("masterVolume")), 1.0);
+    _volAccent = unitOr(prefs.getDouble(QStringLiteral("volAccent")), 1.0);
+    _volNormal = unitOr(prefs.getDouble(QStringLiteral("volNormal")), 1.0);
+    _volSub = unitOr(prefs.getDouble(QStringLiteral("volSub")), 1.0);
+    _soundAccent = enumOr(prefs, QStringLiteral("soundAccent"), &clickTimbreFromName,
+                          ClickTimbre::beepHigh);
+    _soundNormal = enumOr(prefs, QStringLiteral("soundNormal"), &clickTimbreFromName,
+                          ClickTimbre::beepMid);
+    _soundSub =
+        enumOr(prefs, QStringLiteral("soundSub"), &clickTimbreFromName, ClickTimbre::beepLow);
+    _alwaysOnTop = prefs.getBool(QStringLiteral("alwaysOnTop")).value_or(false);
+    readPresets(prefs, QStringLiteral("metroPresets"), _metroPresets);
+    readPresets(prefs, QStringLiteral("trainerPresets"), _trainerPresets);
+}
+
+void HomePageState::_startPracticeClock(PracticeSecondsMap map)
+{
+    _practiceClock.emplace(std::move(map), std::chrono::seconds{3600});
+    _practiceClock->touch(toTimePoint(m_services.time->nowMicros()));
+    _clockTimer = m_services.time->createTimer([this] { _onClockTick(); }, true);
+    _clockTimer->start(clockTickMs);
+    emit sessionTimeChanged();
+}
+
+void HomePageState::_touchClock()
+{
+    if (_practiceClock)
+        _practiceClock->touch(toTimePoint(m_services.time->nowMicros()));
+}
+
+void HomePageState::_onClockTick()
+{
+    if (!_practiceClock)
+        return;
+    const auto now = toTimePoint(m_services.time->nowMicros());
+    if (_isPlaying || _practicePlan)
+        _practiceClock->touch(now);
+    const auto before = _practiceClock->sessionSeconds();
+    _practiceClock->tick(now);
+    if (_practiceClock->sessionSeconds() != before)
+        emit sessionTimeChanged();
+}
+
+QString HomePageState::sessionTime() const
+{
+    const auto seconds = _practiceClock ? _practiceClock->sessionSeconds() : 0;
+    return QString::fromStdString(PracticeClock::formatHm(seconds));
+}
+
+void HomePageState::_updateSetting(const std::function<void()> &change)
+{
+    change();
+    emit settingsChanged();
+    _scheduleSave();
+}
+
+void HomePageState::_applySettings(const std::function<void()> &change)
+{
+    _updateSetting(change);
+    if (_isPlaying)
+        _restartTimer->start(restartDelayMs);
+}
+
+void HomePageState::_scheduleSave()
+{
+    _saveTimer->start(saveDelayMs);
+}
+
+bool HomePageState::savePending() const
+{
+    return _saveTimer->isActive();
+}
+
+void HomePageState::_flushSave()
+{
+    if (!_saveTimer->isActive())
+        return;
+    _saveTimer->cancel();
+    _saveNow();
+}
+
+void HomePageState::_saveNow(bool waitForLog)
+{
+    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    prefs.setInt(QStringLiteral("bpm"), _bpm);
+    prefs.setString(QStringLiteral("timeSignature"), nameOf(name(_timeSignature)));
+    prefs.setString(QStringLiteral("subdivision"), nameOf(name(_subdivision)));
+    prefs.setBool(QStringLiteral("flashEnabled"), _flashEnabled);
+    prefs.setBool(QStringLiteral("countInEnabled"), _countInEnabled);
+    prefs.setInt(QStringLiteral("practiceMinutes"), _practiceMinutes);
+    prefs.setInt(QStringLiteral("practiceStartBpm"), static_cast<int>(std::lround(_practiceRange.first)));
+    prefs.setInt(QStringLiteral("practiceEndBpm"), static_cast<int>(std::lround(_practiceRange.second)));
+    prefs.setDouble(QStringLiteral("smoothness"), _smoothness);
+    prefs.setDouble(QStringLiteral("masterVolume"), _masterVolume);
+    prefs.setDouble(QStringLiteral("volAccent"), _volAccent);
+    prefs.setDouble(QStringLiteral("volSub"), _volSub);
+    prefs.setString(QStringLiteral("soundAccent"), nameOf(name(_soundAccent)));
+    prefs.setString(QStringLiteral("soundNormal"), nameOf(name(_soundNormal)));
+    prefs.setString(QStringLiteral("soundSub"), nameOf(name(_soundSub)));
+    prefs.setBool(QStringLiteral("flashAccentOnly"), _flashAccentOnly);
+    prefs.setDouble(QStringLiteral("volNormal"), _volNormal);
+    prefs.setBool(QStringLiteral("alwaysOnTop"), _alwaysOnTop);
+    prefs.sync();
+    if (!_practiceClock)
+        return;
+    if (waitForLog)
+        m_services.practiceLog->saveAndWait(_practiceClock->snapshot());
+    else
+        m_services.practiceLog->save(_practiceClock->snapshot());
+}
+
+} // namespace taktora

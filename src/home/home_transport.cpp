@@ -1,0 +1,216 @@
+// Starting and stopping the metronome, the tempo, and the beat shown on every frame.
+#include "beat_frame.h"
+#include "home_page_state.h"
+#include "platform/platform_services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+void HomePageState::_setPlaying(bool playing, bool countingIn)
+{
+    if (playing == _isPlaying && countingIn == _countingIn)
+        return;
+    _isPlaying = playing;
+    _countingIn = countingIn;
+    emit playingChanged();
+    _updateFrameNeeded();
+}
+
+void HomePageState::_togglePlay()
+{
+    if (_practicePlan) {
+        // The trainer's stop joins here with the trainer run.
+        return;
+    }
+    if (_isPlaying) {
+        _restartTimer->cancel();
+        _countInTimer->cancel();
+        ++m_countInToken;
+        ++m_voiceRequest;
+        m_voiceBpm = 0;
+        _setPlaying(false, false);
+        _syncWakelock();
+        m_services.player->stop();
+        return;
+    }
+    _setPlaying(true, false);
+    _syncWakelock();
+    if (_countInEnabled)
+        _startMetronomeCountIn();
+    else
+        _restart();
+}
+
+void HomePageState::_restart()
+{
+    if (!_isPlaying)
+        return;
+    _countInTimer->cancel();
+    ++m_countInToken;
+    if (_countingIn)
+        _setPlaying(true, false);
+
+    MeasureSound measure;
+    measure.accentTimbre = _soundAccent;
+    measure.beats = beats(_timeSignature);
+    measure.bpm = _bpm;
+    measure.clicks = clicks(_subdivision);
+    measure.normalTimbre = _soundNormal;
+    measure.accentVolume = _volAccent;
+    measure.normalVolume = _volNormal;
+    measure.subVolume = _volSub;
+    measure.subTimbre = _soundSub;
+
+    const std::uint64_t request = ++m_voiceRequest;
+    const long long loopFrames = measureFrames(measure.beats, measure.bpm);
+    const int bpm = measure.bpm;
+    const int measureBeats = measure.beats;
+    QPointer<HomePageState> self(this);
+    m_services.player->start(measure, [self, request, loopFrames, bpm, measureBeats] {
+        if (self)
+            self->_voiceStarted(request, loopFrames, bpm, measureBeats);
+    });
+}
+
+void HomePageState::_startMetronomeCountIn()
+{
+    _setPlaying(true, true);
+    const int measureBeats = beats(_timeSignature);
+    const int bpm = _bpm;
+    const int measureMs = static_cast<int>(std::lround(measureBeats * 60000.0 / bpm));
+    const std::uint64_t request = ++m_voiceRequest;
+    const std::uint64_t token = ++m_countInToken;
+    QPointer<HomePageState> self(this);
+    m_services.player->playOnce(ClickSynth::buildCountInWav(measureBeats, bpm),
+                                [self, request, token, bpm, measureBeats, measureMs] {
+                                    if (!self)
+                                        return;
+                                    self->_voiceStarted(request, 0, bpm, measureBeats);
+                                    // A count-in left meanwhile (stop, or a setting change that
+                                    // started the loop) must not end a second time.
+                                    if (token == self->m_countInToken && self->_countingIn)
+                                        self->_countInTimer->start(measureMs);
+                                });
+}
+
+void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,
+                                  int measureBeats)
+{
+    if (request != m_voiceRequest)
+        return;
+    m_voiceLoopFrames = loopFrames;
+    m_voiceBpm = bpm;
+    m_voiceBeats = measureBeats;
+}
+
+void HomePageState::_stopAllPlayback()
+{
+    if (_practicePlan || _isPlaying)
+        _togglePlay();
+}
+
+void HomePageState::_syncWakelock()
+{
+    SleepInhibitor &inhibitor = PlatformServices::instance().sleepInhibitor();
+    if (_isPlaying)
+        inhibitor.enable();
+    else
+        inhibitor.disable();
+}
+
+void HomePageState::_setBpm(int value)
+{
+    if (_practicePlan)
+        return;
+    const int bpm = std::clamp(value, ClickSynth::minBpm, ClickSynth::maxBpm);
+    _applySettings([this, bpm] { _bpm = bpm; });
+}
+
+void HomePageState::_onTapTempo()
+{
+    if (const auto bpm = _tapTimes.tap(m_services.time->nowMicros()))
+        _setBpm(*bpm);
+}
+
+void HomePageState::_onSpacePressed()
+{
+    _touchClock();
+    switch (_lastTabIndex) {
+    case 0:
+        _togglePlay();
+        break;
+    case 1:
+        // Starting and stopping the trainer joins here with the trainer run.
+        break;
+    default:
+        break;
+    }
+}
+
+void HomePageState::_onArrowPressed(int step)
+{
+    _touchClock();
+    if (_lastTabIndex == 0)
+        _setBpm(_bpm + step);
+}
+
+void HomePageState::_onPointerActivity()
+{
+    _touchClock();
+}
+
+void HomePageState::_onTick()
+{
+    if (!_isPlaying) {
+        if (_currentBeat != -1) {
+            _currentBeat = -1;
+            emit currentBeatChanged();
+        }
+        if (_flashLevel != 0.0) {
+            _flashLevel = 0.0;
+            emit flashLevelChanged();
+        }
+        _updateFrameNeeded();
+        return;
+    }
+
+    MetronomePlayer &player = *m_services.player;
+    const double elapsed = static_cast<double>(player.elapsedMicros()) / 1'000'000.0;
+    if (elapsed != _elapsedSeconds) {
+        _elapsedSeconds = elapsed;
+        emit elapsedSecondsChanged();
+    }
+
+    // The beat heard now: the device's position in the voice, at the voice's own tempo and
+    // meter (until a change has restarted the voice, the old measure is what is heard).
+    const bool voiceKnown = m_voiceBpm > 0;
+    const int voiceBpm = voiceKnown ? m_voiceBpm : _bpm;
+    const int voiceBeats = voiceKnown ? m_voiceBeats : beats(_timeSignature);
+    const double position = beatsAtHeard(player.heardMicros(), m_voiceLoopFrames, voiceBpm);
+    FlashRule flash;
+    flash.enabled = _flashEnabled;
+    flash.accentOnly = _flashAccentOnly;
+    flash.suppressed =
+        _countingIn || (_practicePlan.has_value() && _practicePhase != PracticePhase::playing);
+    const BeatFrame frame = beatFrameAt(position, voiceBpm, voiceBeats, flash);
+
+    if (frame.beat != _currentBeat) {
+        _currentBeat = frame.beat;
+        emit currentBeatChanged();
+    }
+    const bool blinking =
+        _countingIn || (_practicePlan.has_value() && _practicePhase == PracticePhase::countIn);
+    if (blinking && frame.blinkOn != _countInBlinkOn) {
+        _countInBlinkOn = frame.blinkOn;
+        emit countInBlinkOnChanged();
+    }
+    if (frame.flashLevel != _flashLevel) {
+        _flashLevel = frame.flashLevel;
+        emit flashLevelChanged();
+    }
+    _updateFrameNeeded();
+}
+
+} // namespace taktora

@@ -1,0 +1,332 @@
+#include "led_dial.h"
+
+#include "led_dial_items.h"
+#include "led_dial_painter.h"
+#include "led_glow_shader.h"
+
+#include <QQuickWindow>
+#include <cmath>
+
+namespace taktora {
+
+LedDial::LedDial(QQuickItem *parent) : QQuickItem(parent)
+{
+    setAcceptedMouseButtons(Qt::LeftButton);
+    m_layer = new QQuickItem(this);
+    m_canvas = new LedDialCanvas(m_layer);
+    m_glow = new LedDialGlow(m_layer);
+    setImplicitSize(m_size, m_size);
+    layoutChildren();
+    applyFrame();
+}
+
+LedDial::~LedDial() = default;
+
+#define TAKTORA_SET(member, value, signal)                                                         \
+    if (member == value)                                                                           \
+        return;                                                                                    \
+    member = value;                                                                                \
+    emit signal();                                                                                 \
+    applyFrame();
+
+void LedDial::setValue(int value)
+{
+    TAKTORA_SET(m_value, value, valueChanged)
+}
+void LedDial::setMinValue(int min)
+{
+    TAKTORA_SET(m_min, min, minChanged)
+}
+void LedDial::setMaxValue(int max)
+{
+    TAKTORA_SET(m_max, max, maxChanged)
+}
+void LedDial::setBeats(int beats)
+{
+    TAKTORA_SET(m_beats, beats, beatsChanged)
+}
+void LedDial::setCurrentBeat(int beat)
+{
+    TAKTORA_SET(m_currentBeat, beat, currentBeatChanged)
+}
+void LedDial::setSecondaryAccents(const QList<int> &accents)
+{
+    TAKTORA_SET(m_secondaryAccents, accents, secondaryAccentsChanged)
+}
+void LedDial::setWarning(bool warning)
+{
+    TAKTORA_SET(m_warning, warning, warningChanged)
+}
+void LedDial::setColor(const QColor &color)
+{
+    TAKTORA_SET(m_color, color, colorChanged)
+}
+void LedDial::setExposure(qreal exposure)
+{
+    TAKTORA_SET(m_exposure, exposure, exposureChanged)
+}
+void LedDial::setBoost(qreal boost)
+{
+    TAKTORA_SET(m_boost, boost, boostChanged)
+}
+void LedDial::setShaderTime(qreal seconds)
+{
+    TAKTORA_SET(m_shaderTime, seconds, shaderTimeChanged)
+}
+
+#undef TAKTORA_SET
+
+void LedDial::setInteractive(bool interactive)
+{
+    if (m_interactive == interactive)
+        return;
+    m_interactive = interactive;
+    // A display-only dial lets presses reach whatever lies below it.
+    setAcceptedMouseButtons(interactive ? Qt::LeftButton : Qt::NoButton);
+    if (!interactive)
+        m_dragging = false;
+    emit interactiveChanged();
+    updateOpacity();
+}
+
+QVariant LedDial::progress() const
+{
+    return m_progress ? QVariant(*m_progress) : QVariant();
+}
+
+void LedDial::setProgress(const QVariant &progress)
+{
+    std::optional<double> next;
+    bool ok = false;
+    const double v = progress.toDouble(&ok);
+    // Anything that is not a finite number (undefined, null, text) means "no progress ring".
+    if (progress.isValid() && !progress.isNull() && ok && std::isfinite(v))
+        next = v;
+    if (next == m_progress)
+        return;
+    m_progress = next;
+    emit progressChanged();
+    applyFrame();
+}
+
+void LedDial::resetProgress()
+{
+    setProgress(QVariant());
+}
+
+void LedDial::setSize(qreal size)
+{
+    if (!std::isfinite(size))
+        size = 0.0;
+    size = std::max<qreal>(0.0, size);
+    if (m_size == size)
+        return;
+    m_size = size;
+    setImplicitSize(size, size);
+    emit sizeChanged();
+    layoutChildren();
+    applyFrame();
+}
+
+void LedDial::setKnobShader(LedGlowShader *shader)
+{
+    if (m_knobShader == shader)
+        return;
+    m_knobShader = shader;
+    emit knobShaderChanged();
+    updateShaderGlow();
+}
+
+void LedDial::setBeatShader(LedGlowShader *shader)
+{
+    if (m_beatShader == shader)
+        return;
+    m_beatShader = shader;
+    emit beatShaderChanged();
+    updateShaderGlow();
+}
+
+void LedDial::setChild(QQuickItem *child)
+{
+    if (m_child == child)
+        return;
+    if (m_child) {
+        disconnect(m_child, nullptr, this, nullptr);
+        if (m_child->parentItem() == m_layer)
+            m_child->setParentItem(nullptr);
+    }
+    m_child = child;
+    if (child) {
+        child->setParentItem(m_layer);
+        connect(child, &QQuickItem::widthChanged, this, &LedDial::layoutChildren);
+        connect(child, &QQuickItem::heightChanged, this, &LedDial::layoutChildren);
+    }
+    layoutChildren();
+    emit childChanged();
+}
+
+dial::Frame LedDial::frame() const
+{
+    dial::Frame f;
+    f.size = m_size;
+    f.angle = m_angle;
+    f.beats = m_beats;
+    f.currentBeat = m_currentBeat;
+    f.secondaryAccents = m_secondaryAccents;
+    f.warning = m_warning;
+    f.progress = m_progress;
+    f.color = m_color;
+    f.exposure = m_exposure;
+    f.boost = m_boost;
+    f.shaderTime = m_shaderTime;
+    f.knobShader = m_shaderGlowActive;
+    f.beatShader = m_shaderGlowActive && m_beatShader;
+    return f;
+}
+
+void LedDial::applyFrame()
+{
+    const dial::Frame next = frame();
+    const dial::Redraw redraw =
+        m_framed ? dial::redrawFor(m_shown, next) : dial::Redraw{true, true};
+    if (redraw.body)
+        m_canvas->setFrame(next);
+    if (redraw.glow)
+        m_glow->setBlooms(dial::knobBloom(next), dial::beatBloom(next), next.shaderTime, next.size);
+    m_shown = next;
+    m_framed = true;
+}
+
+void LedDial::updateShaderGlow()
+{
+    const bool active =
+        m_knobShader && canRunGlowProgram(window()) && LedGlowShader::programAvailable();
+    if (active != m_shaderGlowActive) {
+        m_shaderGlowActive = active;
+        emit shaderGlowActiveChanged();
+    }
+    applyFrame();
+}
+
+void LedDial::updateOpacity()
+{
+    m_layer->setOpacity(!m_interactive || isEnabled() ? 1.0 : dial::kDisabledOpacity);
+}
+
+void LedDial::layoutChildren()
+{
+    const QSizeF box = QQuickItem::size();
+    m_layer->setSize(box);
+    const QPointF square((box.width() - m_size) / 2.0, (box.height() - m_size) / 2.0);
+    const double m = dial::margin(m_size);
+    m_canvas->setPosition(square - QPointF(m, m));
+    m_canvas->setSize(QSizeF(m_size + 2 * m, m_size + 2 * m));
+    m_glow->setPosition(square);
+    m_glow->setSize(QSizeF(m_size, m_size));
+    if (m_child)
+        m_child->setPosition(QPointF((box.width() - m_child->width()) / 2.0,
+                                     (box.height() - m_child->height()) / 2.0));
+}
+
+void LedDial::turnWheel(double delta)
+{
+    if (delta == 0.0)
+        return;
+    m_angle += delta;
+    emit angleChanged();
+    applyFrame();
+}
+
+bool LedDial::acceptsInput() const
+{
+    return m_interactive && isEnabled();
+}
+
+void LedDial::wheelEvent(QWheelEvent *event)
+{
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPoint angle = event->angleDelta();
+    const double up = angle.isNull() ? event->pixelDelta().y() : angle.y();
+    // Touchpads bracket a gesture with empty begin/end events; they are no scroll steps.
+    if (up == 0.0 && angle.x() == 0 &&
+        (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd))
+        return;
+    const dial::ScrollOutcome outcome = dial::scroll(m_value, m_min, m_max, up > 0.0 ? 1 : -1);
+    if (!outcome.report)
+        return;
+    turnWheel(outcome.angleDelta);
+    emit changedRequested(*outcome.report);
+}
+
+void LedDial::mousePressEvent(QMouseEvent *event)
+{
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    m_dragging = true;
+    m_dragValue = m_value;
+    m_lastDragY = event->scenePosition().y();
+    setKeepMouseGrab(true);
+    event->accept();
+}
+
+void LedDial::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || !acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const double y = event->scenePosition().y();
+    const double dy = y - m_lastDragY;
+    m_lastDragY = y;
+    const dial::DragOutcome outcome = dial::drag(m_dragValue, dy, m_value, m_min, m_max);
+    m_dragValue = outcome.dragValue;
+    turnWheel(outcome.angleDelta);
+    if (outcome.report)
+        emit changedRequested(*outcome.report);
+}
+
+void LedDial::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    setKeepMouseGrab(false);
+    event->accept();
+}
+
+void LedDial::mouseUngrabEvent()
+{
+    m_dragging = false;
+    setKeepMouseGrab(false);
+}
+
+void LedDial::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    layoutChildren();
+}
+
+void LedDial::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change == ItemEnabledHasChanged) {
+        if (!isEnabled())
+            m_dragging = false;
+        updateOpacity();
+    } else if (change == ItemSceneChange) {
+        if (m_window)
+            disconnect(m_window, nullptr, this, nullptr);
+        m_window = data.window;
+        if (m_window)
+            connect(m_window, &QQuickWindow::sceneGraphInitialized, this,
+                    &LedDial::updateShaderGlow, Qt::QueuedConnection);
+        updateShaderGlow();
+    }
+}
+
+} // namespace taktora

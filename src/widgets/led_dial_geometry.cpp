@@ -1,0 +1,157 @@
+#include "led_dial_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora::dial {
+
+namespace {
+
+double degrees(double d)
+{
+    return d * kPi / 180.0;
+}
+
+// Limits given the wrong way round still make a range instead of undefined clamping.
+std::pair<double, double> limits(int min, int max)
+{
+    return {double(std::min(min, max)), double(std::max(min, max))};
+}
+
+} // namespace
+
+QColor mix(const QColor &a, const QColor &b, double t)
+{
+    const auto lerp = [t](double x, double y) {
+        return x + (y - x) * t;
+    };
+    return QColor::fromRgbF(float(lerp(a.redF(), b.redF())), float(lerp(a.greenF(), b.greenF())),
+                            float(lerp(a.blueF(), b.blueF())), float(lerp(a.alphaF(), b.alphaF())));
+}
+
+QColor withOpacity(const QColor &c, double opacity)
+{
+    QColor out = c;
+    out.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
+    return out;
+}
+
+double segmentGap(int beats)
+{
+    return beats <= 8 ? degrees(7.0) : degrees(4.0);
+}
+
+Arc segmentArc(int index, int beats)
+{
+    if (beats <= 0)
+        return {};
+    const double span = 2.0 * kPi / beats;
+    const double gap = segmentGap(beats);
+    return {index * span - kPi / 2.0 + gap / 2.0, span - gap};
+}
+
+int roundHalfAway(double v)
+{
+    return int(std::round(v));
+}
+
+ScrollOutcome scroll(int value, int min, int max, int step)
+{
+    const auto [lo, hi] = limits(min, max);
+    const int next = int(std::clamp(double(value) + step, lo, hi));
+    if (next == value)
+        return {};
+    return {next, step * kRadiansPerStep};
+}
+
+DragOutcome drag(double dragValue, double dy, int value, int min, int max)
+{
+    const auto [lo, hi] = limits(min, max);
+    DragOutcome out;
+    out.dragValue = std::clamp(dragValue - dy / kPixelsPerStep, lo, hi);
+    const double delta = out.dragValue - dragValue;
+    if (delta != 0.0)
+        out.angleDelta = delta * kRadiansPerStep;
+    const int rounded = roundHalfAway(out.dragValue);
+    if (rounded != value)
+        out.report = rounded;
+    return out;
+}
+
+QColor exposed(const QColor &c, double exposure)
+{
+    return exposure != 0.0 ? mix(c, Qt::white, 0.1 * exposure) : c;
+}
+
+std::array<float, 11> Bloom::uniforms(double time, double dialSide) const
+{
+    return {float(dialSide),  float(dialSide), float(radius), float(time),
+            float(intensity), float(start),    float(sweep),  color.redF(),
+            color.greenF(),   color.blueF(),   1.0f};
+}
+
+namespace {
+
+QColor glowColour(const Frame &f)
+{
+    return f.warning ? kAmber : f.color;
+}
+
+} // namespace
+
+std::optional<Bloom> knobBloom(const Frame &f)
+{
+    if (!f.knobShader)
+        return std::nullopt;
+    const double r = f.size / 2.0;
+    Bloom b;
+    b.centre = {r, r};
+    b.radius = kKnobRadius * r;
+    b.intensity = 0.2 * f.exposure + f.boost;
+    b.start = 0.0;
+    b.sweep = f.progress ? std::clamp(*f.progress, 0.0, 1.0) * 2.0 * kPi : 2.0 * kPi;
+    b.color = glowColour(f);
+    return b;
+}
+
+std::optional<Bloom> beatBloom(const Frame &f)
+{
+    // A beat outside the ring lights no segment, so it gets no bloom either.
+    if (!f.knobShader || !f.beatShader || f.exposure <= 0.0 || f.currentBeat < 0 ||
+        f.currentBeat >= f.beats)
+        return std::nullopt;
+    const double r = f.size / 2.0;
+    const double span = 2.0 * kPi / f.beats;
+    const double gap = segmentGap(f.beats);
+    Bloom b;
+    b.centre = {r, r};
+    b.radius = kRingRadius * r;
+    b.intensity = 2.2 * f.boost;
+    b.start = f.currentBeat * span + gap / 2.0;
+    b.sweep = span - gap;
+    b.color = glowColour(f);
+    return b;
+}
+
+Redraw redrawFor(const Frame &a, const Frame &b)
+{
+    Redraw out;
+    out.body = a.size != b.size || a.angle != b.angle || a.beats != b.beats ||
+               a.currentBeat != b.currentBeat || a.secondaryAccents != b.secondaryAccents ||
+               a.warning != b.warning || a.progress != b.progress || a.color != b.color ||
+               a.exposure != b.exposure || a.boost != b.boost || a.knobShader != b.knobShader;
+    const auto bloomsDiffer = [](const std::optional<Bloom> &x, const std::optional<Bloom> &y) {
+        if (x.has_value() != y.has_value())
+            return true;
+        return x &&
+               (x->centre != y->centre || x->radius != y->radius || x->intensity != y->intensity ||
+                x->start != y->start || x->sweep != y->sweep || x->color != y->color);
+    };
+    const auto ka = knobBloom(a), kb = knobBloom(b);
+    const auto ba = beatBloom(a), bb = beatBloom(b);
+    out.glow = bloomsDiffer(ka, kb) || bloomsDiffer(ba, bb) ||
+               ((kb || bb) && a.shaderTime != b.shaderTime);
+    return out;
+}
+
+} // namespace taktora::dial

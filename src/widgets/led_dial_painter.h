@@ -1,0 +1,27 @@
+#pragma once
+
+#include "led_dial_geometry.h"
+
+class QPainter;
+class QImage;
+class QPainterPath;
+class QColor;
+
+namespace taktora::dial {
+
+// Draws one frame of the dial body with QPainter: beat ring, wheel, knob and, when the glow
+// program is not in use, the stroked fallback glow. `origin` is the top-left of the dial's square
+// in the painter's coordinates; glows reach up to `margin(size)` beyond that square.
+void paintDial(QPainter &painter, const Frame &frame, QPointF origin);
+
+// How far the painting may reach outside the dial's square.
+double margin(double size);
+
+// A stroke softened by a Gaussian blur of the given sigma, drawn onto the painter.
+void strokeBlurred(QPainter &painter, const QPainterPath &path, const QColor &colour, double width,
+                   double sigma);
+
+// Blurs a premultiplied ARGB image in place (three box passes approximating a Gaussian).
+void blurImage(QImage &image, double sigma);
+
+} // namespace taktora::dial

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "home/home_services.h"
+#include "platform/preference_store.h"
+#include "platform/sleep_inhibitor.h"
+#include "platform/window_controller.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace taktora::test {
+
+// Time that moves only when the test says so; timers fire in deadline order.
+class ManualTime : public TimeSource
+{
+public:
+    struct Timer : HomeTimer
+    {
+        ManualTime *owner;
+        std::function<void()> fire;
+        bool periodic = false;
+        bool active = false;
+        std::int64_t deadlineMs = 0;
+        int periodMs = 0;
+        void start(int ms) override
+        {
+            active = true;
+            periodMs = ms;
+            deadlineMs = owner->m_nowMs + ms;
+        }
+        void cancel() override { active = false; }
+        bool isActive() const override { return active; }
+        ~Timer() override { std::erase(owner->m_timers, this); }
+    };
+
+    std::int64_t nowMicros() const override { return m_baseUs + m_nowMs * 1000 + m_extraUs; }
+    std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
+    {
+        auto timer = std::make_unique<Timer>();
+        timer->owner = this;
+        timer->fire = std::move(onTimeout);
+        timer->periodic = periodic;
+        m_timers.push_back(timer.get());
+        return timer;
+    }
+
+    // Moves time on by `ms`, firing every timer that falls due on the way.
+    void advance(std::int64_t ms)
+    {
+        const std::int64_t end = m_nowMs + ms;
+        while (true) {
+            Timer *next = nullptr;
+            for (Timer *t : m_timers)
+                if (t->active && t->deadlineMs <= end && (!next || t->deadlineMs < next->deadlineMs))
+                    next = t;
+            if (!next)
+                break;
+            m_nowMs = next->deadlineMs;
+            if (next->periodic)
+                next->deadlineMs += next->periodMs;
+            else
+                next->active = false;
+            next->fire();
+        }
+        m_nowMs = end;
+    }
+    std::int64_t nowMs() const { return m_nowMs; }
+    // Sub-millisecond offset for tap tests.
+    void setExtraMicros(std::int64_t us) { m_extraUs = us; }
+
+private:
+    std::int64_t m_baseUs = 1'767'225'600'000'000; // 2026-01-01
+    std::int64_t m_nowMs = 0;
+    std::int64_t m_extraUs = 0;
+    std::vector<Timer *> m_timers;
+};
+
+// Records every request; completions run at once unless held back.
+class FakePlayer : public MetronomePlayer
+{
+public:
+    struct Request
+    {
+        enum Kind { start, once, stop } kind;
+        MeasureSound measure;
+        std::size_t wavBytes = 0;
+    };
+
+    void init() override { ++inits; }
+    void start(const MeasureSound &measure, Done done) override
+    {
+        requests.push_back({Request::start, measure, 0});
+        complete(std::move(done));
+    }
+    void playOnce(WavImage wav, Done done) override
+    {
+        requests.push_back({Request::once, {}, wav.size()});
+        complete(std::move(done));
+    }
+    void stop(Done done) override
+    {
+        requests.push_back({Request::stop, {}, 0});
+        complete(std::move(done));
+    }
+    void setMasterVolume(double volume) override { masterVolume = volume; }
+    std::int64_t elapsedMicros() const override { return elapsedUs; }
+    std::int64_t heardMicros() const override { return heardUs; }
+
+    int count(Request::Kind kind) const
+    {
+        return static_cast<int>(std::count_if(requests.begin(), requests.end(),
+                                              [kind](const Request &r) { return r.kind == kind; }));
+    }
+    const Request *last(Request::Kind kind) const
+    {
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if (it->kind == kind)
+                return &*it;
+        return nullptr;
+    }
+    void releaseHeld()
+    {
+        auto held = std::move(m_held);
+        m_held.clear();
+        for (auto &done : held)
+            done();
+    }
+
+    bool holdCompletions = false;
+    int inits = 0;
+    double masterVolume = -1.0;
+    std::int64_t elapsedUs = 0;
+    std::int64_t heardUs = 0;
+    std::vector<Request> requests;
+
+private:
+    void complete(Done done)
+    {
+        if (!done)
+            return;
+        if (holdCompletions)
+            m_held.push_back(std::move(done));
+        else
+            done();
+    }
+    std::vector<Done> m_held;
+};
+
+class FakePracticeLog : public PracticeLog
+{
+public:
+    void loadInitial(std::function<void(PracticeSecondsMap)> done) override { done(stored); }
+    void save(PracticeSecondsMap map) override { saves.push_back(std::move(map)); }
+    void saveAndWait(PracticeSecondsMap map) override { waitedSaves.push_back(std::move(map)); }
+
+    PracticeSecondsMap stored;
+    std::vector<PracticeSecondsMap> saves;
+    std::vector<PracticeSecondsMap> waitedSaves;
+};
+
+// A memory store that remembers the order of writes.
+class RecordingStore : public MemoryPreferenceStore
+{
+public:
+    QStringList writes;
+
+protected:
+    void write(const QString &key, const QVariant &value) override
+    {
+        writes << key;
+        MemoryPreferenceStore::write(key, value);
+    }
+};
+
+class RecordingInhibitor : public SleepInhibitor
+{
+public:
+    void enable() override { on = true; }
+    void disable() override { on = false; }
+    bool on = false;
+};
+
+class FakeWindow : public WindowController
+{
+public:
+    void setSize(QSize) override {}
+    QSize size() const override { return {640, 780}; }
+    QPoint position() const override { return {}; }
+    void center() override {}
+    void setTitle(const QString &) override {}
+    void setResizable(bool) override {}
+    void setMaximizable(bool) override {}
+    void setFrameless(bool) override {}
+    void setAlwaysOnTop(bool on) override { onTop = on; }
+    bool isAlwaysOnTop() const override { return onTop; }
+    bool startDrag() override { return false; }
+    void setPreventClose(bool prevent) override { preventClose = prevent; }
+    void show() override {}
+    void focus() override {}
+    void close() override { closed = true; }
+
+    bool onTop = false;
+    bool preventClose = false;
+    bool closed = false;
+};
+
+} // namespace taktora::test

@@ -1,0 +1,520 @@
+// The main screen's state: settings, transport and the beat shown, with time, sound and the
+// practice log replaced by fakes.
+#include "home/beat_frame.h"
+#include "home/home_page_state.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::test;
+using Kind = FakePlayer::Request::Kind;
+
+namespace {
+
+struct Harness
+{
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
+    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
+    RecordingStore *store = nullptr;
+    RecordingInhibitor *inhibitor = nullptr;
+    FakeWindow *window = nullptr;
+    std::unique_ptr<HomePageState> state;
+
+    explicit Harness(const std::map<QString, QVariant> &stored = {})
+    {
+        auto &services = PlatformServices::instance();
+        services.reset();
+        auto prefs = std::make_unique<RecordingStore>();
+        for (const auto &[key, value] : stored)
+            prefs->setRaw(key, value);
+        store = prefs.get();
+        services.setPreferences(std::move(prefs));
+        auto sleep = std::make_unique<RecordingInhibitor>();
+        inhibitor = sleep.get();
+        services.setSleepInhibitor(std::move(sleep));
+        auto win = std::make_unique<FakeWindow>();
+        window = win.get();
+        services.setWindowController(std::move(win));
+        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
+        state->setUp();
+    }
+    ~Harness()
+    {
+        state.reset();
+        PlatformServices::instance().reset();
+    }
+};
+
+QVariant readBack(const HomePageState &s, const QString &field)
+{
+    if (field == QLatin1String("practiceStart"))
+        return s.practiceRange().first;
+    if (field == QLatin1String("practiceEnd"))
+        return s.practiceRange().second;
+    if (field == QLatin1String("soundAccent"))
+        return QString::fromUtf8(name(s.soundAccent()).data());
+    if (field == QLatin1String("soundNormal"))
+        return QString::fromUtf8(name(s.soundNormal()).data());
+    if (field == QLatin1String("soundSub"))
+        return QString::fromUtf8(name(s.soundSub()).data());
+    if (field == QLatin1String("timeSignature"))
+        return QString::fromUtf8(name(s.timeSignature()).data());
+    if (field == QLatin1String("subdivision"))
+        return QString::fromUtf8(name(s.subdivision()).data());
+    return s.property(field.toLatin1().constData());
+}
+
+} // namespace
+
+class TestHomeState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartDefaults()
+    {
+        Harness h;
+        const HomePageState &s = *h.state;
+        QCOMPARE(s.bpm(), 120);
+        QCOMPARE(s.timeSignature(), TimeSignature::fourFour);
+        QCOMPARE(s.subdivision(), Subdivision::quarter);
+        QVERIFY(!s.flashEnabled());
+        QVERIFY(!s.flashAccentOnly());
+        QVERIFY(s.countInEnabled());
+        QCOMPARE(s.practiceMinutes(), 5);
+        QCOMPARE(s.practiceRange(), std::make_pair(60.0, 120.0));
+        QCOMPARE(s.smoothness(), 0.5);
+        for (double v : {s.masterVolume(), s.volAccent(), s.volNormal(), s.volSub()})
+            QCOMPARE(v, 1.0);
+        QCOMPARE(s.soundAccent(), ClickTimbre::beepHigh);
+        QCOMPARE(s.soundNormal(), ClickTimbre::beepMid);
+        QCOMPARE(s.soundSub(), ClickTimbre::beepLow);
+        QVERIFY(!s.alwaysOnTop());
+        QVERIFY(!h.window->onTop);
+        // The engine is started, gets the master volume and nothing plays.
+        QCOMPARE(h.player->inits, 1);
+        QCOMPARE(h.player->masterVolume, 1.0);
+        QVERIFY(h.player->requests.empty());
+        // The clock runs from the (empty) log, and the window's close comes to the screen.
+        QVERIFY(s.practiceClock().has_value());
+        QCOMPARE(s.sessionTime(), QStringLiteral("0:00"));
+        QVERIFY(h.window->preventClose);
+        QVERIFY(h.store->writes.isEmpty());
+    }
+
+    void storedValuesAreChecked_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("expected");
+        auto row = [](const char *name, const char *key, QVariant stored, const char *field,
+                      QVariant expected) {
+            QTest::newRow(name) << QString::fromLatin1(key) << stored << QString::fromLatin1(field)
+                                << expected;
+        };
+        row("bpm below range", "bpm", 10, "bpm", 20);
+        row("bpm above range", "bpm", 1000, "bpm", 400);
+        row("bpm as INI text", "bpm", "133", "bpm", 133);
+        row("bpm not a number", "bpm", "fast", "bpm", 120);
+        row("bpm as fraction", "bpm", 99.5, "bpm", 120);
+        row("minutes below range", "practiceMinutes", 0, "practiceMinutes", 1);
+        row("minutes above range", "practiceMinutes", 45, "practiceMinutes", 30);
+        row("trainer start clamped on its own", "practiceStartBpm", 5, "practiceStart", 20.0);
+        row("trainer end clamped on its own", "practiceEndBpm", 900, "practiceEnd", 400.0);
+        row("smoothness above range", "smoothness", 1.7, "smoothness", 1.0);
+        row("smoothness not a number", "smoothness", "nan", "smoothness", 0.5);
+        row("volume below range", "masterVolume", -0.5, "masterVolume", 0.0);
+        row("volume as INI text", "volSub", "0.25", "volSub", 0.25);
+        row("misspelt meter", "timeSignature", "fourFuor", "timeSignature", "fourFour");
+        row("known meter", "timeSignature", "sevenEight", "timeSignature", "sevenEight");
+        row("meter of wrong type", "timeSignature", 7, "timeSignature", "fourFour");
+        row("misspelt subdivision", "subdivision", "Triplet", "subdivision", "quarter");
+        row("known subdivision", "subdivision", "thirtySecond", "subdivision", "thirtySecond");
+        row("known timbre", "soundNormal", "wood", "soundNormal", "wood");
+        row("timbre with wrong case", "soundAccent", "Tick", "soundAccent", "beepHigh");
+        row("boolean of wrong type", "countInEnabled", "yes", "countInEnabled", true);
+        row("boolean as INI text", "flashEnabled", "true", "flashEnabled", true);
+    }
+    void storedValuesAreChecked()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, field);
+        QFETCH(QVariant, expected);
+        Harness h({{key, stored}});
+        QCOMPARE(readBack(*h.state, field), expected);
+    }
+
+    void storedAlwaysOnTopRaisesTheWindow()
+    {
+        Harness h({{QStringLiteral("alwaysOnTop"), true}, {QStringLiteral("masterVolume"), 0.3}});
+        QVERIFY(h.window->onTop);
+        QCOMPARE(h.player->masterVolume, 0.3);
+    }
+
+    void savesEveryKeyInOrderAfterChanges()
+    {
+        Harness h;
+        h.log->stored = PracticeSecondsMap{{"2025-12-31", 600}};
+        h.state->_setBpm(133);
+        h.state->_chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
+        h.state->_chooseSubdivision(static_cast<int>(Subdivision::triplet));
+        h.time->advance(399);
+        QVERIFY(h.store->writes.isEmpty());
+        h.time->advance(1);
+        const QStringList order = {
+            "bpm",         "timeSignature", "subdivision",      "flashEnabled",   "countInEnabled",
+            "practiceMinutes", "practiceStartBpm", "practiceEndBpm", "smoothness", "masterVolume",
+            "volAccent",   "volSub",        "soundAccent",      "soundNormal",    "soundSub",
+            "flashAccentOnly", "volNormal",   "alwaysOnTop"};
+        QCOMPARE(h.store->writes, order);
+        QCOMPARE(h.store->raw("bpm"), QVariant(133));
+        QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));
+        QCOMPARE(h.store->raw("subdivision"), QVariant("triplet"));
+        QCOMPARE(h.store->raw("practiceStartBpm"), QVariant(60));
+        QCOMPARE(h.store->raw("soundSub"), QVariant("beepLow"));
+        QCOMPARE(h.store->raw("countInEnabled"), QVariant(true));
+        // Then the practice log, once.
+        QCOMPARE(h.log->saves.size(), std::size_t(1));
+    }
+
+    void tempoBurstRestartsOnceAndSavesOnce()
+    {
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        h.state->_togglePlay();
+        QCOMPARE(h.player->count(Kind::start), 1);
+        for (int i = 0; i < 5; ++i) {
+            h.state->_setBpm(121 + i);
+            h.time->advance(i < 4 ? 25 : 0);
+        }
+        // Last change at t = 100 ms.
+        h.time->advance(149);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        h.time->advance(1);
+        QCOMPARE(h.player->count(Kind::start), 2);
+        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 125);
+        QCOMPARE(h.store->writes.count("bpm"), 0);
+        h.time->advance(249);
+        QCOMPARE(h.store->writes.count("bpm"), 0);
+        h.time->advance(1);
+        QCOMPARE(h.store->writes.count("bpm"), 1);
+        h.time->advance(5000);
+        QCOMPARE(h.player->count(Kind::start), 2);
+        QCOMPARE(h.store->writes.count("bpm"), 1);
+    }
+
+    void flushWritesAtOnceOnlyWhenPending()
+    {
+        Harness h;
+        h.state->_flushSave();
+        QVERIFY(h.store->writes.isEmpty());
+        h.state->_setBpm(90);
+        h.time->advance(100);
+        h.state->_flushSave();
+        QCOMPARE(h.store->writes.count("bpm"), 1);
+        QCOMPARE(h.store->raw("bpm"), QVariant(90));
+        h.time->advance(1000);
+        QCOMPARE(h.store->writes.count("bpm"), 1);
+    }
+
+    void closeSavesEverythingThenCloses()
+    {
+        Harness h;
+        h.state->_setBpm(125);
+        h.state->onWindowClose();
+        QCOMPARE(h.store->raw("bpm"), QVariant(125));
+        QCOMPARE(h.log->waitedSaves.size(), std::size_t(1));
+        QVERIFY(!h.window->preventClose);
+        QVERIFY(h.window->closed);
+        // The dropped timer writes nothing more.
+        h.time->advance(1000);
+        QCOMPARE(h.store->writes.count("bpm"), 1);
+    }
+
+    void tapTempo_data()
+    {
+        QTest::addColumn<QList<qint64>>("tapsUs");
+        QTest::addColumn<int>("expected"); // -1: no tempo
+        QTest::newRow("three taps 500 ms apart") << QList<qint64>{0, 500'000, 1'000'000} << 120;
+        QTest::newRow("first tap alone") << QList<qint64>{0} << -1;
+        QTest::newRow("late tap starts a new series")
+            << QList<qint64>{0, 500'000, 1'000'000, 3'500'000} << -1;
+        QTest::newRow("exactly 2 s continues") << QList<qint64>{0, 2'000'000} << 30;
+        QTest::newRow("a microsecond more breaks")
+            << QList<qint64>{0, 2'000'001} << -1;
+        QTest::newRow("six taps: last five count")
+            << QList<qint64>{0, 100'000, 500'000, 900'000, 1'300'000, 1'700'000} << 150;
+        QTest::newRow("fast taps, unclamped") << QList<qint64>{0, 100'000, 200'000} << 600;
+        QTest::newRow("taps 4 s apart") << QList<qint64>{0, 4'000'000, 8'000'000} << -1;
+        QTest::newRow("two taps in one millisecond") << QList<qint64>{1'000'000, 1'000'900} << -1;
+        QTest::newRow("span truncated to ms") << QList<qint64>{0, 333'999, 667'998} << 180;
+        QTest::newRow("clock set back starts anew")
+            << QList<qint64>{5'000'000, 5'500'000, 4'000'000} << -1;
+    }
+    void tapTempo()
+    {
+        QFETCH(QList<qint64>, tapsUs);
+        QFETCH(int, expected);
+        TapTempo taps;
+        std::optional<int> result;
+        for (qint64 t : tapsUs)
+            result = taps.tap(t);
+        QCOMPARE(result.value_or(-1), expected);
+    }
+
+    void tapTempoSetsClampedTempo()
+    {
+        Harness h;
+        for (int i = 0; i < 3; ++i) {
+            h.state->_onTapTempo();
+            h.time->advance(100);
+        }
+        QCOMPARE(h.state->bpm(), 400);
+        // Two taps within the same millisecond change nothing.
+        h.time->advance(5000);
+        h.state->_onTapTempo();
+        h.time->setExtraMicros(400);
+        h.state->_onTapTempo();
+        QCOMPARE(h.state->bpm(), 400);
+    }
+
+    void keysOnEachTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("space, metronome") << 0 << "space" << 120 << true;
+        QTest::newRow("up, metronome") << 0 << "up" << 121 << false;
+        QTest::newRow("down, metronome") << 0 << "down" << 119 << false;
+        QTest::newRow("space, trainer (idle)") << 1 << "space" << 120 << false;
+        QTest::newRow("up, trainer") << 1 << "up" << 120 << false;
+        QTest::newRow("down, trainer") << 1 << "down" << 120 << false;
+        QTest::newRow("space, guide") << 2 << "space" << 120 << false;
+        QTest::newRow("up, guide") << 2 << "up" << 120 << false;
+    }
+    void keysOnEachTab()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, key);
+        QFETCH(int, bpm);
+        QFETCH(bool, playing);
+        Harness h;
+        h.state->setCurrentTab(tab);
+        h.time->advance(60'000);
+        const auto before = h.state->practiceClock()->lastActivity();
+        if (key == QLatin1String("space"))
+            h.state->_onSpacePressed();
+        else
+            h.state->_onArrowPressed(key == QLatin1String("up") ? 1 : -1);
+        QCOMPARE(h.state->bpm(), bpm);
+        QCOMPARE(h.state->isPlaying(), playing);
+        // Every key counts as activity.
+        QVERIFY(h.state->practiceClock()->lastActivity() > before);
+    }
+
+    void heldUpKeyStopsAtTheLimit()
+    {
+        Harness h({{QStringLiteral("bpm"), 398}});
+        for (int i = 0; i < 5; ++i)
+            h.state->_onArrowPressed(1);
+        QCOMPARE(h.state->bpm(), 400);
+    }
+
+    void countInThenLoopAfterOneMeasure()
+    {
+        Harness h({{QStringLiteral("bpm"), 60}, {QStringLiteral("timeSignature"), "threeFour"}});
+        h.state->_togglePlay();
+        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->countingIn());
+        QVERIFY(h.inhibitor->on);
+        QCOMPARE(h.player->count(Kind::once), 1);
+        // Three beats at 60 BPM: 132300 samples.
+        QCOMPARE(h.player->last(Kind::once)->wavBytes, std::size_t(44 + 2 * 132300));
+        h.time->advance(2999);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        QVERIFY(h.state->countingIn());
+        h.time->advance(1);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->last(Kind::start)->measure.beats, 3);
+        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 60);
+        QVERIFY(!h.state->countingIn());
+        QVERIFY(h.state->isPlaying());
+    }
+
+    void countInTimerRunsFromTheVoiceStart()
+    {
+        Harness h; // 120 BPM, 4/4: a 2000 ms measure
+        h.player->holdCompletions = true;
+        h.state->_togglePlay();
+        h.time->advance(300); // the engine is still loading
+        h.player->releaseHeld();
+        h.time->advance(1999);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        h.time->advance(1);
+        QCOMPARE(h.player->count(Kind::start), 1);
+    }
+
+    void settingChangeDuringCountInStartsTheLoop()
+    {
+        Harness h;
+        h.state->_togglePlay();
+        h.time->advance(500);
+        h.state->_setBpm(100);
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 100);
+        QVERIFY(!h.state->countingIn());
+        h.time->advance(10'000);
+        QCOMPARE(h.player->count(Kind::start), 1);
+    }
+
+    void lateCountInCompletionStartsNothing()
+    {
+        Harness h;
+        h.player->holdCompletions = true;
+        h.state->_togglePlay();
+        h.time->advance(100);
+        h.state->_setBpm(100); // the loop starts at 250 ms, before the count-in has loaded
+        h.time->advance(150);
+        h.player->releaseHeld();
+        h.time->advance(10'000);
+        QCOMPARE(h.player->count(Kind::start), 1);
+    }
+
+    void playStopQuicklyLeavesSilence()
+    {
+        Harness h;
+        h.player->holdCompletions = true;
+        h.state->_togglePlay();
+        h.player->elapsedUs = h.player->heardUs = 10'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 0);
+        h.state->_togglePlay();
+        h.player->releaseHeld();
+        h.time->advance(10'000);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->requests.back().kind, Kind::stop);
+        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.inhibitor->on);
+        QVERIFY(h.state->frameNeeded()); // one more frame settles the lights
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), -1);
+        QCOMPARE(h.state->flashLevel(), 0.0);
+        QVERIFY(!h.state->frameNeeded());
+    }
+
+    void changingTabStopsPlayback()
+    {
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        h.state->_togglePlay();
+        QVERIFY(h.state->isPlaying());
+        h.state->setCurrentTab(1);
+        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.inhibitor->on);
+        QCOMPARE(h.player->requests.back().kind, Kind::stop);
+        h.state->setCurrentTab(0);
+        QVERIFY(!h.state->isPlaying());
+        QCOMPARE(h.player->count(Kind::start), 1);
+    }
+
+    void frameCallbackOnlyWhileNeeded()
+    {
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        QVERIFY(!h.state->frameNeeded());
+        QSignalSpy spy(h.state.get(), &HomePageState::frameNeededChanged);
+        h.state->_togglePlay();
+        QVERIFY(h.state->frameNeeded());
+        h.state->_togglePlay();
+        h.state->_onTick();
+        QVERIFY(!h.state->frameNeeded());
+        QCOMPARE(spy.count(), 2);
+    }
+
+    // The lit beat, blink and flash follow what the device says is heard, not the stopwatch.
+    void litBeatFollowsTheHeardPosition_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<bool>("accentOnly");
+        QTest::addColumn<qint64>("heardUs");
+        QTest::addColumn<int>("beat");
+        QTest::addColumn<double>("flash");
+        QTest::newRow("downbeat heard") << "fourFour" << 120 << false << qint64(0) << 0 << 1.0;
+        QTest::newRow("60 ms into the downbeat") << "fourFour" << 120 << false << qint64(60'000) << 0 << 0.5;
+        QTest::newRow("flash over at 120 ms") << "fourFour" << 120 << false << qint64(120'000) << 0 << 0.0;
+        QTest::newRow("weak beat") << "fourFour" << 120 << false << qint64(500'000) << 1 << 0.6;
+        QTest::newRow("weak beat, downbeat only") << "fourFour" << 120 << true << qint64(1'500'000) << 3 << 0.0;
+        QTest::newRow("second measure") << "fourFour" << 120 << false << qint64(2'000'000) << 0 << 1.0;
+        QTest::newRow("400 BPM, flash ends before next beat")
+            << "fourFour" << 400 << false << qint64(140'000) << 0 << 0.0;
+        // 7/8 at 113 BPM: the looped measure is 163912 samples, half a sample longer than
+        // seven exact beats; after 20000 loops the lights still sit on the heard click.
+        QTest::newRow("hours into a loop")
+            << "sevenEight" << 113 << false
+            << qint64((20000LL * 163912 + 3 * 23416 + 40) * 1'000'000 / 44100) << 3 << 0.6;
+    }
+    void litBeatFollowsTheHeardPosition()
+    {
+        QFETCH(QString, meter);
+        QFETCH(int, bpm);
+        QFETCH(bool, accentOnly);
+        QFETCH(qint64, heardUs);
+        QFETCH(int, beat);
+        QFETCH(double, flash);
+        Harness h({{QStringLiteral("countInEnabled"), false},
+                   {QStringLiteral("flashEnabled"), true},
+                   {QStringLiteral("flashAccentOnly"), accentOnly},
+                   {QStringLiteral("timeSignature"), meter},
+                   {QStringLiteral("bpm"), bpm}});
+        h.state->_togglePlay();
+        // The stopwatch runs 47 ms ahead of what is heard (output latency).
+        h.player->heardUs = heardUs;
+        h.player->elapsedUs = heardUs + 47'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), beat);
+        QVERIFY(qAbs(h.state->flashLevel() - flash) < 0.01);
+        QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
+    }
+
+    void countInBlinksWithoutFlash()
+    {
+        Harness h({{QStringLiteral("flashEnabled"), true}});
+        h.state->_togglePlay();
+        QVERIFY(h.state->countingIn());
+        QSignalSpy blink(h.state.get(), &HomePageState::countInBlinkOnChanged);
+        const qint64 steps[] = {100'000, 260'000, 510'000, 760'000};
+        const bool expected[] = {true, false, true, false};
+        for (int i = 0; i < 4; ++i) {
+            h.player->heardUs = steps[i];
+            h.state->_onTick();
+            QCOMPARE(h.state->countInBlinkOn(), expected[i]);
+            QCOMPARE(h.state->flashLevel(), 0.0);
+        }
+        QCOMPARE(blink.count(), 3);
+        QCOMPARE(h.state->currentBeat(), 1);
+    }
+
+    void menuTexts()
+    {
+        Harness h;
+        const QStringList meters = h.state->timeSignatureItems();
+        QCOMPARE(meters.size(), 15);
+        QCOMPARE(meters[0], QStringLiteral("1/4\u3000(1 beat per measure)"));
+        QCOMPARE(meters[2], QStringLiteral("3/4\u3000(3 beats per measure)"));
+        QCOMPARE(meters[3], QStringLiteral("4/4\u3000(4 beats per measure, secondary accent on beat 3)"));
+        QCOMPARE(meters[14], QStringLiteral("12/8\u3000(12 beats per measure, secondary accent on beat 4/7/10)"));
+        const QStringList subs = h.state->subdivisionItems();
+        QCOMPARE(subs.size(), 8);
+        QCOMPARE(subs[2], QStringLiteral("\u266A\u00B3 Triplets\u3000(3 clicks per beat)"));
+        QCOMPARE(subs[0], QStringLiteral("\u2669 Quarter notes\u3000(1 click per beat)"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeState)
+#include "test_home_state.moc"

@@ -65,10 +65,10 @@ FocusScope {
                 MetronomeTab {
                     home: home
                 }
-                // The trainer and the guide fill these views.
-                Item {
-                    objectName: "trainerTab"
+                TrainerTab {
+                    home: home
                 }
+                // The guide fills this view.
                 Item {
                     objectName: "helpTab"
                 }

@@ -35,7 +35,7 @@ Popup {
             required property string modelData
             readonly property bool isCurrent: index === menu.current
             width: ListView.view.width
-            height: 42
+            implicitHeight: Math.max(42, label.implicitHeight + 16)
             focusPolicy: Qt.NoFocus
             enabled: menu.choicesEnabled
             onClicked: {
@@ -51,9 +51,10 @@ Popup {
                     color: entry.isCurrent ? Theme.primary : Theme.outlineVariant
                 }
                 Text {
+                    id: label
                     Layout.fillWidth: true
                     text: entry.modelData
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                     font.pixelSize: 14
                     color: entry.isCurrent ? Theme.primary : Theme.textOnSurface
                     opacity: entry.enabled ? 1 : 0.5

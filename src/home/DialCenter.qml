@@ -38,11 +38,11 @@ ColumnLayout {
             text: digits.text
             font: digits.font
             color: center.tint
+            renderType: Text.QtRendering
             opacity: 0.75
             layer.enabled: true
             layer.smooth: true
-            layer.textureSize: Qt.size(Math.max(1, width / 5), Math.max(1, height / 5))
-            scale: 1.08
+            layer.textureSize: Qt.size(Math.max(1, width / 6), Math.max(1, height / 6))
         }
         Text {
             id: digits
@@ -50,9 +50,6 @@ ColumnLayout {
             text: center.home.bpm
             font.pixelSize: center.dialSize >= 300 ? 56 : 44
             font.bold: true
-            font.features: {
-                "tnum": 1
-            }
             color: center.tint
         }
     }

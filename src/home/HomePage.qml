@@ -11,8 +11,6 @@ FocusScope {
     objectName: "homePage"
     focus: true
 
-    property alias state: home
-
     HomePageState {
         id: home
         objectName: "homeState"
@@ -48,8 +46,10 @@ FocusScope {
             spacing: 0
 
             TopBar {
+                id: topBar
                 Layout.fillWidth: true
                 home: home
+                currentIndex: views.currentIndex
             }
 
             SwipeView {
@@ -59,7 +59,8 @@ FocusScope {
                 Layout.fillHeight: true
                 clip: true
                 focusPolicy: Qt.NoFocus
-                currentIndex: home.currentTab
+                // The tab bar and the swipe follow each other; the state hears of every change.
+                currentIndex: topBar.currentIndex
                 onCurrentIndexChanged: home.currentTab = currentIndex
 
                 MetronomeTab {

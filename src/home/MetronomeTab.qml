@@ -69,7 +69,7 @@ Item {
 
                     StepButton {
                         objectName: "minusButton"
-                        icon: "minus"
+                        iconName: "minus"
                         onClicked: tab.home._setBpm(tab.home.bpm - 1)
                     }
                     Button {
@@ -99,7 +99,7 @@ Item {
                     }
                     StepButton {
                         objectName: "plusButton"
-                        icon: "plus"
+                        iconName: "plus"
                         onClicked: tab.home._setBpm(tab.home.bpm + 1)
                     }
                 }
@@ -120,7 +120,7 @@ Item {
 
     component StepButton: RoundButton {
         id: step
-        property string icon
+        property string iconName
         focusPolicy: Qt.NoFocus
         enabled: !tab.home.trainerRunning
         implicitWidth: 44
@@ -137,7 +137,7 @@ Item {
                 anchors.centerIn: parent
                 width: 20
                 height: 20
-                name: step.icon
+                name: step.iconName
                 color: Theme.primary
             }
         }

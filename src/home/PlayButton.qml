@@ -14,19 +14,26 @@ ColumnLayout {
         implicitWidth: 72
         implicitHeight: 72
 
-        // The glow: a ring rendered small and stretched, stronger while playing.
-        Rectangle {
+        // The glow: fades out from the rim over the blur radius; stronger while playing.
+        Canvas {
+            id: glow
+            readonly property real blur: play.home.isPlaying ? 26 : 18
+            readonly property real strength: play.home.isPlaying ? 0.55 : 0.30
             anchors.centerIn: parent
-            width: 72 + (play.home.isPlaying ? 26 : 18)
+            width: 72 + 2 * 30
             height: width
-            radius: width / 2
-            color: "transparent"
-            border.width: play.home.isPlaying ? 12 : 8
-            border.color: Theme.primary
-            opacity: play.home.isPlaying ? 0.55 : 0.30
-            layer.enabled: true
-            layer.smooth: true
-            layer.textureSize: Qt.size(24, 24)
+            onBlurChanged: requestPaint()
+            onPaint: {
+                const c = getContext("2d")
+                c.reset()
+                const r = 36, mid = width / 2
+                const g = c.createRadialGradient(mid, mid, r - 2, mid, mid, r + blur)
+                g.addColorStop(0, Qt.rgba(0.243, 0.906, 0.949, strength))
+                g.addColorStop(0.35, Qt.rgba(0.243, 0.906, 0.949, strength * 0.35))
+                g.addColorStop(1, Qt.rgba(0.243, 0.906, 0.949, 0))
+                c.fillStyle = g
+                c.fillRect(0, 0, width, height)
+            }
         }
 
         RoundButton {

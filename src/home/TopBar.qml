@@ -8,6 +8,7 @@ import Taktora
 RowLayout {
     id: bar
     required property HomePageState home
+    property alias currentIndex: tabs.currentIndex
     spacing: 0
     height: 48
 
@@ -16,8 +17,6 @@ RowLayout {
         objectName: "tabBar"
         Layout.fillWidth: true
         focusPolicy: Qt.NoFocus
-        currentIndex: bar.home.currentTab
-        onCurrentIndexChanged: bar.home.currentTab = currentIndex
         background: Rectangle {
             color: Theme.surface
         }
@@ -48,24 +47,24 @@ RowLayout {
     // Compact mode, always-on-top and the options drawer arrive with their features.
     WindowButton {
         objectName: "miniButton"
-        icon: "pip"
+        iconName: "pip"
         tip: L10n.tr.tooltipMiniWindow ?? ""
     }
     WindowButton {
         objectName: "pinButton"
-        icon: "pin"
+        iconName: "pin"
         tip: L10n.tr.tooltipAlwaysOnTop ?? ""
         on: bar.home.alwaysOnTop
     }
     WindowButton {
         objectName: "menuButton"
-        icon: "menu"
+        iconName: "menu"
         tip: L10n.tr.optionsTitle ?? ""
     }
 
     component WindowButton: ToolButton {
         id: button
-        property string icon
+        property string iconName
         property string tip
         property bool on: false
         focusPolicy: Qt.NoFocus
@@ -76,7 +75,7 @@ RowLayout {
                 anchors.centerIn: parent
                 width: 22
                 height: 22
-                name: button.icon
+                name: button.iconName
                 filled: button.on
                 color: button.on ? Theme.primary : "#8A93A0"
             }

@@ -15,7 +15,6 @@ bool ActivityArea::childMouseEventFilter(QQuickItem *, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
     case QEvent::TouchBegin:
         emit activity();
         break;
@@ -32,10 +31,31 @@ void ActivityArea::mousePressEvent(QMouseEvent *event)
     event->ignore();
 }
 
-void ActivityArea::wheelEvent(QWheelEvent *event)
+void ActivityArea::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    emit activity();
-    event->ignore();
+    if (change == ItemSceneChange) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = data.window;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    QQuickItem::itemChange(change, data);
+}
+
+bool ActivityArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::Wheel || !isVisible())
+        return false;
+    const QPointF scenePos = static_cast<QWheelEvent *>(event)->position();
+    if (!contains(mapFromScene(scenePos)))
+        return false;
+    // The topmost layer under the pointer must be the one holding this area, not the overlay
+    // of an open pop-up.
+    QQuickItem *top = m_window->contentItem()->childAt(scenePos.x(), scenePos.y());
+    if (top && (top == this || top->isAncestorOf(this)))
+        emit activity();
+    return false;
 }
 
 void ActivityArea::touchEvent(QTouchEvent *event)

@@ -6,7 +6,6 @@
 #include "practice/practice_store.h"
 
 #include <QTimer>
-
 #include <chrono>
 
 namespace taktora {

@@ -77,7 +77,8 @@ QStringList HomePageState::timeSignatureItems() const
             QStringList shown;
             for (int beat : accents)
                 shown << QString::number(beat + 1);
-            text += QStringLiteral(", ") + l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
+            text +=
+                QStringLiteral(", ") + l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
         }
         items << text + QLatin1Char(')');
     }

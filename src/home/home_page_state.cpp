@@ -53,12 +53,25 @@ void HomePageState::setUp()
     m_services.player->init();
     _updateFrameNeeded();
     _loadSettings();
-    // The dial loads its glow shader itself; the close request reaches this screen.
+    _loadGlowShader();
+    // The close request comes to this screen, which saves before the window goes.
     if (WindowController *window = PlatformServices::instance().windowController()) {
         window->setPreventClose(true);
         m_windowConnection = window;
         connect(window, &WindowController::closeRequested, this, &HomePageState::onWindowClose);
     }
+}
+
+void HomePageState::_loadGlowShader()
+{
+    // Without the program the dial draws its stroked glow; nothing is reported.
+    LedGlowShader::load(this, [this](bool ok) {
+        if (!ok || !m_setUp)
+            return;
+        _knobGlowShader = new LedGlowShader(this);
+        _beatGlowShader = new LedGlowShader(this);
+        emit glowShadersChanged();
+    });
 }
 
 void HomePageState::_tearDown()
@@ -70,7 +83,8 @@ void HomePageState::_tearDown()
     if (m_windowConnection)
         disconnect(m_windowConnection, nullptr, this, nullptr);
     // A save still pending is dropped: the close path has saved already.
-    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _saveTimer.get(), _clockTimer.get()})
+    for (auto *timer :
+         {_restartTimer.get(), _countInTimer.get(), _saveTimer.get(), _clockTimer.get()})
         if (timer)
             timer->cancel();
     m_services.player->stop();
@@ -83,8 +97,8 @@ bool HomePageState::frameNeeded() const
 
 void HomePageState::_updateFrameNeeded()
 {
-    const bool needed = _isPlaying || _practicePlan.has_value() || _currentBeat != -1 ||
-                        _flashLevel != 0.0;
+    const bool needed =
+        _isPlaying || _practicePlan.has_value() || _currentBeat != -1 || _flashLevel != 0.0;
     if (needed == m_frameNeeded)
         return;
     m_frameNeeded = needed;

@@ -7,6 +7,7 @@
 #include "tap_tempo.h"
 #include "trainer/trainer_run.h"
 #include "trainer/trainer_view.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -68,8 +68,8 @@ class HomePageState : public QObject, public QQmlParserStatus
     // The trainer tab's settings and running view (home/trainer/home_trainer.cpp).
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     // The dial's glow program instances; null until the program has loaded (or for good).
-    Q_PROPERTY(QObject *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
-    Q_PROPERTY(QObject *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
+    Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
+    Q_PROPERTY(taktora::LedGlowShader *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
 
     // Screen (home_layout.cpp).
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
@@ -125,8 +125,8 @@ public:
     bool trainerRunning() const { return _practicePlan.has_value(); }
     TrainerView *trainer() const { return m_trainerView; }
     const TrainerRun &trainerRun() const { return *m_trainer; }
-    QObject *knobGlowShader() const { return _knobGlowShader; }
-    QObject *beatGlowShader() const { return _beatGlowShader; }
+    LedGlowShader *knobGlowShader() const { return _knobGlowShader; }
+    LedGlowShader *beatGlowShader() const { return _beatGlowShader; }
 
     int currentTab() const { return _lastTabIndex; }
     void setCurrentTab(int index);
@@ -206,6 +206,7 @@ private:
     // Practice-time tracking; the full behaviour joins later.
     void _onClockTick();
 
+    void _loadGlowShader();
     void _tearDown();
 
     HomeServices m_services;
@@ -264,8 +265,8 @@ private:
 
     // Screen and infrastructure.
     int _lastTabIndex = 0;
-    QPointer<QObject> _knobGlowShader;
-    QPointer<QObject> _beatGlowShader;
+    QPointer<LedGlowShader> _knobGlowShader;
+    QPointer<LedGlowShader> _beatGlowShader;
     std::unique_ptr<HomeTimer> _saveTimer;
     QPointer<QObject> m_windowConnection;
 };

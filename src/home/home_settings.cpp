@@ -4,7 +4,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <algorithm>
 #include <cmath>
 
@@ -60,8 +59,10 @@ void readPresets(const PreferenceStore &prefs, const QString &key,
     const auto texts = prefs.getStringList(key);
     if (!texts)
         return;
-    for (std::size_t i = 0; i < presetSlots.size() && i < static_cast<std::size_t>(texts->size()); ++i) {
-        const QJsonDocument doc = QJsonDocument::fromJson(texts->at(static_cast<qsizetype>(i)).toUtf8());
+    for (std::size_t i = 0; i < presetSlots.size() && i < static_cast<std::size_t>(texts->size());
+         ++i) {
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(texts->at(static_cast<qsizetype>(i)).toUtf8());
         if (doc.isObject())
             presetSlots[i] = doc.object().toVariantMap();
     }
@@ -69,8 +70,8 @@ void readPresets(const PreferenceStore &prefs, const QString &key,
 
 PracticeClock::TimePoint toTimePoint(std::int64_t micros)
 {
-    return PracticeClock::TimePoint{
-        std::chrono::duration_cast<PracticeClock::TimePoint::duration>(std::chrono::microseconds{micros})};
+    return PracticeClock::TimePoint{std::chrono::duration_cast<PracticeClock::TimePoint::duration>(
+        std::chrono::microseconds{micros})};
 }
 
 } // namespace
@@ -107,18 +108,19 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
     _flashAccentOnly = prefs.getBool(QStringLiteral("flashAccentOnly")).value_or(false);
     _countInEnabled = prefs.getBool(QStringLiteral("countInEnabled")).value_or(true);
     _practiceMinutes = intOr(prefs.getInt(QStringLiteral("practiceMinutes")), 5, 1, 30);
-    _practiceRange = {
-        static_cast<double>(clampBpm(prefs.getInt(QStringLiteral("practiceStartBpm")).value_or(60))),
-        static_cast<double>(clampBpm(prefs.getInt(QStringLiteral("practiceEndBpm")).value_or(120)))};
+    _practiceRange = {static_cast<double>(
+                          clampBpm(prefs.getInt(QStringLiteral("practiceStartBpm")).value_or(60))),
+                      static_cast<double>(
+                          clampBpm(prefs.getInt(QStringLiteral("practiceEndBpm")).value_or(120)))};
     _smoothness = unitOr(prefs.getDouble(QStringLiteral("smoothness")), 0.5);
     _masterVolume = unitOr(prefs.getDouble(QStringLiteral("masterVolume")), 1.0);
     _volAccent = unitOr(prefs.getDouble(QStringLiteral("volAccent")), 1.0);
     _volNormal = unitOr(prefs.getDouble(QStringLiteral("volNormal")), 1.0);
     _volSub = unitOr(prefs.getDouble(QStringLiteral("volSub")), 1.0);
-    _soundAccent = enumOr(prefs, QStringLiteral("soundAccent"), &clickTimbreFromName,
-                          ClickTimbre::beepHigh);
-    _soundNormal = enumOr(prefs, QStringLiteral("soundNormal"), &clickTimbreFromName,
-                          ClickTimbre::beepMid);
+    _soundAccent =
+        enumOr(prefs, QStringLiteral("soundAccent"), &clickTimbreFromName, ClickTimbre::beepHigh);
+    _soundNormal =
+        enumOr(prefs, QStringLiteral("soundNormal"), &clickTimbreFromName, ClickTimbre::beepMid);
     _soundSub =
         enumOr(prefs, QStringLiteral("soundSub"), &clickTimbreFromName, ClickTimbre::beepLow);
     _alwaysOnTop = prefs.getBool(QStringLiteral("alwaysOnTop")).value_or(false);
@@ -200,8 +202,10 @@ void HomePageState::_saveNow(bool waitForLog)
     prefs.setBool(QStringLiteral("flashEnabled"), _flashEnabled);
     prefs.setBool(QStringLiteral("countInEnabled"), _countInEnabled);
     prefs.setInt(QStringLiteral("practiceMinutes"), _practiceMinutes);
-    prefs.setInt(QStringLiteral("practiceStartBpm"), static_cast<int>(std::lround(_practiceRange.first)));
-    prefs.setInt(QStringLiteral("practiceEndBpm"), static_cast<int>(std::lround(_practiceRange.second)));
+    prefs.setInt(QStringLiteral("practiceStartBpm"),
+                 static_cast<int>(std::lround(_practiceRange.first)));
+    prefs.setInt(QStringLiteral("practiceEndBpm"),
+                 static_cast<int>(std::lround(_practiceRange.second)));
     prefs.setDouble(QStringLiteral("smoothness"), _smoothness);
     prefs.setDouble(QStringLiteral("masterVolume"), _masterVolume);
     prefs.setDouble(QStringLiteral("volAccent"), _volAccent);

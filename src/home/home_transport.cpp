@@ -83,16 +83,22 @@ void HomePageState::_startMetronomeCountIn()
     const std::uint64_t request = ++m_voiceRequest;
     const std::uint64_t token = ++m_countInToken;
     QPointer<HomePageState> self(this);
-    m_services.player->playOnce(ClickSynth::buildCountInWav(measureBeats, bpm),
-                                [self, request, token, bpm, measureBeats, measureMs] {
-                                    if (!self)
-                                        return;
-                                    self->_voiceStarted(request, 0, bpm, measureBeats);
-                                    // A count-in left meanwhile (stop, or a setting change that
-                                    // started the loop) must not end a second time.
-                                    if (token == self->m_countInToken && self->_countingIn)
-                                        self->_countInTimer->start(measureMs);
-                                });
+    m_services.player->playOnce(
+        ClickSynth::buildCountInWav(measureBeats, bpm),
+        [self, request, token, bpm, measureBeats, measureMs] {
+            if (!self)
+                return;
+            self->_voiceStarted(request, 0, bpm, measureBeats);
+            // A count-in left meanwhile (stop, or a setting change that
+            // started the loop) must not end a second time.
+            // The measure runs from the voice's start, which
+            // may lie a little before this completion arrives.
+            if (token == self->m_countInToken && self->_countingIn) {
+                const auto sounding =
+                    static_cast<int>(self->m_services.player->elapsedMicros() / 1000);
+                self->_countInTimer->start(std::max(0, measureMs - sounding));
+            }
+        });
 }
 
 void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,

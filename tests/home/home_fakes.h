@@ -6,7 +6,6 @@
 #include "platform/window_controller.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -54,7 +53,8 @@ public:
         while (true) {
             Timer *next = nullptr;
             for (Timer *t : m_timers)
-                if (t->active && t->deadlineMs <= end && (!next || t->deadlineMs < next->deadlineMs))
+                if (t->active && t->deadlineMs <= end &&
+                    (!next || t->deadlineMs < next->deadlineMs))
                     next = t;
             if (!next)
                 break;
@@ -84,7 +84,12 @@ class FakePlayer : public MetronomePlayer
 public:
     struct Request
     {
-        enum Kind { start, once, stop } kind;
+        enum Kind
+        {
+            start,
+            once,
+            stop
+        } kind;
         MeasureSound measure;
         std::size_t wavBytes = 0;
     };

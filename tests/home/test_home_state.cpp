@@ -167,11 +167,24 @@ private slots:
         h.time->advance(399);
         QVERIFY(h.store->writes.isEmpty());
         h.time->advance(1);
-        const QStringList order = {
-            "bpm",         "timeSignature", "subdivision",      "flashEnabled",   "countInEnabled",
-            "practiceMinutes", "practiceStartBpm", "practiceEndBpm", "smoothness", "masterVolume",
-            "volAccent",   "volSub",        "soundAccent",      "soundNormal",    "soundSub",
-            "flashAccentOnly", "volNormal",   "alwaysOnTop"};
+        const QStringList order = {"bpm",
+                                   "timeSignature",
+                                   "subdivision",
+                                   "flashEnabled",
+                                   "countInEnabled",
+                                   "practiceMinutes",
+                                   "practiceStartBpm",
+                                   "practiceEndBpm",
+                                   "smoothness",
+                                   "masterVolume",
+                                   "volAccent",
+                                   "volSub",
+                                   "soundAccent",
+                                   "soundNormal",
+                                   "soundSub",
+                                   "flashAccentOnly",
+                                   "volNormal",
+                                   "alwaysOnTop"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));
@@ -245,8 +258,7 @@ private slots:
         QTest::newRow("late tap starts a new series")
             << QList<qint64>{0, 500'000, 1'000'000, 3'500'000} << -1;
         QTest::newRow("exactly 2 s continues") << QList<qint64>{0, 2'000'000} << 30;
-        QTest::newRow("a microsecond more breaks")
-            << QList<qint64>{0, 2'000'001} << -1;
+        QTest::newRow("a microsecond more breaks") << QList<qint64>{0, 2'000'001} << -1;
         QTest::newRow("six taps: last five count")
             << QList<qint64>{0, 100'000, 500'000, 900'000, 1'300'000, 1'700'000} << 150;
         QTest::newRow("fast taps, unclamped") << QList<qint64>{0, 100'000, 200'000} << 600;
@@ -446,11 +458,15 @@ private slots:
         QTest::addColumn<int>("beat");
         QTest::addColumn<double>("flash");
         QTest::newRow("downbeat heard") << "fourFour" << 120 << false << qint64(0) << 0 << 1.0;
-        QTest::newRow("60 ms into the downbeat") << "fourFour" << 120 << false << qint64(60'000) << 0 << 0.5;
-        QTest::newRow("flash over at 120 ms") << "fourFour" << 120 << false << qint64(120'000) << 0 << 0.0;
+        QTest::newRow("60 ms into the downbeat")
+            << "fourFour" << 120 << false << qint64(60'000) << 0 << 0.5;
+        QTest::newRow("flash over at 120 ms")
+            << "fourFour" << 120 << false << qint64(120'000) << 0 << 0.0;
         QTest::newRow("weak beat") << "fourFour" << 120 << false << qint64(500'000) << 1 << 0.6;
-        QTest::newRow("weak beat, downbeat only") << "fourFour" << 120 << true << qint64(1'500'000) << 3 << 0.0;
-        QTest::newRow("second measure") << "fourFour" << 120 << false << qint64(2'000'000) << 0 << 1.0;
+        QTest::newRow("weak beat, downbeat only")
+            << "fourFour" << 120 << true << qint64(1'500'000) << 3 << 0.0;
+        QTest::newRow("second measure")
+            << "fourFour" << 120 << false << qint64(2'000'000) << 0 << 1.0;
         QTest::newRow("400 BPM, flash ends before next beat")
             << "fourFour" << 400 << false << qint64(140'000) << 0 << 0.0;
         // 7/8 at 113 BPM: the looped measure is 163912 samples, half a sample longer than
@@ -507,8 +523,11 @@ private slots:
         QCOMPARE(meters.size(), 15);
         QCOMPARE(meters[0], QStringLiteral("1/4\u3000(1 beat per measure)"));
         QCOMPARE(meters[2], QStringLiteral("3/4\u3000(3 beats per measure)"));
-        QCOMPARE(meters[3], QStringLiteral("4/4\u3000(4 beats per measure, secondary accent on beat 3)"));
-        QCOMPARE(meters[14], QStringLiteral("12/8\u3000(12 beats per measure, secondary accent on beat 4/7/10)"));
+        QCOMPARE(meters[3],
+                 QStringLiteral("4/4\u3000(4 beats per measure, secondary accent on beat 3)"));
+        QCOMPARE(
+            meters[14],
+            QStringLiteral("12/8\u3000(12 beats per measure, secondary accent on beat 4/7/10)"));
         const QStringList subs = h.state->subdivisionItems();
         QCOMPARE(subs.size(), 8);
         QCOMPARE(subs[2], QStringLiteral("\u266A\u00B3 Triplets\u3000(3 clicks per beat)"));

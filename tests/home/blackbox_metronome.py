@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Starts the real program with OpenAL Soft's wave writer, plays the metronome through the
+keyboard, changes the tempo, closes the window, and checks the written sound and the stored
+tempo. Needs a display with a window manager (scripts/headless) and xdotool."""
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+RATE = 44100
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def read_wav(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        fail("not a WAV file")
+    pos = 12
+    channels = bits = None
+    while pos + 8 <= len(data):
+        cid, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            channels, rate, _, _, bits = struct.unpack("<HIIHH", body[2:16])
+            if rate != RATE:
+                fail("wave writer rate %d" % rate)
+        elif cid == b"data":
+            if channels != 1 or bits != 16:
+                fail("expected mono 16-bit output, got %s channels %s bits" % (channels, bits))
+            count = len(body) // 2
+            return struct.unpack("<%dh" % count, body[:count * 2])
+        pos += 8 + size + (size & 1)
+    fail("no data chunk")
+
+
+def onsets(samples, quiet=1000):
+    """Index of each click's first sample: the zero before the first non-zero sample after
+    at least `quiet` silent samples."""
+    found = []
+    silent = quiet
+    for i, s in enumerate(samples):
+        if s == 0:
+            silent += 1
+            continue
+        if silent >= quiet:
+            found.append(i - 1)
+        silent = 0
+    return found
+
+
+def frequency(samples, start, length=1500):
+    seg = samples[start + 1:start + 1 + length]
+    crossings = sum(1 for a, b in zip(seg, seg[1:]) if (a < 0) != (b < 0))
+    return crossings / 2 / (len(seg) / RATE)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def main():
+    program = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    out = os.path.join(work, "out.wav")
+    conf = os.path.join(work, "alsoft.ini")
+    with open(conf, "w") as f:
+        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+                "output-limiter = false\ndither = false\n[wave]\nfile = %s\n" % out)
+    env = dict(os.environ)
+    env.update({"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf,
+                "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"),
+                "QT_QPA_PLATFORM": "xcb"})
+    proc = subprocess.Popen([program], env=env)
+    try:
+        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
+        time.sleep(1.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("windowfocus", "--sync", window)
+        time.sleep(1.0)
+        xdo("key", "space")
+        time.sleep(4.5)  # the count-in measure, then the loop at 120 BPM
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")  # within 100 ms
+        time.sleep(3.5)  # the loop at 125 BPM
+        xdo("key", "space")
+        time.sleep(0.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("key", "alt+F4")
+        status = proc.wait(timeout=20)
+    except Exception:
+        proc.kill()
+        raise
+    if status != 0:
+        fail("program exited with %d" % status)
+
+    samples = read_wav(out)
+    marks = onsets(samples)
+    if len(marks) < 10:
+        fail("only %d clicks written" % len(marks))
+    freqs = [frequency(samples, m) for m in marks]
+    gaps = [b - a for a, b in zip(marks, marks[1:])]
+    print("clicks:", len(marks), "gaps:", gaps)
+    print("frequencies:", [round(f) for f in freqs])
+
+    # The count-in: four plain 660 Hz beeps one beat apart.
+    for f in freqs[:4]:
+        if abs(f - 660) > 660 * 0.05:
+            fail("count-in beep at %.0f Hz" % f)
+    if gaps[:3] != [22050] * 3:
+        fail("count-in beeps %s apart" % gaps[:3])
+    # Then the loop: a high downbeat and no more 660 Hz.
+    if abs(freqs[4] - 1760) > 1760 * 0.05:
+        fail("first loop click at %.0f Hz" % freqs[4])
+    loop = gaps[4:]
+    fast = round(60 / 125 * RATE)
+    slow_run = 0
+    while slow_run < len(loop) and loop[slow_run] == 22050:
+        slow_run += 1
+    if slow_run < 3:
+        fail("120 BPM clicks not 22050 samples apart: %s" % loop[:6])
+    rest = loop[slow_run + 1:]  # one gap spans the restart
+    if len(rest) < 3 or any(g != fast for g in rest):
+        fail("125 BPM clicks not %d samples apart: %s" % (fast, rest))
+
+    folder = os.path.join(work, "config", "Taktora")
+    files = os.listdir(folder) if os.path.isdir(folder) else []
+    if not files:
+        fail("no preference file written")
+    with open(os.path.join(folder, files[0])) as f:
+        text = f.read()
+    if "bpm=125" not in text.split():
+        fail("stored settings lack bpm=125:\n" + text)
+    shutil.rmtree(work, ignore_errors=True)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

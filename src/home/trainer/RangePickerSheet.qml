@@ -47,7 +47,6 @@ Popup {
         inputMethodHints: Qt.ImhDigitsOnly
         color: Theme.primary
         font.pixelSize: 18
-        font.features: { "tnum": 1 }
     }
 
     component TempoWheel: Tumbler {
@@ -65,7 +64,6 @@ Popup {
             color: Theme.primary
             opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
             font.pixelSize: 22
-            font.features: { "tnum": 1 }
         }
         // Thin lines above and below the selected row.
         Repeater {

@@ -10,7 +10,7 @@ ColumnLayout {
     // The main screen's state: beat, flash level, shader time and the glow programs.
     required property QtObject home
     readonly property color amber: "#FFA742"
-    readonly property int dialSide: TrainerView.dialSize(width)
+    readonly property int dialSide: trainer.dialSize(width)
 
     spacing: 0
 
@@ -34,7 +34,6 @@ ColumnLayout {
         color: root.trainer.stageEnding ? root.amber : Theme.outline
         font.pixelSize: 15
         font.weight: Font.DemiBold
-        font.features: { "tnum": 1 }
     }
 
     Item { Layout.preferredHeight: 10 }
@@ -72,7 +71,6 @@ ColumnLayout {
                 text: root.trainer.tempoSpan
                 color: Theme.outline
                 font.pixelSize: 13
-                font.features: { "tnum": 1 }
             }
             Text {
                 id: tempo
@@ -80,9 +78,8 @@ ColumnLayout {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.trainer.bpm
                 color: parent.tint
-                font.pixelSize: TrainerView.centerFontSize(root.dialSide)
+                font.pixelSize: root.trainer.centerFontSize(root.dialSide)
                 font.bold: true
-                font.features: { "tnum": 1 }
                 opacity: !root.trainer.countingIn || root.home.countInBlinkOn ? 1.0 : 0.15
                 Behavior on opacity { NumberAnimation { duration: 50 } }
                 // A soft glow of the same colour.

@@ -83,7 +83,6 @@ ColumnLayout {
                 color: Theme.primary
                 font.pixelSize: 30
                 font.bold: true
-                font.features: { "tnum": 1 }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -49,11 +49,13 @@ private slots:
         HomePageState::setServicesFactory([this] {
             return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
         });
-        m_view = loadView("import Taktora\nHomePage {}\n");
+        m_view = loadView("import QtQuick\nimport Taktora\n"
+                          "Rectangle { color: Theme.surface; HomePage { anchors.fill: parent } }\n");
         QVERIFY(m_view);
         m_home = find<HomePageState>(*m_view, "homeState");
         QVERIFY(m_home);
-        m_home->setCurrentTab(1);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(254, 24)); // "Tempo Trainer"
+        QTRY_COMPARE(m_home->currentTab(), 1);
         settle();
     }
 
@@ -75,7 +77,11 @@ private slots:
     {
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find(*m_view, "rangeButton")));
         settle();
-        QQuickItem *endField = find(*m_view, "endField");
+        // The sheet's content lives in the window's overlay.
+        auto *sheet = m_view->rootObject()->findChild<QObject *>(QStringLiteral("rangePicker"));
+        QVERIFY(sheet);
+        auto *content = sheet->property("contentItem").value<QQuickItem *>();
+        QQuickItem *endField = content->findChild<QQuickItem *>(QStringLiteral("endField"));
         QVERIFY(endField && endField->isVisible());
         grabAndMaybeSave(*m_view, "trainer_range_picker");
 
@@ -85,7 +91,8 @@ private slots:
         for (char c : {'1', '3', '0'})
             QTest::keyClick(m_view.get(), c);
         QCOMPARE(m_home->practiceRange().second, 120.0);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(find(*m_view, "okButton")));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          centreOf(content->findChild<QQuickItem *>(QStringLiteral("okButton"))));
         QCOMPARE(m_home->practiceRange().second, 130.0);
         settle();
         QVERIFY(!endField->isVisible());
@@ -108,7 +115,9 @@ private slots:
 
     void countIn()
     {
+        const int plays = m_player->count(FakePlayer::Request::once);
         m_time->advance(28000); // 7 bars at 60 BPM
+        QTRY_VERIFY(m_player->count(FakePlayer::Request::once) > plays);
         m_player->elapsedUs = 1'200'000;
         m_player->heardUs = 1'200'000;
         QTRY_VERIFY(m_home->trainer()->countingIn());

@@ -42,8 +42,9 @@ public:
     explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        m_engine.start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre, s.accentVolume,
-                       s.normalVolume, s.subVolume, s.subTimbre)
+        m_engine
+            .start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre, s.accentVolume,
+                   s.normalVolume, s.subVolume, s.subTimbre)
             .then(&m_engine, [started](PlayOutcome) { started(); });
     }
     void playOnce(WavImage wav, Started started) override
@@ -122,10 +123,12 @@ void stageChange(benchmark::State &state, bool background, bool countIn)
         return timer;
     };
     services.audio = std::make_shared<EngineAudio>(engine);
-    services.renderer = background ? std::shared_ptr<StageRenderer>(
-                                         std::make_shared<BackgroundStageRenderer>())
-                                   : std::make_shared<InlineRenderer>();
-    services.settings = [&settings] { return settings; };
+    services.renderer =
+        background ? std::shared_ptr<StageRenderer>(std::make_shared<BackgroundStageRenderer>())
+                   : std::make_shared<InlineRenderer>();
+    services.settings = [&settings] {
+        return settings;
+    };
     TrainerRun run(std::move(services));
     HandTimer *stepTimer = timers.front();
 

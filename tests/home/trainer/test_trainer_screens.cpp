@@ -49,8 +49,9 @@ private slots:
         HomePageState::setServicesFactory([this] {
             return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
         });
-        m_view = loadView("import QtQuick\nimport Taktora\n"
-                          "Rectangle { color: Theme.surface; HomePage { anchors.fill: parent } }\n");
+        m_view =
+            loadView("import QtQuick\nimport Taktora\n"
+                     "Rectangle { color: Theme.surface; HomePage { anchors.fill: parent } }\n");
         QVERIFY(m_view);
         m_home = find<HomePageState>(*m_view, "homeState");
         QVERIFY(m_home);
@@ -135,7 +136,8 @@ private slots:
         m_player->elapsedUs = 26'000'000; // 8 bars at 66 BPM: the last begins at 25455 ms
         m_player->heardUs = 26'000'000;
         QTRY_COMPARE(textOf("measuresLine"), QStringLiteral("1 / 8"));
-        QCOMPARE(find(*m_view, "measuresLine")->property("color").value<QColor>(), QColor("#FFA742"));
+        QCOMPARE(find(*m_view, "measuresLine")->property("color").value<QColor>(),
+                 QColor("#FFA742"));
         QVERIFY(find(*m_view, "trainerDial")->property("warning").toBool());
         grabAndMaybeSave(*m_view, "trainer_last_measure");
         m_home->trainer()->stop();

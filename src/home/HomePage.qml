@@ -66,9 +66,8 @@ FocusScope {
                 MetronomeTab {
                     home: home
                 }
-                // The trainer fills this view.
-                Item {
-                    objectName: "trainerTab"
+                TrainerTab {
+                    home: home
                 }
                 GuideTab {
                     objectName: "helpTab"

@@ -29,6 +29,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         _restart();
     });
     _saveTimer = time.createTimer([this] { _saveNow(); });
+    _setUpTrainer();
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
 }

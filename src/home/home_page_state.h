@@ -5,6 +5,8 @@
 #include "practice/practice_clock.h"
 #include "practice/practice_plan.h"
 #include "tap_tempo.h"
+#include "trainer/trainer_run.h"
+#include "trainer/trainer_view.h"
 #include "widgets/led_glow_shader.h"
 
 #include <QObject>
@@ -63,6 +65,8 @@ class HomePageState : public QObject, public QQmlParserStatus
     // The per-frame callback is needed only while sound plays or a shown value must settle.
     Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
     Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
+    // The trainer tab's settings and running view (home/trainer/home_trainer.cpp).
+    Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     // The dial's glow program instances; null until the program has loaded (or for good).
     Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
     Q_PROPERTY(taktora::LedGlowShader *beatGlowShader READ beatGlowShader NOTIFY glowShadersChanged)
@@ -125,6 +129,8 @@ public:
     double elapsedSeconds() const { return _elapsedSeconds; }
     bool frameNeeded() const;
     bool trainerRunning() const { return _practicePlan.has_value(); }
+    TrainerView *trainer() const { return m_trainerView; }
+    const TrainerRun &trainerRun() const { return *m_trainer; }
     LedGlowShader *knobGlowShader() const { return _knobGlowShader; }
     LedGlowShader *beatGlowShader() const { return _beatGlowShader; }
 
@@ -149,6 +155,15 @@ public:
     // The per-frame callback.
     Q_INVOKABLE void _onTick();
     Q_INVOKABLE void _flushSave();
+
+    // Trainer (home/trainer/home_trainer.cpp).
+    Q_INVOKABLE void _startPractice();
+    Q_INVOKABLE void _stopPractice();
+    // A click sound or voice volume changed: the sounding measure or stage restarts 150 ms
+    // after the last change.
+    void _scheduleVoiceRestart();
+    void _setPracticeStart(int value);
+    void _setPracticeEnd(int value);
 
     // -- Practice-time tracking (home_tracking.cpp).
 
@@ -199,6 +214,12 @@ private:
     void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
     void _updateFrameNeeded();
     void _touchClock();
+
+    // Trainer (home/trainer/home_trainer.cpp).
+    class TrainerPlayer;
+    void _setUpTrainer();
+    void _syncTrainerState();
+    TrainerSettings _trainerSettings() const;
 
     // Practice-time tracking; the full behaviour joins later.
     void _onClockTick();
@@ -255,9 +276,12 @@ private:
     // Bumped whenever the count-in is left, so a late count-in completion starts no timer.
     std::uint64_t m_countInToken = 0;
 
-    // Trainer run (filled in by the trainer).
+    // Trainer run: the run owns the sequence; these mirror it for the transport and layout.
     std::optional<PracticePlan> _practicePlan;
     PracticePhase _practicePhase = PracticePhase::playing;
+    std::shared_ptr<TrainerPlayer> m_trainerPlayer;
+    std::unique_ptr<TrainerRun> m_trainer;
+    TrainerView *m_trainerView = nullptr;
 
     // Practice-time tracking.
     std::optional<PracticeClock> _practiceClock;

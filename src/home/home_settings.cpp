@@ -172,8 +172,7 @@ void HomePageState::_updateSetting(const std::function<void()> &change)
 void HomePageState::_applySettings(const std::function<void()> &change)
 {
     _updateSetting(change);
-    if (_isPlaying)
-        _restartTimer->start(restartDelayMs);
+    _scheduleVoiceRestart();
 }
 
 void HomePageState::_scheduleSave()

@@ -21,7 +21,7 @@ void HomePageState::_setPlaying(bool playing, bool countingIn)
 void HomePageState::_togglePlay()
 {
     if (_practicePlan) {
-        // The trainer's stop joins here with the trainer run.
+        _stopPractice();
         return;
     }
     if (_isPlaying) {
@@ -148,7 +148,10 @@ void HomePageState::_onSpacePressed()
         _togglePlay();
         break;
     case 1:
-        // Starting and stopping the trainer joins here with the trainer run.
+        if (_practicePlan)
+            _stopPractice();
+        else
+            _startPractice();
         break;
     default:
         break;
@@ -169,6 +172,8 @@ void HomePageState::_onPointerActivity()
 
 void HomePageState::_onTick()
 {
+    if (_practicePlan)
+        m_trainer->_onTick();
     if (!_isPlaying) {
         if (_currentBeat != -1) {
             _currentBeat = -1;

@@ -16,3 +16,4 @@ list(APPEND APP_QML_FILES
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
   home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml)
 list(APPEND APP_LIBS taktora_home_logic)
+include(home/trainer/sources.cmake)

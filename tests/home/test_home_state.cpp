@@ -311,7 +311,7 @@ private slots:
         QTest::newRow("space, metronome") << 0 << "space" << 120 << true;
         QTest::newRow("up, metronome") << 0 << "up" << 121 << false;
         QTest::newRow("down, metronome") << 0 << "down" << 119 << false;
-        QTest::newRow("space, trainer (idle)") << 1 << "space" << 120 << false;
+        QTest::newRow("space, trainer (starts a run)") << 1 << "space" << 60 << true;
         QTest::newRow("up, trainer") << 1 << "up" << 120 << false;
         QTest::newRow("down, trainer") << 1 << "down" << 120 << false;
         QTest::newRow("space, guide") << 2 << "space" << 120 << false;

@@ -3,6 +3,7 @@
 #include "args.h"
 #include "click_synth.h"
 #include "plan_command.h"
+#include "trainer_command.h"
 
 #include <cerrno>
 #include <cmath>
@@ -255,6 +256,7 @@ std::string usageText()
            "           default instrument: guitar\n"
            "  cheer    -o FILE\n"
            "  plan     the tempo trainer's stages (taktora-render plan --help)\n"
+           "  trainer  a whole trainer run as one WAV (taktora-render trainer --help)\n"
            "\n"
            "Tempo N: whole number 20 to 400 (clamped). Volume X: 0 to 1 (clamped).\n"
            "Measures: 1 to 100000, at most one hour. Count-in beats: 1 to 12.\n"
@@ -279,6 +281,7 @@ int runRenderTool(const std::vector<std::string> &args, std::ostream &out, std::
     for (const auto &c : commands())
         names.push_back(c.name);
     names.emplace_back("plan");
+    names.emplace_back("trainer");
 
     if (args.empty()) {
         err << "taktora-render: a command is needed (accepted: " << joined(names)
@@ -293,6 +296,8 @@ int runRenderTool(const std::vector<std::string> &args, std::ostream &out, std::
     }
     if (command == "plan")
         return runPlanCommand(rest, out, err);
+    if (command == "trainer")
+        return runTrainerCommand(rest, out, err);
     for (const auto &c : commands()) {
         if (c.name != command)
             continue;

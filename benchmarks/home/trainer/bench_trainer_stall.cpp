@@ -1,0 +1,185 @@
+// The longest stall of the interface thread around a stage change: a 120-s stage at 400 BPM
+// with thirty-second clicks (about 10 MB of samples), the engine on OpenAL Soft's null output.
+// Reported as manual time (the worst gap between 1-ms heartbeats); goal: under 16 ms.
+#include "audio/metronome_engine.h"
+#include "stage_sound.h"
+#include "trainer_run.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace taktora;
+
+namespace {
+
+// A timer fired by hand, so the stage change happens at once instead of after 120 s.
+class HandTimer : public TrainerTimer
+{
+public:
+    explicit HandTimer(std::function<void()> onTimeout) : m_onTimeout(std::move(onTimeout)) {}
+    void start(int) override { m_active = true; }
+    void cancel() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void fire()
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        m_onTimeout();
+    }
+
+private:
+    std::function<void()> m_onTimeout;
+    bool m_active = false;
+};
+
+class EngineAudio : public TrainerAudio
+{
+public:
+    explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
+    void startLoop(const StageSound &s, Started started) override
+    {
+        m_engine
+            .start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre, s.accentVolume,
+                   s.normalVolume, s.subVolume, s.subTimbre)
+            .then(&m_engine, [started](PlayOutcome) { started(); });
+    }
+    void playOnce(WavImage wav, Started started) override
+    {
+        m_engine.playOnce(std::move(wav)).then(&m_engine, [started](PlayOutcome) { started(); });
+    }
+    void stop() override { m_engine.stop(); }
+    std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
+
+private:
+    MetronomeEngine &m_engine;
+};
+
+// For comparison: renders on the interface thread, as a plain implementation would.
+class InlineRenderer : public StageRenderer
+{
+public:
+    void prepare(const StageSound &) override {}
+    void render(const StageSound &sound, Done done) override
+    {
+        WavImage wav = renderStageSound(sound);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [done = std::move(done), wav = std::move(wav)]() mutable { done(std::move(wav)); },
+            Qt::QueuedConnection);
+    }
+};
+
+template <typename Pred> bool spinUntil(Pred pred, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Worst gap between heartbeats while `during` runs the event loop, in milliseconds.
+template <typename Action> double worstStall(Action during)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 worst = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        last = now;
+    });
+    heartbeat.start(1);
+    during();
+    return static_cast<double>(worst) / 1e6;
+}
+
+void stageChange(benchmark::State &state, bool background, bool countIn)
+{
+    MetronomeEngine engine;
+    QFuture<bool> opened = engine.init();
+    spinUntil([&] { return opened.isFinished(); });
+    std::vector<HandTimer *> timers;
+    TrainerSettings settings;
+    settings.practiceRange = {390, 400};
+    settings.practiceMinutes = 4;
+    settings.smoothness = 0.0;
+    settings.subdivision = Subdivision::thirtySecond;
+    settings.countInEnabled = countIn;
+    TrainerServices services;
+    services.createTimer = [&timers](std::function<void()> onTimeout) {
+        auto timer = std::make_unique<HandTimer>(std::move(onTimeout));
+        timers.push_back(timer.get());
+        return timer;
+    };
+    services.audio = std::make_shared<EngineAudio>(engine);
+    services.renderer =
+        background ? std::shared_ptr<StageRenderer>(std::make_shared<BackgroundStageRenderer>())
+                   : std::make_shared<InlineRenderer>();
+    services.settings = [&settings] {
+        return settings;
+    };
+    TrainerRun run(std::move(services));
+    HandTimer *stepTimer = timers.front();
+
+    for (auto _ : state) {
+        run._startPractice();
+        if (!spinUntil([&] { return run.soundStarted(); })) {
+            state.SkipWithError("the first stage never started");
+            return;
+        }
+        // The next stage renders while this one plays.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        const double stall = worstStall([&] {
+            spinUntil([] { return false; }, 50);
+            stepTimer->fire();
+            if (countIn) {
+                spinUntil([&] { return run.soundStarted(); });
+                stepTimer->fire();
+            }
+            spinUntil([&] { return run.stepIndex() == 1 && run.soundStarted(); });
+            spinUntil([] { return false; }, 100);
+        });
+        state.SetIterationTime(stall / 1000.0);
+        state.counters["worst_stall_ms"] = stall;
+        run._stopPractice();
+        spinUntil([] { return false; }, 50);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(stageChange, background_render, true, false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stageChange, background_render_count_in, true, true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stageChange, interface_thread_render, false, false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // A silent output that still mixes, so loading the stage into OpenAL is measured too.
+    qputenv("ALSOFT_DRIVERS", "null");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

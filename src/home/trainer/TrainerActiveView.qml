@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taktora
+
+// The trainer tab during a run: caption, measures left, the stage dial and the end button.
+ColumnLayout {
+    id: root
+    required property TrainerView trainer
+    // The main screen's state: beat, flash level, shader time and the glow programs.
+    required property QtObject home
+    readonly property color amber: "#FFA742"
+    readonly property int dialSide: trainer.dialSize(width)
+
+    spacing: 0
+
+    Text {
+        objectName: "stageCaption"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredHeight: 22
+        verticalAlignment: Text.AlignVCenter
+        text: root.trainer.countingIn ? (L10n.tr.practiceCountInBanner ?? "") : root.trainer.stageCaption
+        color: root.trainer.countingIn ? root.amber : Theme.outline
+        font.pixelSize: 13
+        font.weight: root.trainer.countingIn ? Font.DemiBold : Font.Normal
+    }
+
+    Text {
+        objectName: "measuresLine"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredHeight: 24
+        verticalAlignment: Text.AlignVCenter
+        text: root.trainer.measuresText
+        color: root.trainer.stageEnding ? root.amber : Theme.outline
+        font.pixelSize: 15
+        font.weight: Font.DemiBold
+    }
+
+    Item { Layout.preferredHeight: 10 }
+
+    LedDial {
+        id: dial
+        objectName: "trainerDial"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: root.dialSide
+        Layout.preferredHeight: root.dialSide
+        size: root.dialSide
+        value: root.trainer.bpm
+        min: 20
+        max: 400
+        beats: root.home.beatsPerMeasure
+        secondaryAccents: root.home.secondaryAccents
+        currentBeat: root.home.currentBeat
+        warning: root.trainer.countingIn || root.trainer.stageEnding
+        enabled: true
+        interactive: false
+        progress: root.trainer.progress
+        color: Theme.primary
+        exposure: 1.0
+        boost: root.home.flashLevel
+        shaderTime: root.home.elapsedSeconds
+        knobShader: root.home.knobGlowShader
+        beatShader: root.home.beatGlowShader
+
+        // The trainer dial's centre: tempo span, the stage tempo and the increment.
+        Column {
+            spacing: 2
+            readonly property color tint: root.trainer.countingIn ? root.amber : Theme.primary
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.trainer.tempoSpan
+                color: Theme.outline
+                font.pixelSize: 13
+            }
+            Text {
+                id: tempo
+                objectName: "trainerTempo"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.trainer.bpm
+                color: parent.tint
+                font.pixelSize: root.trainer.centerFontSize(root.dialSide)
+                font.bold: true
+                opacity: !root.trainer.countingIn || root.home.countInBlinkOn ? 1.0 : 0.15
+                Behavior on opacity { NumberAnimation { duration: 50 } }
+                // A soft glow of the same colour.
+                Text {
+                    z: -1
+                    anchors.centerIn: parent
+                    text: tempo.text
+                    color: tempo.color
+                    font: tempo.font
+                    opacity: 0.75
+                    scale: 1.04
+                    layer.enabled: true
+                    layer.smooth: true
+                    layer.textureSize: Qt.size(Math.max(1, width / 6), Math.max(1, height / 6))
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: root.dialSide * 0.42
+                horizontalAlignment: Text.AlignHCenter
+                text: root.trainer.incrementText
+                color: Theme.outline
+                font.pixelSize: 10
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 6
+            }
+        }
+    }
+
+    Item { Layout.preferredHeight: 22 }
+
+    LedActionButton {
+        objectName: "endTraining"
+        Layout.alignment: Qt.AlignHCenter
+        icon: "stop"
+        label: L10n.tr.stopPractice ?? ""
+        onActivated: root.trainer.stop()
+    }
+}

@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taktora
+
+// The trainer tab without a run: duration, range button, smoothness, plan summary, start button.
+ColumnLayout {
+    id: root
+    required property TrainerView trainer
+    signal rangeRequested
+
+    spacing: 0
+
+    component LabeledRow: RowLayout {
+        id: row
+        property string label
+        property string valueText
+        default property alias slider: sliderBox.data
+        Layout.fillWidth: true
+        spacing: 0
+        Item {
+            Layout.preferredWidth: 84
+            Layout.preferredHeight: 24
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                text: row.label
+                color: Theme.textOnSurface
+                font.pixelSize: 13
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 8
+                elide: Text.ElideNone
+            }
+        }
+        Item {
+            id: sliderBox
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+        }
+        Text {
+            Layout.preferredWidth: 88
+            horizontalAlignment: Text.AlignRight
+            text: row.valueText
+            color: Theme.textOnSurface
+            font.pixelSize: 13
+        }
+    }
+
+    LabeledRow {
+        label: L10n.tr.durationLabel ?? ""
+        valueText: root.trainer.minutesText
+        Slider {
+            objectName: "durationSlider"
+            anchors.fill: parent
+            from: 1
+            to: 30
+            stepSize: 1
+            snapMode: Slider.SnapAlways
+            value: root.trainer.practiceMinutes
+            focusPolicy: Qt.NoFocus
+            onMoved: root.trainer.setPracticeMinutes(value)
+        }
+    }
+
+    Item { Layout.preferredHeight: 8 }
+
+    // The range button and its caption.
+    Rectangle {
+        objectName: "rangeButton"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: 240
+        Layout.preferredHeight: 76
+        radius: 14
+        color: rangeArea.pressed ? Theme.surfaceContainerHighest : Theme.surfaceContainerHigh
+        border.width: 1.5
+        border.color: Theme.outlineVariant
+        Column {
+            anchors.centerIn: parent
+            spacing: 2
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: root.trainer.rangeStart + " - " + root.trainer.rangeEnd
+                color: Theme.primary
+                font.pixelSize: 30
+                font.bold: true
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "BPM"
+                color: Theme.outline
+                font.pixelSize: 10
+                font.letterSpacing: 2
+            }
+        }
+        MouseArea {
+            id: rangeArea
+            anchors.fill: parent
+            enabled: !root.trainer.running
+            onClicked: root.rangeRequested()
+        }
+    }
+    Text {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 6
+        text: (L10n.tr.practiceStartLabel ?? "") + " → " + (L10n.tr.practiceEndLabel ?? "")
+        color: Theme.outline
+        font.pixelSize: 12
+    }
+
+    Item { Layout.preferredHeight: 8 }
+
+    LabeledRow {
+        label: L10n.tr.smoothnessLabel ?? ""
+        valueText: root.trainer.smoothnessText
+        Slider {
+            objectName: "smoothnessSlider"
+            anchors.fill: parent
+            from: 0
+            to: 1
+            value: root.trainer.smoothness
+            focusPolicy: Qt.NoFocus
+            onMoved: root.trainer.setSmoothness(value)
+        }
+    }
+
+    Item { Layout.preferredHeight: 4 }
+
+    Text {
+        objectName: "planSummary"
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: root.trainer.planSummary
+        color: Theme.outline
+        font.pixelSize: 12
+    }
+
+    Item { Layout.preferredHeight: 26 }
+
+    LedActionButton {
+        objectName: "startTraining"
+        Layout.alignment: Qt.AlignHCenter
+        icon: "play"
+        label: L10n.tr.startPractice ?? ""
+        onActivated: root.trainer.start()
+    }
+}

@@ -1,0 +1,191 @@
+// The main screen's side of the tempo trainer: the run's seams to the screen's timers and
+// engine, its settings, and what the screen shows while it runs.
+#include "beat_frame.h"
+#include "home_page_state.h"
+#include "platform/platform_services.h"
+
+#include <QPointer>
+
+namespace taktora {
+
+namespace {
+
+class HomeTrainerTimer : public TrainerTimer
+{
+public:
+    explicit HomeTrainerTimer(std::unique_ptr<HomeTimer> timer) : m_timer(std::move(timer)) {}
+    void start(int milliseconds) override { m_timer->start(milliseconds); }
+    void cancel() override { m_timer->cancel(); }
+    bool isActive() const override { return m_timer->isActive(); }
+
+private:
+    std::unique_ptr<HomeTimer> m_timer;
+};
+
+} // namespace
+
+// The engine as the run sees it; every started sound also tells the screen's beat tracking
+// which tempo and meter it has.
+class HomePageState::TrainerPlayer : public TrainerAudio
+{
+public:
+    explicit TrainerPlayer(HomePageState &home) : m_home(home) {}
+
+    void startLoop(const StageSound &s, Started started) override
+    {
+        MeasureSound measure;
+        measure.accentTimbre = s.accentTimbre;
+        measure.beats = s.beats;
+        measure.bpm = s.bpm;
+        measure.clicks = s.clicks;
+        measure.normalTimbre = s.normalTimbre;
+        measure.accentVolume = s.accentVolume;
+        measure.normalVolume = s.normalVolume;
+        measure.subVolume = s.subVolume;
+        measure.subTimbre = s.subTimbre;
+        m_home.m_services.player->start(
+            measure, track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
+    }
+    void playOnce(WavImage wav, Started started) override
+    {
+        const int beatCount = beats(m_home._timeSignature);
+        m_home.m_services.player->playOnce(std::move(wav),
+                                           track(std::move(started), 0, m_home._bpm, beatCount));
+    }
+    void stop() override { m_home.m_services.player->stop(); }
+    std::int64_t elapsedMicros() const override
+    {
+        return m_home.m_services.player->elapsedMicros();
+    }
+
+private:
+    MetronomePlayer::Done track(Started started, long long loopFrames, int bpm, int beatCount)
+    {
+        const std::uint64_t request = ++m_home.m_voiceRequest;
+        QPointer<HomePageState> self(&m_home);
+        return [self, started = std::move(started), request, loopFrames, bpm, beatCount] {
+            if (!self)
+                return;
+            self->_voiceStarted(request, loopFrames, bpm, beatCount);
+            started();
+        };
+    }
+
+    HomePageState &m_home;
+};
+
+void HomePageState::_setUpTrainer()
+{
+    m_trainerPlayer = std::make_shared<TrainerPlayer>(*this);
+    TrainerServices services;
+    services.createTimer = [time = m_services.time](std::function<void()> onTimeout) {
+        return std::make_unique<HomeTrainerTimer>(time->createTimer(std::move(onTimeout)));
+    };
+    services.audio = m_trainerPlayer;
+    services.renderer = std::make_shared<BackgroundStageRenderer>();
+    services.settings = [this] {
+        return _trainerSettings();
+    };
+    m_trainer = std::make_unique<TrainerRun>(std::move(services));
+
+    TrainerSettingsAccess access;
+    access.read = [this] {
+        return _trainerSettings();
+    };
+    access.setPracticeMinutes = [this](int minutes) {
+        _updateSetting([this, minutes] { _practiceMinutes = minutes; });
+    };
+    access.setSmoothness = [this](double smoothness) {
+        _updateSetting([this, smoothness] { _smoothness = smoothness; });
+    };
+    access.setPracticeStart = [this](int v) {
+        _setPracticeStart(v);
+    };
+    access.setPracticeEnd = [this](int v) {
+        _setPracticeEnd(v);
+    };
+    m_trainerView = new TrainerView(m_trainer.get(), std::move(access), this);
+    connect(this, &HomePageState::settingsChanged, m_trainerView, &TrainerView::refresh);
+
+    connect(m_trainer.get(), &TrainerRun::runningChanged, this, [this](bool running) {
+        _syncTrainerState();
+        _setPlaying(running, false);
+        _syncWakelock();
+        emit trainerChanged();
+    });
+    connect(m_trainer.get(), &TrainerRun::bpmChanged, this, [this](int bpm) {
+        _bpm = bpm;
+        emit settingsChanged();
+    });
+    connect(m_trainer.get(), &TrainerRun::changed, this, &HomePageState::_syncTrainerState);
+}
+
+void HomePageState::_syncTrainerState()
+{
+    const bool planChanged = _practicePlan.has_value() != m_trainer->isRunning();
+    if (planChanged)
+        _practicePlan = m_trainer->plan();
+    _practicePhase = m_trainer->phase();
+    if (planChanged)
+        _updateFrameNeeded();
+}
+
+TrainerSettings HomePageState::_trainerSettings() const
+{
+    TrainerSettings s;
+    s.timeSignature = _timeSignature;
+    s.subdivision = _subdivision;
+    s.countInEnabled = _countInEnabled;
+    s.soundAccent = _soundAccent;
+    s.soundNormal = _soundNormal;
+    s.soundSub = _soundSub;
+    s.volAccent = _volAccent;
+    s.volNormal = _volNormal;
+    s.volSub = _volSub;
+    s.practiceMinutes = _practiceMinutes;
+    s.practiceRange = _practiceRange;
+    s.smoothness = _smoothness;
+    return s;
+}
+
+void HomePageState::_startPractice()
+{
+    if (_practicePlan)
+        return;
+    // The metronome never runs under a trainer run.
+    if (_isPlaying)
+        _togglePlay();
+    _restartTimer->cancel();
+    m_trainer->_startPractice();
+}
+
+void HomePageState::_stopPractice()
+{
+    m_trainer->_stopPractice();
+}
+
+void HomePageState::_scheduleVoiceRestart()
+{
+    if (_practicePlan) {
+        m_trainer->_scheduleVoiceRestart();
+        return;
+    }
+    if (_isPlaying)
+        _restartTimer->start(TrainerRun::voiceRestartDelayMs);
+}
+
+void HomePageState::_setPracticeStart(int value)
+{
+    const auto range = rangeWithStart(_practiceRange, value);
+    if (range != _practiceRange)
+        _updateSetting([this, range] { _practiceRange = range; });
+}
+
+void HomePageState::_setPracticeEnd(int value)
+{
+    const auto range = rangeWithEnd(_practiceRange, value);
+    if (range != _practiceRange)
+        _updateSetting([this, range] { _practiceRange = range; });
+}
+
+} // namespace taktora

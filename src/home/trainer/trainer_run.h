@@ -1,0 +1,136 @@
+#pragma once
+
+#include "audio/click_synth.h"
+#include "practice/practice_plan.h"
+#include "stage_sound.h"
+#include "trainer_settings.h"
+#include "trainer_track.h"
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace taktora {
+
+// A one-shot timer; starting it again restarts the wait.
+class TrainerTimer
+{
+public:
+    virtual ~TrainerTimer() = default;
+    virtual void start(int milliseconds) = 0;
+    virtual void cancel() = 0;
+    virtual bool isActive() const = 0;
+};
+
+// The audio engine as the trainer uses it. `started` runs on the interface thread once the
+// sound has started (or could not be played: the run then goes on silently); it is not called
+// for a request overtaken by a later one.
+class TrainerAudio
+{
+public:
+    using Started = std::function<void()>;
+    virtual ~TrainerAudio() = default;
+    // Loops one measure of `measure` (its `measures` is 1), as the metronome does.
+    virtual void startLoop(const StageSound &measure, Started started) = 0;
+    virtual void playOnce(WavImage wav, Started started) = 0;
+    virtual void stop() = 0;
+    // Time since the current sound started; the engine restarts it with every sound.
+    virtual std::int64_t elapsedMicros() const = 0;
+};
+
+struct TrainerServices
+{
+    std::function<std::unique_ptr<TrainerTimer>(std::function<void()> onTimeout)> createTimer;
+    std::shared_ptr<TrainerAudio> audio;
+    std::shared_ptr<StageRenderer> renderer;
+    std::function<TrainerSettings()> settings;
+};
+
+// The speed trainer's sequencer: plays the stages of a plan one after another, with a
+// one-measure count-in before each tempo change when the option is on, and ends after the last
+// stage or when stopped. Only one stage-or-count-in timer is ever pending, and every timer and
+// sound completion checks that it still belongs to the request that armed it.
+class TrainerRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int voiceRestartDelayMs = 150;
+
+    explicit TrainerRun(TrainerServices services, QObject *parent = nullptr);
+    ~TrainerRun() override;
+
+    PracticePlan _buildPlan() const;
+    void _startPractice();
+    void _stopPractice();
+    void _playPracticeStep(int index);
+    void _onPracticeStepEnd(int index);
+    void _startCountIn(int index);
+    // A click sound or volume changed: restart the stage's sound 150 ms after the last change.
+    void _scheduleVoiceRestart();
+    void _restartStageAudio();
+    // The per-frame update of the derived values (remaining time, measures left, ending flag).
+    void _onTick();
+
+    bool isRunning() const { return _practicePlan.has_value(); }
+    const std::optional<PracticePlan> &plan() const { return _practicePlan; }
+    int stepIndex() const { return _practiceStepIndex; }
+    PracticePhase phase() const { return _practicePhase; }
+    bool countingIn() const { return _practicePhase == PracticePhase::countIn; }
+    // The stage tempo, or during a count-in the coming stage's tempo; 0 before any run.
+    int bpm() const { return _bpm; }
+    long long doneMs() const { return _practiceDoneMs; }
+    long long stepOffsetMs() const { return _practiceStepOffsetMs; }
+    long long remainingSeconds() const { return _practiceRemainingSeconds; }
+    int measuresLeft() const { return _practiceMeasuresLeft; }
+    bool stageEnding() const { return _practiceStageEnding; }
+    // True once the current stage's or count-in's sound has started.
+    bool soundStarted() const { return m_soundStarted; }
+    // Whole seconds of the plan (0 with none) and the run's progress 0…1.
+    long long totalSeconds() const;
+    double progress() const;
+
+signals:
+    // A run started or ended.
+    void runningChanged(bool running);
+    // The stage tempo changed (the main screen's tempo follows it).
+    void bpmChanged(int bpm);
+    // Any shown value changed: stage, phase, remaining time, measures left, ending flag.
+    void changed();
+
+private:
+    StageSound stageSound(const TrainerSettings &settings, int index, int measures) const;
+    StageSound countInSound(const TrainerSettings &settings, int index) const;
+    void prepareAfter(int index);
+    void playStageSound(int index, int measures);
+    void armStepTimer(long long milliseconds, bool countIn, int index);
+    void onStepTimer();
+    void setBpm(int bpm);
+
+    TrainerServices m_services;
+    std::unique_ptr<TrainerTimer> _practiceStepTimer;
+    std::unique_ptr<TrainerTimer> _restartTimer;
+
+    std::optional<PracticePlan> _practicePlan;
+    int _practiceStepIndex = 0;
+    PracticePhase _practicePhase = PracticePhase::playing;
+    long long _practiceDoneMs = 0;
+    long long _practiceStepOffsetMs = 0;
+    long long _practiceRemainingSeconds = 0;
+    int _practiceMeasuresLeft = 0;
+    bool _practiceStageEnding = false;
+    int _bpm = 0;
+
+    // Bumped by every sound request and by stop: a completion or timer of an older request
+    // does nothing.
+    std::uint64_t m_request = 0;
+    bool m_soundStarted = false;
+    // What the pending step timer will do when it fires.
+    std::uint64_t m_timerRequest = 0;
+    bool m_timerCountIn = false;
+    int m_timerIndex = 0;
+};
+
+} // namespace taktora

@@ -1,0 +1,102 @@
+#include "trainer_track.h"
+
+#include "trainer_settings.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace taktora {
+
+namespace {
+
+long long sampleAt(long long ms)
+{
+    return std::llround(static_cast<double>(ms) * ClickSynth::sampleRate / 1000.0);
+}
+
+void putLe(WavImage &out, std::size_t at, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+WavImage encodeSamples(const std::vector<std::int16_t> &samples)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    WavImage out(ClickSynth::headerSize + dataBytes);
+    std::memcpy(out.data(), "RIFF", 4);
+    putLe(out, 4, 36 + dataBytes, 4);
+    std::memcpy(out.data() + 8, "WAVEfmt ", 8);
+    putLe(out, 16, 16, 4);
+    putLe(out, 20, 1, 2); // PCM
+    putLe(out, 22, 1, 2); // mono
+    putLe(out, 24, ClickSynth::sampleRate, 4);
+    putLe(out, 28, ClickSynth::sampleRate * 2, 4);
+    putLe(out, 32, 2, 2);
+    putLe(out, 34, 16, 2);
+    std::memcpy(out.data() + 36, "data", 4);
+    putLe(out, 40, dataBytes, 4);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        putLe(out, ClickSynth::headerSize + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+    return out;
+}
+
+} // namespace
+
+bool isLongStage(const PracticeStep &step)
+{
+    return step.duration.count() / 1000 > longStageSeconds;
+}
+
+std::vector<TrainerSegment> trainerTimeline(const PracticePlan &plan, int beatsPerMeasure,
+                                            bool countIn)
+{
+    std::vector<TrainerSegment> segments;
+    long long at = 0;
+    const auto &steps = plan.steps();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const int stage = static_cast<int>(i);
+        if (countIn && i > 0) {
+            const long long length = countInMs(beatsPerMeasure, steps[i].bpm);
+            segments.push_back({true, stage, at, length});
+            at += length;
+        }
+        segments.push_back({false, stage, at, steps[i].duration.count()});
+        at += steps[i].duration.count();
+    }
+    return segments;
+}
+
+WavImage renderTrainerTrack(const PracticePlan &plan, const StageSound &sounds, bool countIn)
+{
+    const std::vector<TrainerSegment> segments = trainerTimeline(plan, sounds.beats, countIn);
+    const TrainerSegment &last = segments.back();
+    std::vector<std::int16_t> track(
+        static_cast<std::size_t>(sampleAt(last.startMs + last.lengthMs)), 0);
+
+    for (const TrainerSegment &segment : segments) {
+        const PracticeStep &step = plan.steps().at(static_cast<std::size_t>(segment.stage));
+        StageSound sound = sounds;
+        sound.countIn = segment.countIn;
+        sound.bpm = step.bpm;
+        const bool loops = !segment.countIn && isLongStage(step);
+        sound.measures = loops ? 1 : step.bars;
+        const auto decoded = decodeWav(renderStageSound(sound));
+        if (!decoded || decoded->samples.empty())
+            continue;
+        const std::vector<std::int16_t> &image = decoded->samples;
+        // Each sound is cut off where the next one starts, as the stage timer does.
+        const long long begin = sampleAt(segment.startMs);
+        const long long end = sampleAt(segment.startMs + segment.lengthMs);
+        for (long long s = begin; s < end; ++s) {
+            const auto k = static_cast<std::size_t>(s - begin);
+            if (loops)
+                track[static_cast<std::size_t>(s)] = image[k % image.size()];
+            else if (k < image.size())
+                track[static_cast<std::size_t>(s)] = image[k];
+        }
+    }
+    return encodeSamples(track);
+}
+
+} // namespace taktora

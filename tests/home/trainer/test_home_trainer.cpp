@@ -1,0 +1,127 @@
+// The trainer inside the main screen: keys, tabs, menus and the settings it edits.
+#include "../home_fakes.h"
+#include "home/home_page_state.h"
+#include "platform/platform_services.h"
+
+#include <QtTest>
+
+using namespace taktora;
+using namespace taktora::test;
+
+namespace {
+
+struct Harness
+{
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
+    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
+    RecordingInhibitor *inhibitor = nullptr;
+    std::unique_ptr<HomePageState> state;
+
+    Harness()
+    {
+        auto &services = PlatformServices::instance();
+        services.reset();
+        services.setPreferences(std::make_unique<RecordingStore>());
+        auto sleep = std::make_unique<RecordingInhibitor>();
+        inhibitor = sleep.get();
+        services.setSleepInhibitor(std::move(sleep));
+        services.setWindowController(std::make_unique<FakeWindow>());
+        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
+        state->setUp();
+        state->setCurrentTab(1);
+    }
+    ~Harness()
+    {
+        state.reset();
+        PlatformServices::instance().reset();
+    }
+    // The stage images render on worker threads.
+    bool awaitPlays(int count)
+    {
+        return QTest::qWaitFor([&] { return player->count(FakePlayer::Request::once) >= count; });
+    }
+};
+
+} // namespace
+
+class TestHomeTrainer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spaceStartsAndEndsTheRun()
+    {
+        Harness h;
+        h.state->_onSpacePressed();
+        QVERIFY(h.state->trainerRunning());
+        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.inhibitor->on);
+        QCOMPARE(h.state->bpm(), 60);
+        QVERIFY(h.awaitPlays(1));
+
+        h.state->_onSpacePressed();
+        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.inhibitor->on);
+        QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
+        QCOMPARE(h.state->bpm(), 60);
+    }
+
+    void stagesAdvanceOnTheScreensTimers()
+    {
+        Harness h;
+        h.state->trainer()->start();
+        QVERIFY(h.awaitPlays(1));
+        // 60 → 120 over 5 minutes: stage 1 is 7 bars at 60 BPM, 28000 ms; then a count-in.
+        h.time->advance(28000);
+        QVERIFY(h.state->trainer()->countingIn());
+        QCOMPARE(h.state->bpm(), 66);
+        QVERIFY(h.awaitPlays(2));
+        h.time->advance(3636); // round(4 × 60000 / 66)
+        QVERIFY(!h.state->trainer()->countingIn());
+        QVERIFY(h.awaitPlays(3));
+        QCOMPARE(h.state->trainer()->measuresText(), QStringLiteral("8 / 8"));
+    }
+
+    void changingTheTabEndsTheRun()
+    {
+        Harness h;
+        h.state->trainer()->start();
+        QVERIFY(h.awaitPlays(1));
+        h.state->setCurrentTab(0);
+        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->isPlaying());
+        h.state->setCurrentTab(1);
+        QVERIFY(!h.state->trainer()->running());
+    }
+
+    void meterAndSettingsAreLockedDuringARun()
+    {
+        Harness h;
+        h.state->trainer()->start();
+        h.state->_chooseTimeSignature(0);
+        h.state->_chooseSubdivision(3);
+        h.state->trainer()->setPracticeMinutes(12);
+        h.state->trainer()->_setPracticeStart(90);
+        QCOMPARE(h.state->timeSignature(), TimeSignature::fourFour);
+        QCOMPARE(h.state->subdivision(), Subdivision::quarter);
+        QCOMPARE(h.state->practiceMinutes(), 5);
+        QCOMPARE(h.state->practiceRange(), std::make_pair(60.0, 120.0));
+        QVERIFY(h.awaitPlays(1));
+    }
+
+    void rangeSettersKeepStartBelowTarget()
+    {
+        Harness h;
+        h.state->_setPracticeStart(150);
+        QCOMPARE(h.state->practiceRange(), std::make_pair(150.0, 150.0));
+        h.state->_setPracticeEnd(5);
+        QCOMPARE(h.state->practiceRange(), std::make_pair(20.0, 20.0));
+        QVERIFY(h.state->savePending());
+        QCOMPARE(h.state->trainer()->rangeStart(), 20);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeTrainer)
+#include "test_home_trainer.moc"

@@ -1,0 +1,314 @@
+#include "trainer_fakes.h"
+
+#include <QtTest>
+
+using namespace taktora;
+using namespace taktora::test;
+
+namespace {
+
+// 80 → 90 BPM in one minute, 4/4, steps of 10: stage 0 is 80 BPM × 10 bars (30000 ms),
+// stage 1 is 90 BPM × 11 bars (29333 ms).
+void twoStages(TrainerSettings &s)
+{
+    s.practiceRange = {80, 90};
+    s.practiceMinutes = 1;
+    s.smoothness = 0.0;
+    s.timeSignature = TimeSignature::fourFour;
+}
+
+} // namespace
+
+class TestTrainerRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneStagePlaysAndStopsWithoutCountIn()
+    {
+        RunFixture f;
+        f.settings.practiceRange = {100, 100};
+        f.settings.practiceMinutes = 1;
+        f.settings.timeSignature = TimeSignature::threeFour;
+        f.run->_startPractice();
+        QVERIFY(f.run->isRunning());
+        QCOMPARE(f.run->bpm(), 100);
+        QCOMPARE(f.run->remainingSeconds(), 59);
+
+        // Until the sound has started, no stage timer runs.
+        f.advance(70000);
+        QVERIFY(f.run->isRunning());
+        f.settle();
+        QCOMPARE(f.renderer->rendered.size(), 1u);
+        QCOMPARE(f.lastRendered().measures, 33);
+        QVERIFY(!f.lastRendered().countIn);
+
+        f.advance(59399);
+        QVERIFY(f.run->isRunning());
+        f.advance(1);
+        QVERIFY(!f.run->isRunning());
+        QCOMPARE(f.renderer->rendered.size(), 1u);
+        QCOMPARE(f.audio->stops, 1);
+        QCOMPARE(f.run->bpm(), 100); // the tempo stays at the last stage's
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+    }
+
+    void stagesFollowDirectlyWithoutCountIn()
+    {
+        RunFixture f;
+        f.settings.practiceRange = {60, 61};
+        f.settings.practiceMinutes = 1;
+        f.settings.smoothness = 0.0;
+        f.settings.countInEnabled = false;
+        f.run->_startPractice();
+        f.settle();
+        f.advance(32000);
+        QCOMPARE(f.run->stepIndex(), 1);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->bpm(), 61);
+        QCOMPARE(f.renderer->rendered.size(), 2u);
+        QCOMPARE(f.lastRendered().bpm, 61);
+        QCOMPARE(f.lastRendered().measures, 8);
+        QCOMPARE(f.run->doneMs(), 32000);
+        f.advance(31474);
+        QVERIFY(f.run->isRunning());
+        f.advance(1);
+        QVERIFY(!f.run->isRunning());
+    }
+
+    void countInPrecedesTheNextStage()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(30000);
+        QCOMPARE(f.run->phase(), PracticePhase::countIn);
+        QCOMPARE(f.run->bpm(), 90);
+        QCOMPARE(f.run->stepIndex(), 0);
+        QVERIFY(f.lastRendered().countIn);
+        QCOMPARE(f.lastRendered().bpm, 90);
+        const long long remaining = f.run->remainingSeconds();
+        QCOMPARE(remaining, 30); // 59333 − 30000 ms, rounded up
+        QVERIFY(!f.run->stageEnding());
+
+        f.advance(2666);
+        QCOMPARE(f.run->phase(), PracticePhase::countIn);
+        QCOMPARE(f.run->remainingSeconds(), remaining);
+        f.advance(1);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->stepIndex(), 1);
+        QCOMPARE(f.lastRendered().measures, 11);
+        QCOMPARE(f.run->measuresLeft(), 11);
+    }
+
+    void measuresLeftAndStageEnding()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(2999);
+        QCOMPARE(f.run->measuresLeft(), 10);
+        f.advance(1);
+        QCOMPARE(f.run->measuresLeft(), 9);
+        f.advance(21000);
+        QCOMPARE(f.run->measuresLeft(), 2);
+        QVERIFY(!f.run->stageEnding());
+        f.advance(3000);
+        QCOMPARE(f.run->measuresLeft(), 1);
+        QVERIFY(f.run->stageEnding());
+
+        // The last stage's last measure is no tempo change.
+        f.advance(3000 + 2667 + 26667); // the last measure begins at 26666.4 ms
+        QCOMPARE(f.run->stepIndex(), 1);
+        QCOMPARE(f.run->measuresLeft(), 1);
+        QVERIFY(!f.run->stageEnding());
+    }
+
+    void soundChangeRestartsTheMeasureBeingPlayed()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(7500); // the middle of the third measure
+        f.settings.soundAccent = ClickTimbre::wood;
+        f.run->_scheduleVoiceRestart();
+        f.advance(100);
+        f.run->_scheduleVoiceRestart(); // a second change restarts the wait
+        f.advance(149);
+        QCOMPARE(f.renderer->rendered.size(), 1u);
+        f.advance(1); // at 7750 ms
+        QCOMPARE(f.renderer->rendered.size(), 2u);
+        QCOMPARE(f.lastRendered().measures, 8);
+        QCOMPARE(f.lastRendered().accentTimbre, ClickTimbre::wood);
+        QCOMPARE(f.run->stepOffsetMs(), 6000);
+        QCOMPARE(f.run->measuresLeft(), 8);
+
+        // The stage timer follows the new sound: 24000 ms from its start.
+        f.advance(23999);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->measuresLeft(), 1);
+        f.advance(1);
+        QCOMPARE(f.run->phase(), PracticePhase::countIn);
+        QCOMPARE(f.run->doneMs(), 30000);
+    }
+
+    void volumeChangeDuringCountInWaitsForTheNextStage()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(30000);
+        QCOMPARE(f.run->phase(), PracticePhase::countIn);
+        const auto renders = f.renderer->rendered.size();
+        const auto plays = f.audio->requests.size();
+        f.settings.volNormal = 0.25;
+        f.run->_scheduleVoiceRestart();
+        f.advance(1000);
+        QCOMPARE(f.renderer->rendered.size(), renders);
+        QCOMPARE(f.audio->requests.size(), plays);
+        f.advance(1667);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.lastRendered().normalVolume, 0.25);
+    }
+
+    void countInSwitchedOffDuringARun()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(10000);
+        f.settings.countInEnabled = false;
+        f.advance(20000);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->stepIndex(), 1);
+        QVERIFY(!f.lastRendered().countIn);
+    }
+
+    void stopEndsEverything_data()
+    {
+        QTest::addColumn<long long>("stopAt");
+        QTest::newRow("during a stage") << 1000LL;
+        QTest::newRow("during a count-in") << 31000LL;
+    }
+
+    void stopEndsEverything()
+    {
+        QFETCH(long long, stopAt);
+        RunFixture f;
+        twoStages(f.settings);
+        QSignalSpy running(f.run.get(), &TrainerRun::runningChanged);
+        f.run->_startPractice();
+        f.settle();
+        f.advance(stopAt);
+        f.run->_scheduleVoiceRestart();
+        f.run->_stopPractice();
+        QVERIFY(!f.run->isRunning());
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->stepIndex(), 0);
+        QCOMPARE(f.run->doneMs(), 0);
+        QCOMPARE(f.audio->stops, 1);
+        QCOMPARE(running.size(), 2);
+        const auto requests = f.audio->requests.size();
+        f.advance(120000);
+        QCOMPARE(f.audio->requests.size(), requests);
+        // Stopping again is harmless.
+        f.run->_stopPractice();
+        QCOMPARE(f.audio->stops, 1);
+    }
+
+    void oldRunNeverAdvancesANewOne()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        // A render of the first run completes after the second has started.
+        f.run->_startPractice();
+        f.run->_stopPractice();
+        f.run->_startPractice();
+        f.settle();
+        QCOMPARE(f.audio->requests.size(), 1u);
+        QCOMPARE(f.audio->requests.front().wav, WavImage{1});
+
+        // The first run's stage timer must not end the second run's stage.
+        f.advance(10000);
+        f.run->_stopPractice();
+        f.run->_startPractice();
+        f.settle();
+        f.advance(20000);
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->stepIndex(), 0);
+        f.advance(10000);
+        QCOMPARE(f.run->phase(), PracticePhase::countIn);
+    }
+
+    void longStagesLoopOneMeasure_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("loops");
+        // 100 BPM 4/4: 2 min = 50 bars = 120000 ms, rendered; 3 min = 75 bars = 180000 ms, looped.
+        QTest::newRow("120 s is rendered") << 2 << false;
+        QTest::newRow("180 s loops") << 3 << true;
+    }
+
+    void longStagesLoopOneMeasure()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, loops);
+        RunFixture f;
+        f.settings.practiceRange = {100, 100};
+        f.settings.practiceMinutes = minutes;
+        f.run->_startPractice();
+        f.settle();
+        QCOMPARE(f.audio->requests.size(), 1u);
+        QCOMPARE(f.audio->requests.front().loop, loops);
+        if (loops) {
+            QCOMPARE(f.audio->requests.front().loopMeasure.measures, 1);
+            QCOMPARE(f.renderer->rendered.size(), 0u);
+            // A sound change restarts the loop; the stage still ends on its measure grid.
+            f.advance(3000);
+            f.settings.soundNormal = ClickTimbre::tick;
+            f.run->_scheduleVoiceRestart();
+            f.advance(150);
+            QCOMPARE(f.audio->requests.size(), 2u);
+            QVERIFY(f.audio->requests.back().loop);
+            QCOMPARE(f.audio->requests.back().loopMeasure.normalTimbre, ClickTimbre::tick);
+            QCOMPARE(f.run->stepOffsetMs(), 2400);
+            f.advance(180000 - 2400 - 1);
+            QVERIFY(f.run->isRunning());
+            f.advance(1);
+            QVERIFY(!f.run->isRunning());
+        }
+    }
+
+    void nextStageIsPreparedWhileThisOnePlays()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        QVERIFY(f.renderer->prepared.empty());
+        f.settle();
+        QCOMPARE(f.renderer->prepared.size(), 2u);
+        QVERIFY(f.renderer->prepared[0].countIn);
+        QCOMPARE(f.renderer->prepared[1].bpm, 90);
+        QCOMPARE(f.renderer->prepared[1].measures, 11);
+    }
+
+    void progressFollowsTheRemainingTime()
+    {
+        RunFixture f;
+        twoStages(f.settings);
+        f.run->_startPractice();
+        QCOMPARE(f.run->progress(), 0.0);
+        f.settle();
+        f.advance(30000);
+        QCOMPARE(f.run->totalSeconds(), 59);
+        QCOMPARE(f.run->progress(), 1.0 - 30.0 / 59.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrainerRun)
+#include "test_trainer_run.moc"

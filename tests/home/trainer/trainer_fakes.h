@@ -1,0 +1,184 @@
+#pragma once
+
+#include "stage_sound.h"
+#include "trainer_run.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace taktora::test {
+
+// Hand-driven time: timers fire only when the test advances the clock.
+class Timeline
+{
+public:
+    class Timer : public TrainerTimer
+    {
+    public:
+        Timer(Timeline &timeline, std::function<void()> onTimeout)
+            : m_timeline(timeline), m_onTimeout(std::move(onTimeout))
+        {
+            m_timeline.m_timers.push_back(this);
+        }
+        ~Timer() override { std::erase(m_timeline.m_timers, this); }
+        void start(int ms) override
+        {
+            m_active = true;
+            m_due = m_timeline.nowMs + ms;
+        }
+        void cancel() override { m_active = false; }
+        bool isActive() const override { return m_active; }
+
+        Timeline &m_timeline;
+        std::function<void()> m_onTimeout;
+        bool m_active = false;
+        long long m_due = 0;
+    };
+
+    long long nowMs = 0;
+    std::vector<Timer *> m_timers;
+    std::function<void()> settle = [] {
+    };
+
+    // Moves time forward, firing due timers in order and settling after each.
+    void advance(long long ms)
+    {
+        const long long target = nowMs + ms;
+        for (;;) {
+            Timer *next = nullptr;
+            for (Timer *t : m_timers)
+                if (t->m_active && t->m_due <= target && (!next || t->m_due < next->m_due))
+                    next = t;
+            if (!next)
+                break;
+            nowMs = next->m_due;
+            next->m_active = false;
+            next->m_onTimeout();
+            settle();
+        }
+        nowMs = target;
+    }
+};
+
+// Records what the run asks to play; a sound "starts" when the test delivers it.
+class FakeAudio : public TrainerAudio
+{
+public:
+    explicit FakeAudio(Timeline &timeline) : m_timeline(timeline) {}
+
+    struct Request
+    {
+        bool loop = false;
+        StageSound loopMeasure;
+        WavImage wav;
+    };
+
+    void startLoop(const StageSound &measure, Started started) override
+    {
+        requests.push_back({true, measure, {}});
+        m_pending.push_back(std::move(started));
+    }
+    void playOnce(WavImage wav, Started started) override
+    {
+        requests.push_back({false, {}, std::move(wav)});
+        m_pending.push_back(std::move(started));
+    }
+    void stop() override
+    {
+        ++stops;
+        m_pending.clear();
+        m_startedAtMs.reset();
+    }
+    std::int64_t elapsedMicros() const override
+    {
+        return m_startedAtMs ? (m_timeline.nowMs - *m_startedAtMs) * 1000 : 0;
+    }
+    bool deliver()
+    {
+        if (m_pending.empty())
+            return false;
+        auto started = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_startedAtMs = m_timeline.nowMs;
+        started();
+        return true;
+    }
+
+    std::vector<Request> requests;
+    int stops = 0;
+
+private:
+    Timeline &m_timeline;
+    std::deque<Started> m_pending;
+    std::optional<long long> m_startedAtMs;
+};
+
+// Renders nothing: the "image" is the index of the request, so the test can tell which
+// rendered sound reached the engine.
+class FakeRenderer : public StageRenderer
+{
+public:
+    void prepare(const StageSound &sound) override { prepared.push_back(sound); }
+    void render(const StageSound &sound, Done done) override
+    {
+        rendered.push_back(sound);
+        m_pending.emplace_back(static_cast<std::uint8_t>(rendered.size() - 1), std::move(done));
+    }
+    bool deliver()
+    {
+        if (m_pending.empty())
+            return false;
+        auto [tag, done] = std::move(m_pending.front());
+        m_pending.pop_front();
+        done(WavImage{tag});
+        return true;
+    }
+
+    std::vector<StageSound> rendered;
+    std::vector<StageSound> prepared;
+
+private:
+    std::deque<std::pair<std::uint8_t, Done>> m_pending;
+};
+
+// A run wired to the fakes; settle() completes every render and sound start.
+struct RunFixture
+{
+    Timeline timeline;
+    std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>(timeline);
+    std::shared_ptr<FakeRenderer> renderer = std::make_shared<FakeRenderer>();
+    TrainerSettings settings;
+    std::unique_ptr<TrainerRun> run;
+
+    RunFixture()
+    {
+        TrainerServices services;
+        services.createTimer = [this](std::function<void()> onTimeout) {
+            return std::make_unique<Timeline::Timer>(timeline, std::move(onTimeout));
+        };
+        services.audio = audio;
+        services.renderer = renderer;
+        services.settings = [this] {
+            return settings;
+        };
+        run = std::make_unique<TrainerRun>(std::move(services));
+        timeline.settle = [this] {
+            settle();
+        };
+    }
+
+    void settle()
+    {
+        while (renderer->deliver() || audio->deliver()) {
+        }
+    }
+    void advance(long long ms)
+    {
+        timeline.advance(ms);
+        run->_onTick();
+    }
+    const StageSound &lastRendered() const { return renderer->rendered.back(); }
+};
+
+} // namespace taktora::test

@@ -1,0 +1,176 @@
+#include "trainer_command.h"
+
+#include "args.h"
+#include "click_synth.h"
+#include "plan_command.h"
+#include "practice_plan.h"
+#include "trainer_track.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace taktora::render {
+
+namespace {
+
+using OutOfRange = OptionParser::OutOfRange;
+
+const std::vector<std::string> planOptions = {"--time-signature", "--start", "--end", "--minutes",
+                                              "--smoothness"};
+const std::vector<std::string> soundOptions = {
+    "--subdivision",   "--accent-sound", "--weak-sound", "--sub-sound",
+    "--accent-volume", "--weak-volume",  "--sub-volume", "-o"};
+
+constexpr std::string_view usage =
+    "usage: taktora-render trainer [--time-signature NAME] [--start N] [--end N] [--minutes N]\n"
+    "         [--smoothness X] [--subdivision NAME] [--accent-sound NAME] [--weak-sound NAME]\n"
+    "         [--sub-sound NAME] [--accent-volume X] [--weak-volume X] [--sub-volume X]\n"
+    "         [--no-count-in] -o FILE   (-o - writes the WAV to standard output)\n"
+    "Renders a whole trainer run and prints its plan as `plan` does (to standard error when\n"
+    "the WAV goes to standard output).\n";
+
+template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
+{
+    std::vector<std::string> names;
+    for (E e : all)
+        names.emplace_back(name(e));
+    return names;
+}
+
+std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
+                                        ClickTimbre fallback)
+{
+    const auto n = options.oneOf(option, name(fallback), namesOf(allClickTimbres), "sound");
+    if (!n)
+        return std::nullopt;
+    return clickTimbreFromName(*n);
+}
+
+bool isPlanOption(const std::string &word)
+{
+    return std::find(planOptions.begin(), planOptions.end(), word) != planOptions.end();
+}
+
+} // namespace
+
+int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    // The plan's options go to `plan` itself, so they are checked, clamped and printed alike.
+    std::vector<std::string> planWords;
+    std::vector<std::string> ownWords;
+    bool countIn = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << usage;
+            return 0;
+        }
+        if (args[i] == "--no-count-in") {
+            countIn = false;
+        } else if (isPlanOption(args[i])) {
+            planWords.push_back(args[i]);
+            if (i + 1 < args.size())
+                planWords.push_back(args[++i]);
+        } else {
+            ownWords.push_back(args[i]);
+            if (i + 1 < args.size() && args[i].starts_with("-") && args[i + 1] != "--help")
+                ownWords.push_back(args[++i]);
+        }
+    }
+
+    std::vector<std::string> accepted = soundOptions;
+    accepted.insert(accepted.end(), planOptions.begin(), planOptions.end());
+    OptionParser options("trainer", err);
+    if (!options.parse(ownWords, accepted))
+        return 2;
+    const auto sub =
+        options.oneOf("--subdivision", "quarter", namesOf(allSubdivisions), "subdivision");
+    if (!sub)
+        return 2;
+    const auto accent = timbreOption(options, "--accent-sound", ClickTimbre::beepHigh);
+    const auto weak =
+        accent ? timbreOption(options, "--weak-sound", ClickTimbre::beepMid) : std::nullopt;
+    const auto subSound =
+        weak ? timbreOption(options, "--sub-sound", ClickTimbre::beepLow) : std::nullopt;
+    if (!subSound)
+        return 2;
+    const auto accentVolume = options.real("--accent-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
+    const auto weakVolume = accentVolume
+                                ? options.real("--weak-volume", 1.0, 0.0, 1.0, OutOfRange::clamp)
+                                : std::nullopt;
+    const auto subVolume =
+        weakVolume ? options.real("--sub-volume", 1.0, 0.0, 1.0, OutOfRange::clamp) : std::nullopt;
+    if (!subVolume)
+        return 2;
+    if (!options.has("-o")) {
+        options.error("-o FILE is required (-o - writes to standard output)");
+        return 2;
+    }
+    const std::string target = *options.text("-o");
+    const bool toStdout = target == "-";
+
+    std::ostringstream table;
+    if (const int status = runPlanCommand(planWords, table, err); status != 0)
+        return status;
+
+    // The same values again, now known to be valid; their warnings were given by `plan`.
+    std::ostringstream quiet;
+    OptionParser planValues("trainer", quiet);
+    planValues.parse(planWords, planOptions);
+    const auto ts = timeSignatureFromName(
+        planValues.oneOf("--time-signature", "fourFour", namesOf(allTimeSignatures), "")
+            .value_or("fourFour"));
+    const int start =
+        planValues
+            .integer("--start", 60, PracticePlan::minBpm, PracticePlan::maxBpm, OutOfRange::clamp)
+            .value_or(60);
+    const int end =
+        planValues
+            .integer("--end", 120, PracticePlan::minBpm, PracticePlan::maxBpm, OutOfRange::clamp)
+            .value_or(120);
+    const int minutes = planValues.integer("--minutes", 5, 1, 30, OutOfRange::clamp).value_or(5);
+    const double smoothness =
+        planValues.real("--smoothness", 0.5, 0.0, 1.0, OutOfRange::clamp).value_or(0.5);
+
+    const int beatCount = beats(ts.value_or(TimeSignature::fourFour));
+    const PracticePlan plan =
+        PracticePlan::generate(beatCount, start, end, std::chrono::minutes(minutes), smoothness);
+    StageSound sounds;
+    sounds.accentTimbre = *accent;
+    sounds.normalTimbre = *weak;
+    sounds.subTimbre = *subSound;
+    sounds.beats = beatCount;
+    sounds.clicks = clicks(*subdivisionFromName(*sub));
+    sounds.accentVolume = *accentVolume;
+    sounds.normalVolume = *weakVolume;
+    sounds.subVolume = *subVolume;
+    const WavImage image = renderTrainerTrack(plan, sounds, countIn);
+
+    (toStdout ? err : out) << table.str();
+    if (toStdout) {
+        out.write(reinterpret_cast<const char *>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
+        out.flush();
+        if (!out) {
+            options.error("cannot write to standard output");
+            return 1;
+        }
+        return 0;
+    }
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(reinterpret_cast<const char *>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+    if (file)
+        file.close();
+    if (!file) {
+        options.error("cannot write '" + target + "': " + std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace taktora::render

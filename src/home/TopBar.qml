@@ -9,6 +9,7 @@ RowLayout {
     id: bar
     required property HomePageState home
     property alias currentIndex: tabs.currentIndex
+    signal optionsRequested
     spacing: 0
     height: 48
 
@@ -60,6 +61,7 @@ RowLayout {
         objectName: "menuButton"
         iconName: "menu"
         tip: L10n.tr.optionsTitle ?? ""
+        onClicked: bar.optionsRequested()
     }
 
     component WindowButton: ToolButton {

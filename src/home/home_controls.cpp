@@ -84,8 +84,10 @@ void HomePageState::_setMasterVolume(double value)
 
 void HomePageState::_setCategoryVolume(int voice, double value)
 {
-    double *target = voice == 0 ? &_volAccent : voice == 1 ? &_volNormal : voice == 2 ? &_volSub
-                                                                                       : nullptr;
+    double *target = voice == 0   ? &_volAccent
+                     : voice == 1 ? &_volNormal
+                     : voice == 2 ? &_volSub
+                                  : nullptr;
     const double v = unit(value);
     if (!target || *target == v)
         return;

@@ -101,9 +101,9 @@ QString slotText(const QVariantMap &slot, const QStringList &order, const QStrin
     QStringList fields;
     auto field = [&](const QString &key, const QVariant &value) {
         QString text;
-        const bool whole =
-            value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()) &&
-            value.toDouble() == std::trunc(value.toDouble()) && std::abs(value.toDouble()) < 1e15;
+        const bool whole = value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()) &&
+                           value.toDouble() == std::trunc(value.toDouble()) &&
+                           std::abs(value.toDouble()) < 1e15;
         if (key == realKey && numberAt(slot, key))
             text = realText(value.toDouble());
         else if (whole && order.contains(key))
@@ -229,7 +229,8 @@ void HomePageState::_deletePreset(bool trainer, int slot)
 
 void HomePageState::_loadMetroPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot) || _metroPresets[static_cast<std::size_t>(slot)].isEmpty())
+    if (_practicePlan || !validSlot(slot) ||
+        _metroPresets[static_cast<std::size_t>(slot)].isEmpty())
         return;
     const QVariantMap preset = _metroPresets[static_cast<std::size_t>(slot)];
     _applySettings([this, &preset] {
@@ -256,7 +257,8 @@ void HomePageState::_loadTrainerPreset(int slot)
         const int end = std::clamp(intAt(preset, QStringLiteral("end")).value_or(120),
                                    ClickSynth::minBpm, ClickSynth::maxBpm);
         _practiceRange = {static_cast<double>(start), static_cast<double>(std::max(start, end))};
-        _smoothness = std::clamp(numberAt(preset, QStringLiteral("smooth")).value_or(0.5), 0.0, 1.0);
+        _smoothness =
+            std::clamp(numberAt(preset, QStringLiteral("smooth")).value_or(0.5), 0.0, 1.0);
     });
 }
 

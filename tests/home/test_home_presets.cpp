@@ -35,11 +35,11 @@ private slots:
         const QString e;
         QTest::newRow("absent") << QVariant() << QStringList{e, e, e, e, e};
         QTest::newRow("three texts fill 1-3")
-            << QVariant(QStringList{m120, QStringLiteral(R"({"bpm":60,"ts":"sevenEight","sub":"triplet"})"), m120})
+            << QVariant(QStringList{
+                   m120, QStringLiteral(R"({"bpm":60,"ts":"sevenEight","sub":"triplet"})"), m120})
             << QStringList{"120 BPM · 4/4 ♩", "60 BPM · 7/8 ♪³", "120 BPM · 4/4 ♩", e, e};
-        QTest::newRow("seven use five")
-            << QVariant(QStringList{e, e, e, e, m120, m120, m120})
-            << QStringList{e, e, e, e, "120 BPM · 4/4 ♩"};
+        QTest::newRow("seven use five") << QVariant(QStringList{e, e, e, e, m120, m120, m120})
+                                        << QStringList{e, e, e, e, "120 BPM · 4/4 ♩"};
         QTest::newRow("bad texts stay empty")
             << QVariant(QStringList{"{bpm:1", "[1,2]", "42", "\"text\"", ""})
             << QStringList{e, e, e, e, e};
@@ -87,22 +87,24 @@ private slots:
         QTest::addColumn<double>("smooth");
         QTest::addColumn<QString>("label");
         // The current duration before loading is 7 minutes.
-        QTest::newRow("target below start") << R"({"min":5,"start":150,"end":100,"smooth":0.5})" << 5
-                                            << 150.0 << 150.0 << 0.5 << "150 → 100 BPM · 5 min";
+        QTest::newRow("target below start")
+            << R"({"min":5,"start":150,"end":100,"smooth":0.5})" << 5 << 150.0 << 150.0 << 0.5
+            << "150 → 100 BPM · 5 min";
         QTest::newRow("no min keeps duration") << R"({"start":80,"end":90,"smooth":0.25})" << 7
                                                << 80.0 << 90.0 << 0.25 << "80 → 90 BPM · 5 min";
         QTest::newRow("clamped") << R"({"min":99,"start":5,"end":999,"smooth":3})" << 30 << 20.0
                                  << 400.0 << 1.0 << "5 → 999 BPM · 99 min";
-        QTest::newRow("truncated") << R"({"min":12.9,"start":99.7,"end":-5})" << 12 << 99.0
-                                   << 99.0 << 0.5 << "99 → -5 BPM · 12 min";
+        QTest::newRow("truncated") << R"({"min":12.9,"start":99.7,"end":-5})" << 12 << 99.0 << 99.0
+                                   << 0.5 << "99 → -5 BPM · 12 min";
         QTest::newRow("wrong types as absent")
-            << R"({"min":"ten","start":"x","end":null,"smooth":true})" << 7 << 60.0 << 120.0
-            << 0.5 << "60 → 120 BPM · 5 min";
+            << R"({"min":"ten","start":"x","end":null,"smooth":true})" << 7 << 60.0 << 120.0 << 0.5
+            << "60 → 120 BPM · 5 min";
     }
     void loadsTrainerSlot()
     {
         QFETCH(QString, slot);
-        ControlsHarness h({{"practiceMinutes", 7}, {"smoothness", 0.9}, {trainerKey, QStringList{"", slot}}});
+        ControlsHarness h(
+            {{"practiceMinutes", 7}, {"smoothness", 0.9}, {trainerKey, QStringList{"", slot}}});
         QTEST(h.state->trainerPresetLabels().at(1), "label");
         h.state->_loadTrainerPreset(1);
         QTEST(h.state->practiceMinutes(), "minutes");
@@ -143,7 +145,8 @@ private slots:
 
     void loadWhilePlayingRestartsLater()
     {
-        ControlsHarness h({{metroKey, QStringList{QStringLiteral(R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
+        ControlsHarness h({{metroKey, QStringList{QStringLiteral(
+                                          R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
         h.play();
         h.state->_loadMetroPreset(0);
         QCOMPARE(h.state->bpm(), 150);
@@ -176,7 +179,8 @@ private slots:
     // Every change writes both lists; slots read from the store are written back unchanged.
     void saveAndDeleteRewriteBothLists()
     {
-        const QString oddTrainer = QStringLiteral(R"({"min":10,"start":70,"end":90,"smooth":1.0,"note":"x"})");
+        const QString oddTrainer =
+            QStringLiteral(R"({"min":10,"start":70,"end":90,"smooth":1.0,"note":"x"})");
         ControlsHarness h({{"bpm", 133},
                            {"timeSignature", "fiveFour"},
                            {"subdivision", "sixteenth"},
@@ -198,7 +202,8 @@ private slots:
 
     void lockedDuringTrainerRun()
     {
-        ControlsHarness h({{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
+        ControlsHarness h(
+            {{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
         HomeControlsTestPeer::setTrainerRunning(*h.state, true);
         h.store->writes.clear();
         h.state->_loadMetroPreset(0);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -77,7 +78,7 @@ int roundHalfAway(double value)
 // A real written with a decimal point even when whole: 1.0, 0.5, 0.0.
 QString realText(double value)
 {
-    QString text = QString::number(value, 'g', 17);
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
@@ -219,10 +220,10 @@ void HomePageState::_deletePreset(bool trainer, int slot)
 {
     if (_practicePlan || !validSlot(slot))
         return;
-    auto &slots = trainer ? _trainerPresets : _metroPresets;
-    if (slots[static_cast<std::size_t>(slot)].isEmpty())
+    auto &presets = trainer ? _trainerPresets : _metroPresets;
+    if (presets[static_cast<std::size_t>(slot)].isEmpty())
         return;
-    slots[static_cast<std::size_t>(slot)].clear();
+    presets[static_cast<std::size_t>(slot)].clear();
     emit presetsChanged();
     _persistPresets();
 }

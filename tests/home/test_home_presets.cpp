@@ -166,6 +166,7 @@ private slots:
         QTest::newRow("whole one") << 1.0 << R"({"min":5,"start":60,"end":120,"smooth":1.0})";
         QTest::newRow("zero") << 0.0 << R"({"min":5,"start":60,"end":120,"smooth":0.0})";
         QTest::newRow("half") << 0.5 << R"({"min":5,"start":60,"end":120,"smooth":0.5})";
+        QTest::newRow("shortest form") << 0.3 << R"({"min":5,"start":60,"end":120,"smooth":0.3})";
     }
     void savesTrainerText()
     {

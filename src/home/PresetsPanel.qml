@@ -69,7 +69,6 @@ Popup {
                     contentItem: Text {
                         text: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
                         font.pixelSize: 13
-                        font.features: { "tnum": 1 }
                         font.weight: row.filled ? Font.DemiBold : Font.Normal
                         color: row.filled ? Theme.textOnSurface : Theme.outline
                         opacity: panel.locked ? 0.5 : 1

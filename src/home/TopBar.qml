@@ -45,7 +45,7 @@ RowLayout {
         }
     }
 
-    // Compact mode, always-on-top and the options drawer arrive with their features.
+    // Compact mode and always-on-top arrive with their features; the menu opens the options.
     WindowButton {
         objectName: "miniButton"
         iconName: "pip"

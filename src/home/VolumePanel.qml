@@ -110,7 +110,6 @@ Popup {
                 objectName: "volumeValue"
                 text: row.valueText
                 font.pixelSize: 12
-                font.features: { "tnum": 1 }
                 color: row.muted ? panel.errorColor : Theme.outline
             }
         }

@@ -191,7 +191,7 @@ private slots:
         h.time->advance(1000);
         QCOMPARE(h.store->getInt("bpm").value_or(-1), 120);
         QVERIFY(!h.log->saves.empty());
-        QCOMPARE(h.log->saves.back().value("2026-01-01"), 600);
+        QCOMPARE(h.log->saves.back().value("2026-01-01"), std::int64_t{600});
     }
 
     void resetAndTunerLockedDuringRun()

@@ -20,9 +20,26 @@ class TestHomeControlsPage : public QObject
     std::unique_ptr<QQuickView> m_view;
     HomePageState *m_state = nullptr;
 
-    QQuickItem *item(const QString &name, QObject *within = nullptr)
+    // Items made by a Repeater or shown in a pop-up are found through the item tree.
+    static QQuickItem *findItem(QQuickItem *root, const QString &name)
     {
-        return (within ? within : m_view->rootObject())->findChild<QQuickItem *>(name);
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *item(const QString &name, QQuickItem *within = nullptr)
+    {
+        if (within)
+            return findItem(within, name);
+        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
+            return found;
+        return findItem(m_view->contentItem(), name);
     }
     QObject *popup(const char *name) { return m_view->rootObject()->findChild<QObject *>(name); }
     void click(QQuickItem *target)

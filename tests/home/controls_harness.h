@@ -68,7 +68,7 @@ struct HomeControlsTestPeer
     static void setTrainerRunning(HomePageState &state, bool running)
     {
         if (running)
-            state._practicePlan.emplace(std::vector<PracticeStep>{});
+            state._practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
         else
             state._practicePlan.reset();
         emit state.trainerChanged();

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
@@ -12,6 +13,8 @@ Drawer {
     readonly property var languageTags: ["system", "en", "zh", "zh-Hant", "ja", "ko", "es", "fr",
         "de", "pt", "ru", "it", "id"]
 
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
     edge: Qt.RightEdge
     width: Math.min(parent ? parent.width * 0.86 : 400, 400)
     height: parent ? parent.height : 600

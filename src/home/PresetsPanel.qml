@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
@@ -12,6 +13,8 @@ Popup {
     readonly property bool locked: home.trainerRunning
     readonly property color errorColor: "#FFB4AB"
 
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
     padding: 14
     background: Rectangle {
         radius: 12

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
@@ -9,6 +10,8 @@ Popup {
     required property HomePageState home
     readonly property color errorColor: "#FFB4AB"
 
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
     padding: 16
     background: Rectangle {
         radius: 12

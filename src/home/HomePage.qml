@@ -50,6 +50,7 @@ FocusScope {
                 Layout.fillWidth: true
                 home: home
                 currentIndex: views.currentIndex
+                onOptionsRequested: optionsDrawer.open()
             }
 
             SwipeView {
@@ -73,6 +74,25 @@ FocusScope {
                     objectName: "helpTab"
                 }
             }
+        }
+    }
+
+    OptionsDrawer {
+        id: optionsDrawer
+        objectName: "optionsDrawer"
+        home: home
+    }
+
+    // The tuner plays through the main screen's engine; playback has already stopped.
+    Component {
+        id: tunerPage
+        TunerPage {}
+    }
+    Connections {
+        target: home
+        function onTunerRequested() {
+            if (page.StackView.view)
+                page.StackView.view.push(tunerPage, { engine: home.audioEngine })
         }
     }
 

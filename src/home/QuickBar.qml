@@ -3,8 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Taktora
 
-// Tuner, volume, time signature, subdivision and presets. The tuner, volume and presets
-// buttons arrive with their features; the two meter menus are here.
+// Tuner, volume, time signature, subdivision and presets.
 Row {
     id: bar
     required property HomePageState home
@@ -20,6 +19,7 @@ Row {
         objectName: "tunerItem"
         tip: L10n.tr.tunerTitle ?? ""
         locked: bar.home.trainerRunning
+        onTap: bar.home._openTuner()
         glyph: Component {
             HomeIcon {
                 width: 24
@@ -30,8 +30,10 @@ Row {
         }
     }
     QuickItem {
+        id: volumeItem
         objectName: "volumeItem"
         tip: L10n.tr.volumeTitle ?? ""
+        menu: volumePanel
         glyph: Component {
             HomeIcon {
                 width: 24
@@ -39,6 +41,14 @@ Row {
                 name: bar.home.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
                 color: bar.iconGrey
             }
+        }
+        VolumePanel {
+            id: volumePanel
+            objectName: "volumePanel"
+            home: bar.home
+            width: bar.panelWidth(320)
+            x: (volumeItem.width - width) / 2
+            y: -height - 8
         }
     }
     QuickItem {
@@ -94,9 +104,11 @@ Row {
         }
     }
     QuickItem {
+        id: presetsItem
         objectName: "presetsItem"
         tip: L10n.tr.presetsTitle ?? ""
         locked: bar.home.trainerRunning
+        menu: presetsPanel
         glyph: Component {
             HomeIcon {
                 width: 24
@@ -104,6 +116,15 @@ Row {
                 name: "list"
                 color: bar.iconGrey
             }
+        }
+        PresetsPanel {
+            id: presetsPanel
+            objectName: "presetsPanel"
+            home: bar.home
+            trainer: bar.trainer
+            width: bar.panelWidth(300)
+            x: Math.min(0, presetsItem.width - width)
+            y: -height - 8
         }
     }
 }

@@ -9,6 +9,7 @@ RowLayout {
     id: bar
     required property HomePageState home
     property alias currentIndex: tabs.currentIndex
+    signal optionsRequested
     spacing: 0
     height: 48
 
@@ -44,7 +45,7 @@ RowLayout {
         }
     }
 
-    // Compact mode, always-on-top and the options drawer arrive with their features.
+    // Compact mode and always-on-top arrive with their features; the menu opens the options.
     WindowButton {
         objectName: "miniButton"
         iconName: "pip"
@@ -60,6 +61,7 @@ RowLayout {
         objectName: "menuButton"
         iconName: "menu"
         tip: L10n.tr.optionsTitle ?? ""
+        onClicked: bar.optionsRequested()
     }
 
     component WindowButton: ToolButton {

@@ -62,6 +62,7 @@ public:
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
     std::int64_t heardMicros() const override { return m_engine.soundingElapsedUs(); }
+    QObject *engineObject() override { return &m_engine; }
 
 private:
     void whenDone(QFuture<PlayOutcome> future, Done done)

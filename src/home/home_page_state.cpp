@@ -32,6 +32,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     _setUpTrainer();
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
+    _initControls();
 }
 
 HomePageState::~HomePageState()

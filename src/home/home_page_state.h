@@ -80,6 +80,19 @@ class HomePageState : public QObject, public QQmlParserStatus
     // -- Practice-time tracking (home_tracking.cpp).
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+    // Slot texts; an empty text is an empty slot.
+    Q_PROPERTY(QStringList metroPresetLabels READ metroPresetLabels NOTIFY presetsChanged)
+    Q_PROPERTY(QStringList trainerPresetLabels READ trainerPresetLabels NOTIFY presetsChanged)
+    Q_PROPERTY(int soundAccent READ soundAccentIndex NOTIFY settingsChanged)
+    Q_PROPERTY(int soundNormal READ soundNormalIndex NOTIFY settingsChanged)
+    Q_PROPERTY(int soundSub READ soundSubIndex NOTIFY settingsChanged)
+    Q_PROPERTY(QStringList timbreItems READ timbreItems NOTIFY textsChanged)
+    Q_PROPERTY(QString masterVolumeText READ masterVolumeText NOTIFY volumeTextsChanged)
+    Q_PROPERTY(QString volAccentText READ volAccentText NOTIFY volumeTextsChanged)
+    Q_PROPERTY(QString volNormalText READ volNormalText NOTIFY volumeTextsChanged)
+    Q_PROPERTY(QString volSubText READ volSubText NOTIFY volumeTextsChanged)
+    // The audio engine handed to pages that play through it (the tuner); null in tests.
+    Q_PROPERTY(QObject *audioEngine READ audioEngine CONSTANT)
 
     // -- Compact window and window behaviour (home_window.cpp).
 
@@ -168,6 +181,37 @@ public:
     // -- Practice-time tracking (home_tracking.cpp).
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+    QStringList metroPresetLabels() const;
+    QStringList trainerPresetLabels() const;
+    const std::array<QVariantMap, 5> &metroPresets() const { return _metroPresets; }
+    const std::array<QVariantMap, 5> &trainerPresets() const { return _trainerPresets; }
+    int soundAccentIndex() const { return static_cast<int>(_soundAccent); }
+    int soundNormalIndex() const { return static_cast<int>(_soundNormal); }
+    int soundSubIndex() const { return static_cast<int>(_soundSub); }
+    QStringList timbreItems() const;
+    // "Muted" at or below 0.001, else the rounded percentage.
+    static QString volumeText(double value);
+    QString masterVolumeText() const { return volumeText(_masterVolume); }
+    QString volAccentText() const { return volumeText(_volAccent); }
+    QString volNormalText() const { return volumeText(_volNormal); }
+    QString volSubText() const { return volumeText(_volSub); }
+    QObject *audioEngine() const;
+
+    Q_INVOKABLE void _saveMetroPreset(int slot);
+    Q_INVOKABLE void _saveTrainerPreset(int slot);
+    Q_INVOKABLE void _loadMetroPreset(int slot);
+    Q_INVOKABLE void _loadTrainerPreset(int slot);
+    Q_INVOKABLE void _deletePreset(bool trainer, int slot);
+    Q_INVOKABLE void _setMasterVolume(double value);
+    // voice: 0 downbeat, 1 weak beats, 2 subdivision.
+    Q_INVOKABLE void _setCategoryVolume(int voice, double value);
+    Q_INVOKABLE void _setTimbre(int voice, int timbre);
+    Q_INVOKABLE void _setFlashEnabled(bool on);
+    Q_INVOKABLE void _setFlashAccentOnly(bool on);
+    Q_INVOKABLE void _setCountInEnabled(bool on);
+    Q_INVOKABLE void _resetToDefaults();
+    // Stops all sound, then asks the screen to open the tuner (tunerRequested).
+    Q_INVOKABLE void _openTuner();
 
     // -- Compact window and window behaviour (home_window.cpp).
 
@@ -195,6 +239,9 @@ signals:
     // -- Practice-time tracking (home_tracking.cpp).
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+    void presetsChanged();
+    void volumeTextsChanged();
+    void tunerRequested();
 
     // -- Compact window and window behaviour (home_window.cpp).
 
@@ -227,6 +274,11 @@ private:
     // -- Practice-time tracking (home_tracking.cpp).
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
+    void _initControls();
+    void _persistPresets();
+    void _scheduleVoiceRestart();
+    // Tests stand in for a trainer run through it.
+    friend struct HomeControlsTestPeer;
 
     // -- Compact window and window behaviour (home_window.cpp).
 

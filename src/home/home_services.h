@@ -3,6 +3,7 @@
 #include "audio/click_synth.h"
 #include "practice/practice_seconds_map.h"
 
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,8 @@ public:
     // Time since the current voice's first sample was heard, output latency included, running
     // on across loop repetitions; the stopwatch when the device reports no position.
     virtual std::int64_t heardMicros() const = 0;
+    // The engine itself, for pages that play through it; none for fakes.
+    virtual QObject *engineObject() { return nullptr; }
 };
 
 // Where the practice log is read and written.

@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taktora
+
+// Click sounds, the flash and count-in switches, the reset and the interface language.
+// During a trainer run only the reset is disabled.
+Drawer {
+    id: drawer
+    required property HomePageState home
+    readonly property color errorColor: "#FFB4AB"
+    readonly property var languageTags: ["system", "en", "zh", "zh-Hant", "ja", "ko", "es", "fr",
+        "de", "pt", "ru", "it", "id"]
+
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
+    edge: Qt.RightEdge
+    width: Math.min(parent ? parent.width * 0.86 : 400, 400)
+    height: parent ? parent.height : 600
+    background: Rectangle {
+        color: Theme.surfaceContainerLow
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "optionsScroller"
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: scroller.width - 40
+            spacing: 10
+
+            RowLayout {
+                spacing: 10
+                ControlsIcon {
+                    width: 24
+                    height: 24
+                    name: "sliders"
+                    color: Theme.primary
+                }
+                Text {
+                    text: L10n.tr.optionsTitle ?? ""
+                    font.pixelSize: 22
+                    color: Theme.textOnSurface
+                }
+            }
+            Text {
+                objectName: "optionsLockedNote"
+                visible: drawer.home.trainerRunning
+                Layout.fillWidth: true
+                text: L10n.tr.optionsLockedInPractice ?? ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: drawer.errorColor
+            }
+
+            SectionHeading {
+                iconName: "equalizer"
+                text: L10n.tr.soundSectionTitle ?? ""
+            }
+            TimbreSelector {
+                objectName: "accentSound"
+                label: L10n.tr.accentBeat ?? ""
+                current: drawer.home.soundAccent
+                onChosen: index => drawer.home._setTimbre(0, index)
+            }
+            TimbreSelector {
+                objectName: "normalSound"
+                label: L10n.tr.normalBeat ?? ""
+                current: drawer.home.soundNormal
+                onChosen: index => drawer.home._setTimbre(1, index)
+            }
+            TimbreSelector {
+                objectName: "subSound"
+                label: L10n.tr.noteValueLabel ?? ""
+                current: drawer.home.soundSub
+                onChosen: index => drawer.home._setTimbre(2, index)
+            }
+
+            Divider {}
+            SwitchRow {
+                objectName: "flashSwitch"
+                title: L10n.tr.flashTitle ?? ""
+                subtitle: L10n.tr.flashSubtitle ?? ""
+                checked: drawer.home.flashEnabled
+                onToggled: on => drawer.home._setFlashEnabled(on)
+            }
+            SwitchRow {
+                objectName: "flashAccentOnlySwitch"
+                Layout.leftMargin: 16
+                title: L10n.tr.flashAccentOnlyTitle ?? ""
+                subtitle: L10n.tr.flashAccentOnlySubtitle ?? ""
+                checked: drawer.home.flashAccentOnly
+                enabled: drawer.home.flashEnabled
+                onToggled: on => drawer.home._setFlashAccentOnly(on)
+            }
+            SwitchRow {
+                objectName: "countInSwitch"
+                title: L10n.tr.countInTitle ?? ""
+                subtitle: L10n.tr.countInSubtitle ?? ""
+                checked: drawer.home.countInEnabled
+                onToggled: on => drawer.home._setCountInEnabled(on)
+            }
+
+            Divider {}
+            Button {
+                id: resetButton
+                objectName: "resetButton"
+                Layout.fillWidth: true
+                focusPolicy: Qt.NoFocus
+                enabled: !drawer.home.trainerRunning
+                onClicked: drawer.home._resetToDefaults()
+                background: Rectangle {
+                    radius: height / 2
+                    color: resetButton.down ? Qt.rgba(1, 0.7, 0.67, 0.12) : "transparent"
+                    border.width: 1
+                    border.color: drawer.errorColor
+                    opacity: resetButton.enabled ? 1 : 0.38
+                }
+                contentItem: Row {
+                    spacing: 8
+                    opacity: resetButton.enabled ? 1 : 0.38
+                    ControlsIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18
+                        height: 18
+                        name: "restart"
+                        color: drawer.errorColor
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L10n.tr.resetDefaults ?? ""
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: drawer.errorColor
+                    }
+                }
+                implicitHeight: 44
+            }
+
+            Divider {}
+            SectionHeading {
+                iconName: "globe"
+                text: L10n.tr.languageTitle ?? ""
+            }
+            ComboBox {
+                objectName: "languageSelector"
+                Layout.fillWidth: true
+                focusPolicy: Qt.NoFocus
+                model: [L10n.tr.languageSystem ?? "", "English", "简体中文", "繁體中文", "日本語",
+                    "한국어", "Español", "Français", "Deutsch", "Português", "Русский", "Italiano",
+                    "Bahasa Indonesia"]
+                readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
+                currentIndex: chosenIndex
+                onActivated: index => {
+                    L10n.chooseLanguage(drawer.languageTags[index])
+                    currentIndex = Qt.binding(() => chosenIndex)
+                }
+            }
+            Item {
+                implicitHeight: 8
+            }
+        }
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        Layout.bottomMargin: 4
+        implicitHeight: 1
+        color: Theme.outlineVariant
+    }
+
+    component SectionHeading: RowLayout {
+        id: heading
+        property string iconName
+        property string text
+        spacing: 8
+        ControlsIcon {
+            width: 20
+            height: 20
+            name: heading.iconName
+            color: Theme.textOnSurface
+        }
+        Text {
+            Layout.fillWidth: true
+            text: heading.text
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: Theme.textOnSurface
+        }
+    }
+
+    component TimbreSelector: ColumnLayout {
+        id: selector
+        property string label
+        property int current
+        signal chosen(int index)
+        Layout.fillWidth: true
+        spacing: 2
+        Text {
+            text: selector.label
+            font.pixelSize: 12
+            color: Theme.outline
+        }
+        ComboBox {
+            Layout.fillWidth: true
+            focusPolicy: Qt.NoFocus
+            model: drawer.home.timbreItems
+            currentIndex: selector.current
+            onActivated: index => {
+                selector.chosen(index)
+                currentIndex = Qt.binding(() => selector.current)
+            }
+        }
+    }
+
+    component SwitchRow: RowLayout {
+        id: switchRow
+        property string title
+        property string subtitle
+        property bool checked
+        signal toggled(bool on)
+        Layout.fillWidth: true
+        spacing: 8
+        opacity: enabled ? 1 : 0.38
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: switchRow.title
+                wrapMode: Text.Wrap
+                font.pixelSize: 15
+                color: Theme.textOnSurface
+            }
+            Text {
+                Layout.fillWidth: true
+                text: switchRow.subtitle
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.outline
+            }
+        }
+        Switch {
+            objectName: "switch"
+            focusPolicy: Qt.NoFocus
+            // The state decides; the switch only shows it.
+            checkable: false
+            checked: switchRow.checked
+            onClicked: switchRow.toggled(!switchRow.checked)
+        }
+    }
+}

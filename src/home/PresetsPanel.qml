@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Taktora
+
+// The five preset slots of one kind: load by the slot's text, save over it, or empty it.
+Popup {
+    id: panel
+    required property HomePageState home
+    required property bool trainer
+    readonly property var labels: trainer ? home.trainerPresetLabels : home.metroPresetLabels
+    readonly property bool locked: home.trainerRunning
+    readonly property color errorColor: "#FFB4AB"
+
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
+    padding: 14
+    background: Rectangle {
+        radius: 12
+        color: Theme.surfaceContainerHigh
+        border.width: 1
+        border.color: Theme.outlineVariant
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            spacing: 8
+            HomeIcon {
+                width: 20
+                height: 20
+                name: "list"
+                color: Theme.primary
+            }
+            Text {
+                text: L10n.tr.presetsTitle ?? ""
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: Theme.textOnSurface
+            }
+        }
+        Item {
+            implicitHeight: 6
+        }
+        Repeater {
+            model: 5
+            RowLayout {
+                id: row
+                required property int index
+                readonly property string label: panel.labels[index] ?? ""
+                readonly property bool filled: label.length > 0
+                objectName: "presetRow" + index
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    Layout.preferredWidth: 18
+                    text: row.index + 1
+                    font.pixelSize: 12
+                    color: Theme.outline
+                }
+                Button {
+                    objectName: "presetLoad"
+                    Layout.fillWidth: true
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    enabled: row.filled && !panel.locked
+                    onClicked: panel.trainer ? panel.home._loadTrainerPreset(row.index)
+                                             : panel.home._loadMetroPreset(row.index)
+                    contentItem: Text {
+                        text: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
+                        font.pixelSize: 13
+                        font.weight: row.filled ? Font.DemiBold : Font.Normal
+                        color: row.filled ? Theme.textOnSurface : Theme.outline
+                        opacity: panel.locked ? 0.5 : 1
+                        elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+                SlotButton {
+                    objectName: "presetSave"
+                    iconName: row.filled ? "saveFilled" : "save"
+                    tip: row.filled ? (L10n.tr.presetOverwrite ?? "") : (L10n.tr.presetSaveHere ?? "")
+                    enabled: !panel.locked
+                    onClicked: panel.trainer ? panel.home._saveTrainerPreset(row.index)
+                                             : panel.home._saveMetroPreset(row.index)
+                }
+                SlotButton {
+                    objectName: "presetDelete"
+                    iconName: "delete"
+                    tip: L10n.tr.presetDelete ?? ""
+                    enabled: row.filled && !panel.locked
+                    onClicked: panel.home._deletePreset(panel.trainer, row.index)
+                }
+            }
+        }
+        Text {
+            objectName: "presetsLockedNote"
+            visible: panel.locked
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            text: L10n.tr.optionsLockedInPractice ?? ""
+            wrapMode: Text.Wrap
+            font.pixelSize: 11
+            color: panel.errorColor
+        }
+    }
+
+    component SlotButton: ToolButton {
+        id: button
+        property string iconName
+        property string tip
+        focusPolicy: Qt.NoFocus
+        implicitWidth: 32
+        implicitHeight: 32
+        contentItem: Item {
+            ControlsIcon {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                name: button.iconName
+                color: Theme.textOnSurface
+                opacity: button.enabled ? 0.85 : 0.3
+            }
+        }
+        ToolTip.text: tip
+        ToolTip.visible: hovered && tip.length > 0
+        ToolTip.delay: 600
+    }
+}

@@ -1,0 +1,178 @@
+// Volume and click sounds, the drawer's switches, the reset and the way to the tuner.
+#include "home_page_state.h"
+#include "platform/platform_services.h"
+#include "shell/locale_controller.h"
+#include "shell/localizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+
+constexpr int voiceRestartDelayMs = 150;
+
+double unit(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+QString timbreLabel(const AppLocalizations &l10n, ClickTimbre timbre)
+{
+    switch (timbre) {
+    case ClickTimbre::beepHigh:
+        return l10n.timbreBeepHigh();
+    case ClickTimbre::beepMid:
+        return l10n.timbreBeepMid();
+    case ClickTimbre::beepLow:
+        return l10n.timbreBeepLow();
+    case ClickTimbre::wood:
+        return l10n.timbreWood();
+    case ClickTimbre::tick:
+        return l10n.timbreTick();
+    }
+    return {};
+}
+
+} // namespace
+
+void HomePageState::_initControls()
+{
+    connect(this, &HomePageState::settingsChanged, this, &HomePageState::volumeTextsChanged);
+    connect(this, &HomePageState::textsChanged, this, &HomePageState::volumeTextsChanged);
+    // The trainer slots' minute texts follow the interface language.
+    connect(this, &HomePageState::textsChanged, this, &HomePageState::presetsChanged);
+}
+
+QString HomePageState::volumeText(double value)
+{
+    if (value <= 0.001)
+        return Localizer::instance()->catalog().mutedLabel();
+    return QString::number(std::lround(value * 100.0)) + QLatin1Char('%');
+}
+
+QStringList HomePageState::timbreItems() const
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    QStringList items;
+    for (ClickTimbre timbre : allClickTimbres)
+        items << timbreLabel(l10n, timbre);
+    return items;
+}
+
+QObject *HomePageState::audioEngine() const
+{
+    return m_services.player ? m_services.player->engineObject() : nullptr;
+}
+
+void HomePageState::_scheduleVoiceRestart()
+{
+    // One restart at the end of a drag, not one per step.
+    if (_isPlaying || _practicePlan)
+        _restartTimer->start(voiceRestartDelayMs);
+}
+
+void HomePageState::_setMasterVolume(double value)
+{
+    const double v = unit(value);
+    if (v == _masterVolume)
+        return;
+    _updateSetting([this, v] { _masterVolume = v; });
+    m_services.player->setMasterVolume(_masterVolume);
+}
+
+void HomePageState::_setCategoryVolume(int voice, double value)
+{
+    double *target = voice == 0   ? &_volAccent
+                     : voice == 1 ? &_volNormal
+                     : voice == 2 ? &_volSub
+                                  : nullptr;
+    const double v = unit(value);
+    if (!target || *target == v)
+        return;
+    _updateSetting([target, v] { *target = v; });
+    _scheduleVoiceRestart();
+}
+
+void HomePageState::_setTimbre(int voice, int timbre)
+{
+    ClickTimbre *target = voice == 0   ? &_soundAccent
+                          : voice == 1 ? &_soundNormal
+                          : voice == 2 ? &_soundSub
+                                       : nullptr;
+    if (!target || timbre < 0 || timbre >= static_cast<int>(allClickTimbres.size()))
+        return;
+    const ClickTimbre chosen = allClickTimbres[static_cast<std::size_t>(timbre)];
+    _updateSetting([target, chosen] { *target = chosen; });
+    _scheduleVoiceRestart();
+    // While sound plays the choice is heard through the restarted audio instead.
+    if (!_isPlaying && !_practicePlan)
+        m_services.player->playOnce(ClickSynth::buildPreviewWav(chosen), {});
+}
+
+void HomePageState::_setFlashEnabled(bool on)
+{
+    if (on != _flashEnabled)
+        _updateSetting([this, on] { _flashEnabled = on; });
+}
+
+void HomePageState::_setFlashAccentOnly(bool on)
+{
+    // Inert while the flash is off; the value is kept.
+    if (_flashEnabled && on != _flashAccentOnly)
+        _updateSetting([this, on] { _flashAccentOnly = on; });
+}
+
+void HomePageState::_setCountInEnabled(bool on)
+{
+    if (on != _countInEnabled)
+        _updateSetting([this, on] { _countInEnabled = on; });
+}
+
+void HomePageState::_resetToDefaults()
+{
+    if (_practicePlan)
+        return;
+    PlatformServices::instance().preferences().clear();
+    _applySettings([this] {
+        _bpm = 120;
+        _timeSignature = TimeSignature::fourFour;
+        _subdivision = Subdivision::quarter;
+        _flashEnabled = false;
+        _flashAccentOnly = false;
+        _countInEnabled = true;
+        _practiceMinutes = 5;
+        _practiceRange = {60.0, 120.0};
+        _smoothness = 0.5;
+        _masterVolume = 1.0;
+        _volAccent = 1.0;
+        _volNormal = 1.0;
+        _volSub = 1.0;
+        _soundAccent = ClickTimbre::beepHigh;
+        _soundNormal = ClickTimbre::beepMid;
+        _soundSub = ClickTimbre::beepLow;
+        _alwaysOnTop = false;
+    });
+    // What is shown is what is stored: the store no longer holds any preset.
+    for (auto &slot : _metroPresets)
+        slot.clear();
+    for (auto &slot : _trainerPresets)
+        slot.clear();
+    emit presetsChanged();
+    m_services.player->setMasterVolume(_masterVolume);
+    if (WindowController *window = PlatformServices::instance().windowController())
+        window->setAlwaysOnTop(false);
+    LocaleController::instance()->saveLocaleOverride(std::nullopt);
+}
+
+void HomePageState::_openTuner()
+{
+    if (_practicePlan)
+        return;
+    // Requests to the engine run in order, so the tuner's sounds come after this stop.
+    _stopAllPlayback();
+    emit tunerRequested();
+}
+
+} // namespace taktora

@@ -1,0 +1,266 @@
+// The five metronome and five trainer preset slots: listing, saving, loading and storing them.
+#include "home_page_state.h"
+#include "platform/platform_services.h"
+#include "shell/localizer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A stored number (never a text, boolean or anything else) as written by a save.
+std::optional<double> numberAt(const QVariantMap &slot, const QString &key)
+{
+    const auto it = slot.constFind(key);
+    if (it == slot.constEnd())
+        return std::nullopt;
+    switch (it->typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: {
+        const double value = it->toDouble();
+        if (!std::isfinite(value))
+            return std::nullopt;
+        return value;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Truncated towards zero and kept inside int before any clamp.
+std::optional<int> intAt(const QVariantMap &slot, const QString &key)
+{
+    const auto value = numberAt(slot, key);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(std::trunc(*value), -1e9, 1e9));
+}
+
+std::optional<QString> textAt(const QVariantMap &slot, const QString &key)
+{
+    const auto it = slot.constFind(key);
+    if (it == slot.constEnd() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+template <typename Enum>
+std::optional<Enum> enumAt(const QVariantMap &slot, const QString &key,
+                           std::optional<Enum> (*fromName)(std::string_view))
+{
+    const auto text = textAt(slot, key);
+    if (!text)
+        return std::nullopt;
+    const QByteArray utf8 = text->toUtf8();
+    return fromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+int roundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+// A real written with a decimal point even when whole: 1.0, 0.5, 0.0.
+QString realText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString jsonText(const QVariant &value)
+{
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    // A lone value is printed through a one-element array, then unwrapped.
+    QJsonArray array{json};
+    QByteArray text = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(text.mid(1, text.size() - 2));
+}
+
+// Compact JSON with the known keys first, in the order a save writes them; keys a save never
+// writes are kept after them so nothing stored is lost.
+QString slotText(const QVariantMap &slot, const QStringList &order, const QString &realKey)
+{
+    if (slot.isEmpty())
+        return {};
+    QStringList fields;
+    auto field = [&](const QString &key, const QVariant &value) {
+        QString text;
+        const bool whole = value.typeId() == QMetaType::Double && std::isfinite(value.toDouble()) &&
+                           value.toDouble() == std::trunc(value.toDouble()) &&
+                           std::abs(value.toDouble()) < 1e15;
+        if (key == realKey && numberAt(slot, key))
+            text = realText(value.toDouble());
+        else if (whole && order.contains(key))
+            text = QString::number(static_cast<long long>(value.toDouble()));
+        else
+            text = jsonText(value);
+        fields << jsonText(key) + QLatin1Char(':') + text;
+    };
+    for (const QString &key : order) {
+        const auto it = slot.constFind(key);
+        if (it != slot.constEnd())
+            field(key, *it);
+    }
+    for (auto it = slot.constBegin(); it != slot.constEnd(); ++it) {
+        if (!order.contains(it.key()))
+            field(it.key(), it.value());
+    }
+    return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub")};
+const QStringList trainerOrder{QStringLiteral("min"), QStringLiteral("start"),
+                               QStringLiteral("end"), QStringLiteral("smooth")};
+
+QString numberShown(const QVariantMap &slot, const QString &key, int fallback)
+{
+    return QString::number(intAt(slot, key).value_or(fallback));
+}
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < 5;
+}
+
+} // namespace
+
+QStringList HomePageState::metroPresetLabels() const
+{
+    QStringList labels;
+    for (const QVariantMap &slot : _metroPresets) {
+        if (slot.isEmpty()) {
+            labels << QString();
+            continue;
+        }
+        const auto ts = enumAt(slot, QStringLiteral("ts"), &timeSignatureFromName);
+        const auto sub = enumAt(slot, QStringLiteral("sub"), &subdivisionFromName);
+        const auto bpm = intAt(slot, QStringLiteral("bpm"));
+        labels << (bpm ? QString::number(*bpm) : QStringLiteral("?")) + QStringLiteral(" BPM · ") +
+                      (ts ? fromUtf8(label(*ts)) : QString()) + QLatin1Char(' ') +
+                      (sub ? fromUtf8(label(*sub)) : QString());
+    }
+    return labels;
+}
+
+QStringList HomePageState::trainerPresetLabels() const
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    QStringList labels;
+    for (const QVariantMap &slot : _trainerPresets) {
+        if (slot.isEmpty()) {
+            labels << QString();
+            continue;
+        }
+        labels << numberShown(slot, QStringLiteral("start"), 60) + QStringLiteral(" → ") +
+                      numberShown(slot, QStringLiteral("end"), 120) + QStringLiteral(" BPM · ") +
+                      l10n.minutesValue(intAt(slot, QStringLiteral("min")).value_or(5));
+    }
+    return labels;
+}
+
+void HomePageState::_persistPresets()
+{
+    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    QStringList metro;
+    for (const QVariantMap &slot : _metroPresets)
+        metro << slotText(slot, metroOrder, QString());
+    QStringList trainer;
+    for (const QVariantMap &slot : _trainerPresets)
+        trainer << slotText(slot, trainerOrder, QStringLiteral("smooth"));
+    prefs.setStringList(QStringLiteral("metroPresets"), metro);
+    prefs.setStringList(QStringLiteral("trainerPresets"), trainer);
+    prefs.sync();
+}
+
+void HomePageState::_saveMetroPreset(int slot)
+{
+    if (_practicePlan || !validSlot(slot))
+        return;
+    QVariantMap preset;
+    preset.insert(QStringLiteral("bpm"), _bpm);
+    preset.insert(QStringLiteral("ts"), fromUtf8(name(_timeSignature)));
+    preset.insert(QStringLiteral("sub"), fromUtf8(name(_subdivision)));
+    _metroPresets[static_cast<std::size_t>(slot)] = preset;
+    emit presetsChanged();
+    _persistPresets();
+}
+
+void HomePageState::_saveTrainerPreset(int slot)
+{
+    if (_practicePlan || !validSlot(slot))
+        return;
+    QVariantMap preset;
+    preset.insert(QStringLiteral("min"), _practiceMinutes);
+    preset.insert(QStringLiteral("start"), roundHalfAway(_practiceRange.first));
+    preset.insert(QStringLiteral("end"), roundHalfAway(_practiceRange.second));
+    preset.insert(QStringLiteral("smooth"), _smoothness);
+    _trainerPresets[static_cast<std::size_t>(slot)] = preset;
+    emit presetsChanged();
+    _persistPresets();
+}
+
+void HomePageState::_deletePreset(bool trainer, int slot)
+{
+    if (_practicePlan || !validSlot(slot))
+        return;
+    auto &presets = trainer ? _trainerPresets : _metroPresets;
+    if (presets[static_cast<std::size_t>(slot)].isEmpty())
+        return;
+    presets[static_cast<std::size_t>(slot)].clear();
+    emit presetsChanged();
+    _persistPresets();
+}
+
+void HomePageState::_loadMetroPreset(int slot)
+{
+    if (_practicePlan || !validSlot(slot) ||
+        _metroPresets[static_cast<std::size_t>(slot)].isEmpty())
+        return;
+    const QVariantMap preset = _metroPresets[static_cast<std::size_t>(slot)];
+    _applySettings([this, &preset] {
+        if (const auto bpm = intAt(preset, QStringLiteral("bpm")))
+            _bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+        if (const auto ts = enumAt(preset, QStringLiteral("ts"), &timeSignatureFromName))
+            _timeSignature = *ts;
+        if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
+            _subdivision = *sub;
+    });
+}
+
+void HomePageState::_loadTrainerPreset(int slot)
+{
+    if (_practicePlan || !validSlot(slot) ||
+        _trainerPresets[static_cast<std::size_t>(slot)].isEmpty())
+        return;
+    const QVariantMap preset = _trainerPresets[static_cast<std::size_t>(slot)];
+    _updateSetting([this, &preset] {
+        if (const auto minutes = intAt(preset, QStringLiteral("min")))
+            _practiceMinutes = std::clamp(*minutes, 1, 30);
+        const int start = std::clamp(intAt(preset, QStringLiteral("start")).value_or(60),
+                                     ClickSynth::minBpm, ClickSynth::maxBpm);
+        const int end = std::clamp(intAt(preset, QStringLiteral("end")).value_or(120),
+                                   ClickSynth::minBpm, ClickSynth::maxBpm);
+        _practiceRange = {static_cast<double>(start), static_cast<double>(std::max(start, end))};
+        _smoothness =
+            std::clamp(numberAt(preset, QStringLiteral("smooth")).value_or(0.5), 0.0, 1.0);
+    });
+}
+
+} // namespace taktora

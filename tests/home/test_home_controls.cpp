@@ -1,0 +1,225 @@
+// Volume and click sounds, the drawer's switches and language, the reset and the way to the
+// tuner, with time, sound and the store replaced by fakes.
+#include "controls_harness.h"
+#include "shell/localizer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::test;
+using Kind = FakePlayer::Request::Kind;
+
+class TestHomeControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
+    void volumeText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "Muted";
+        QTest::newRow("at the mute line") << 0.001 << "Muted";
+        QTest::newRow("just above it") << 0.003 << "0%";
+        QTest::newRow("half rounds up") << 0.125 << "13%";
+        QTest::newRow("step") << 0.7 << "70%";
+        QTest::newRow("full") << 1.0 << "100%";
+    }
+    void volumeText()
+    {
+        QFETCH(double, value);
+        QTEST(HomePageState::volumeText(value), "text");
+        ControlsHarness h;
+        h.state->_setMasterVolume(value);
+        QTEST(h.state->masterVolumeText(), "text");
+    }
+
+    // A voice slider while stopped stores the value and starts no sound; a release writes it.
+    void voiceVolumeWhileStopped()
+    {
+        ControlsHarness h;
+        h.state->_setCategoryVolume(1, 0.3);
+        h.state->_setCategoryVolume(2, 1.7);
+        h.state->_setCategoryVolume(0, -1.0);
+        QCOMPARE(h.state->volNormal(), 0.3);
+        QCOMPARE(h.state->volSub(), 1.0);
+        QCOMPARE(h.state->volAccent(), 0.0);
+        QCOMPARE(h.state->volAccentText(), "Muted");
+        QVERIFY(h.state->savePending());
+        h.state->_flushSave();
+        QVERIFY(!h.state->savePending());
+        QCOMPARE(h.store->getDouble("volNormal").value_or(-1.0), 0.3);
+        QCOMPARE(h.store->getDouble("volAccent").value_or(-1.0), 0.0);
+        h.time->advance(1000);
+        QVERIFY(h.player->requests.empty());
+    }
+
+    // A drag while playing gives one restart, 150 ms after its last step.
+    void voiceVolumeWhilePlaying()
+    {
+        ControlsHarness h;
+        h.play();
+        for (double v : {0.9, 0.8, 0.7, 0.6}) {
+            h.state->_setCategoryVolume(0, v);
+            h.time->advance(100);
+        }
+        QCOMPARE(h.player->count(Kind::start), 0);
+        h.time->advance(50);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->last(Kind::start)->measure.accentVolume, 0.6);
+    }
+
+    void masterAppliesAtOnce()
+    {
+        ControlsHarness h;
+        h.play();
+        h.state->_setMasterVolume(0.25);
+        QCOMPARE(h.player->masterVolume, 0.25);
+        h.time->advance(1000);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.store->getDouble("masterVolume").value_or(-1.0), 0.25);
+    }
+
+    void timbrePreviewOrRestart_data()
+    {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<bool>("trainer");
+        QTest::newRow("stopped: preview") << false << false;
+        QTest::newRow("playing: restart") << true << false;
+        QTest::newRow("trainer run: still usable") << false << true;
+    }
+    void timbrePreviewOrRestart()
+    {
+        QFETCH(bool, playing);
+        QFETCH(bool, trainer);
+        ControlsHarness h;
+        if (playing)
+            h.play();
+        if (trainer)
+            HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        h.state->_setTimbre(2, 3);
+        h.state->_setTimbre(5, 1);
+        h.state->_setTimbre(0, 9);
+        QCOMPARE(h.state->soundSub(), ClickTimbre::wood);
+        QCOMPARE(h.state->soundAccent(), ClickTimbre::beepHigh);
+        const bool silent = playing || trainer;
+        QCOMPARE(h.player->count(Kind::once), silent ? 0 : 1);
+        if (!silent)
+            QVERIFY(h.player->last(Kind::once)->wavBytes > 44);
+        h.time->advance(149);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        h.time->advance(1);
+        QCOMPARE(h.player->count(Kind::start), playing ? 1 : 0);
+        if (playing)
+            QCOMPARE(h.player->last(Kind::start)->measure.subTimbre, ClickTimbre::wood);
+        // The volume panel stays usable during a run too.
+        h.state->_setCategoryVolume(1, 0.5);
+        QCOMPARE(h.state->volNormal(), 0.5);
+    }
+
+    void downbeatOnlyNeedsFlash()
+    {
+        ControlsHarness h({{"flashAccentOnly", true}});
+        h.state->_setFlashAccentOnly(false);
+        QVERIFY(h.state->flashAccentOnly());
+        h.state->_setFlashEnabled(true);
+        h.state->_setFlashAccentOnly(false);
+        QVERIFY(!h.state->flashAccentOnly());
+        h.state->_setCountInEnabled(false);
+        QVERIFY(!h.state->countInEnabled());
+        h.state->_flushSave();
+        QVERIFY(h.store->getBool("flashEnabled").value_or(false));
+        QVERIFY(!h.store->getBool("countInEnabled").value_or(true));
+    }
+
+    void languageChoice()
+    {
+        ControlsHarness h;
+        Localizer::instance()->chooseLanguage("zh-Hant");
+        QCOMPARE(h.store->getString("localeOverride").value_or(QString()), QString("zh-Hant"));
+        QCOMPARE(Localizer::instance()->overrideTag(), "zh-Hant");
+        QCOMPARE(Localizer::instance()->languageTag(), "zh-Hant");
+        Localizer::instance()->chooseLanguage("system");
+        QVERIFY(!h.store->contains("localeOverride"));
+        QCOMPARE(Localizer::instance()->overrideTag(), "system");
+    }
+
+    // Playing on: the sound continues with every default 150 ms later; the store is emptied,
+    // the practice log is not.
+    void resetToDefaults()
+    {
+        ControlsHarness h({{"bpm", 200},
+                           {"timeSignature", "sevenEight"},
+                           {"subdivision", "triplet"},
+                           {"soundAccent", "wood"},
+                           {"volSub", 0.2},
+                           {"masterVolume", 0.4},
+                           {"alwaysOnTop", true},
+                           {"tunerInstrument", "bass"},
+                           {"metroPresets", QStringList{R"({"bpm":90})"}}},
+                          PracticeSecondsMap{{"2026-01-01", 600}});
+        Localizer::instance()->chooseLanguage("ja");
+        QVERIFY(h.window->onTop);
+        h.play();
+        h.state->_resetToDefaults();
+
+        QVERIFY(!h.store->contains("tunerInstrument"));
+        QVERIFY(!h.store->contains("localeOverride"));
+        QVERIFY(!h.store->contains("metroPresets"));
+        QCOMPARE(Localizer::instance()->overrideTag(), "system");
+        QVERIFY(!h.window->onTop);
+        QVERIFY(!h.state->alwaysOnTop());
+        QCOMPARE(h.player->masterVolume, 1.0);
+        QCOMPARE(h.state->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
+
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        const MeasureSound m = h.player->last(Kind::start)->measure;
+        QCOMPARE(m.bpm, 120);
+        QCOMPARE(m.beats, 4);
+        QCOMPARE(m.clicks, 1);
+        QCOMPARE(m.accentTimbre, ClickTimbre::beepHigh);
+        QCOMPARE(m.subVolume, 1.0);
+        QVERIFY(h.state->isPlaying());
+
+        h.time->advance(1000);
+        QCOMPARE(h.store->getInt("bpm").value_or(-1), 120);
+        QVERIFY(!h.log->saves.empty());
+        QCOMPARE(h.log->saves.back().value("2026-01-01"), std::int64_t{600});
+    }
+
+    void resetAndTunerLockedDuringRun()
+    {
+        ControlsHarness h({{"bpm", 200}});
+        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
+        h.state->_resetToDefaults();
+        h.state->_openTuner();
+        QCOMPARE(h.state->bpm(), 200);
+        QVERIFY(h.store->contains("bpm"));
+        QCOMPARE(tuner.count(), 0);
+    }
+
+    // The tuner opens on a silent engine and playback stays stopped afterwards.
+    void openTunerStopsPlayback()
+    {
+        ControlsHarness h;
+        h.play();
+        QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
+        h.state->_openTuner();
+        QCOMPARE(tuner.count(), 1);
+        QCOMPARE(h.player->count(Kind::stop), 1);
+        QVERIFY(!h.state->isPlaying());
+        h.time->advance(1000);
+        QCOMPARE(h.player->count(Kind::start), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeControls)
+#include "test_home_controls.moc"

@@ -1,0 +1,205 @@
+// The quick bar's panels and the options drawer bound to the state: what opens, what is locked
+// during a trainer run, and screenshots (saved when TAKTORA_SHOTS is set).
+#include "controls_harness.h"
+#include "quick_test_util.h"
+#include "shell/localizer.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::test;
+
+class TestHomeControlsPage : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<ManualTime> m_time;
+    std::shared_ptr<FakePlayer> m_player;
+    std::unique_ptr<QQuickView> m_view;
+    HomePageState *m_state = nullptr;
+
+    // Items made by a Repeater or shown in a pop-up are found through the item tree.
+    static QQuickItem *findItem(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *item(const QString &name, QQuickItem *within = nullptr)
+    {
+        if (within)
+            return findItem(within, name);
+        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
+            return found;
+        return findItem(m_view->contentItem(), name);
+    }
+    QObject *popup(const char *name) { return m_view->rootObject()->findChild<QObject *>(name); }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF centre =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // The slot row's three buttons: load, save, delete.
+    QList<bool> rowEnabled(int row)
+    {
+        QQuickItem *r = item(QStringLiteral("presetRow%1").arg(row));
+        return {item("presetLoad", r)->isEnabled(), item("presetSave", r)->isEnabled(),
+                item("presetDelete", r)->isEnabled()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+    void init()
+    {
+        PlatformServices::instance().reset();
+        auto prefs = std::make_unique<MemoryPreferenceStore>();
+        prefs->setStringList(QStringLiteral("metroPresets"),
+                             {QStringLiteral(R"({"bpm":96,"ts":"sixEight","sub":"eighth"})"),
+                              QString(),
+                              QStringLiteral(R"({"bpm":140,"ts":"fourFour","sub":"triplet"})")});
+        PlatformServices::instance().setPreferences(std::move(prefs));
+        m_time = std::make_shared<ManualTime>();
+        m_player = std::make_shared<FakePlayer>();
+        HomePageState::setServicesFactory([this] {
+            return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
+        });
+        m_view = loadView("import Taktora\nTaktoraApp {}");
+        QVERIFY(m_view);
+        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
+        QVERIFY(m_state);
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        HomePageState::setServicesFactory({});
+        Localizer::instance()->chooseLanguage(QStringLiteral("system"));
+        PlatformServices::instance().reset();
+    }
+
+    void presetsPanelLoadsAndSaves()
+    {
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_quick_bar"));
+        click(item("presetsItem"));
+        QTRY_VERIFY(popup("presetsPanel")->property("opened").toBool());
+        QCOMPARE(rowEnabled(0), (QList<bool>{true, true, true}));
+        QCOMPARE(rowEnabled(1), (QList<bool>{false, true, false}));
+        QCOMPARE(rowEnabled(4), (QList<bool>{false, true, false}));
+        QVERIFY(!item("presetsLockedNote")->isVisible());
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_presets_panel"));
+
+        click(item("presetLoad", item("presetRow2")));
+        QCOMPARE(m_state->bpm(), 140);
+        QCOMPARE(m_state->subdivision(), Subdivision::triplet);
+        click(item("presetSave", item("presetRow1")));
+        QCOMPARE(rowEnabled(1), (QList<bool>{true, true, true}));
+        click(item("presetDelete", item("presetRow0")));
+        QCOMPARE(rowEnabled(0), (QList<bool>{false, true, false}));
+    }
+
+    void volumePanelShowsValues()
+    {
+        m_state->_setMasterVolume(0.0);
+        m_state->_setCategoryVolume(1, 0.7);
+        click(item("volumeItem"));
+        QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
+        QCOMPARE(item("volumeValue", item("masterRow"))->property("text").toString(), "Muted");
+        QCOMPARE(item("volumeValue", item("normalRow"))->property("text").toString(), "70%");
+        QCOMPARE(item("volumeSlider", item("normalRow"))->property("value").toDouble(), 0.7);
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_volume_panel"));
+    }
+
+    // During a run the tuner, meter and preset buttons ignore taps; volume and the drawer's
+    // sounds, switches and language stay usable, the reset does not.
+    void lockedDuringTrainerRun()
+    {
+        HomeControlsTestPeer::setTrainerRunning(*m_state, true);
+        QSignalSpy tuner(m_state, &HomePageState::tunerRequested);
+        click(item("tunerItem"));
+        click(item("presetsItem"));
+        click(item("timeSignatureItem"));
+        QCOMPARE(tuner.count(), 0);
+        QVERIFY(!popup("presetsPanel")->property("visible").toBool());
+        QVERIFY(!popup("timeSignatureMenu")->property("visible").toBool());
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_quick_bar_locked"));
+        click(item("volumeItem"));
+        QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
+        QMetaObject::invokeMethod(popup("volumePanel"), "close");
+
+        QMetaObject::invokeMethod(popup("presetsPanel"), "open");
+        QTRY_VERIFY(popup("presetsPanel")->property("opened").toBool());
+        for (int row : {0, 1, 2})
+            QCOMPARE(rowEnabled(row), (QList<bool>{false, false, false}));
+        QVERIFY(item("presetsLockedNote")->isVisible());
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_presets_locked"));
+        QMetaObject::invokeMethod(popup("presetsPanel"), "close");
+
+        QMetaObject::invokeMethod(popup("optionsDrawer"), "open");
+        QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
+        QVERIFY(!item("resetButton")->isEnabled());
+        QVERIFY(item("languageSelector")->isEnabled());
+        QVERIFY(item("countInSwitch")->isEnabled());
+        QVERIFY(item("optionsLockedNote")->isVisible());
+    }
+
+    void drawerSwitchesAndLanguage()
+    {
+        click(item("menuButton"));
+        QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
+        // With the flash off the downbeat-only switch is greyed and inert.
+        QQuickItem *accentOnly = item("flashAccentOnlySwitch");
+        QVERIFY(!accentOnly->isEnabled());
+        click(item("switch", accentOnly));
+        QVERIFY(!m_state->flashAccentOnly());
+        click(item("switch", item("flashSwitch")));
+        QVERIFY(m_state->flashEnabled());
+        QTRY_VERIFY(accentOnly->isEnabled());
+        click(item("switch", accentOnly));
+        QVERIFY(m_state->flashAccentOnly());
+        QVERIFY(item("switch", accentOnly)->property("checked").toBool());
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_drawer_en"));
+
+        QQuickItem *selector = item("languageSelector");
+        QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 3));
+        QCOMPARE(
+            PlatformServices::instance().preferences().getString("localeOverride").value_or(""),
+            "zh-Hant");
+        QCOMPARE(Localizer::instance()->languageTag(), "zh-Hant");
+        QTRY_COMPARE(selector->property("currentIndex").toInt(), 3);
+        QTest::qWait(100);
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_drawer_zh_hant"));
+        QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 0));
+        QVERIFY(!PlatformServices::instance().preferences().contains("localeOverride"));
+        QTRY_COMPARE(selector->property("currentIndex").toInt(), 0);
+    }
+
+    void tunerOpensOnStoppedSound()
+    {
+        m_state->_setCountInEnabled(false);
+        m_state->_togglePlay();
+        QVERIFY(m_state->isPlaying());
+        click(item("tunerItem"));
+        QVERIFY(!m_state->isPlaying());
+        auto *stack = m_view->rootObject()->findChild<QQuickItem *>("pageStack");
+        QVERIFY(stack);
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QVERIFY(item("tunerPage"));
+    }
+};
+
+QTEST_MAIN(TestHomeControlsPage)
+#include "test_home_controls_page.moc"

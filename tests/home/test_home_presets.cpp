@@ -1,0 +1,223 @@
+// Preset slots: reading the stored lists, listing, loading with clamps and defaults, saving the
+// exact stored texts, and the lock during a trainer run.
+#include "controls_harness.h"
+#include "shell/localizer.h"
+
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::test;
+using Kind = FakePlayer::Request::Kind;
+
+namespace {
+
+const QString metroKey = QStringLiteral("metroPresets");
+const QString trainerKey = QStringLiteral("trainerPresets");
+const QString m120 = QStringLiteral(R"({"bpm":120,"ts":"fourFour","sub":"quarter"})");
+const QString t5 = QStringLiteral(R"({"min":5,"start":60,"end":120,"smooth":0.5})");
+
+} // namespace
+
+class TestHomePresets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
+    void readsStoredSlots_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("labels");
+        const QString e;
+        QTest::newRow("absent") << QVariant() << QStringList{e, e, e, e, e};
+        QTest::newRow("three texts fill 1-3")
+            << QVariant(QStringList{
+                   m120, QStringLiteral(R"({"bpm":60,"ts":"sevenEight","sub":"triplet"})"), m120})
+            << QStringList{"120 BPM · 4/4 ♩", "60 BPM · 7/8 ♪³", "120 BPM · 4/4 ♩", e, e};
+        QTest::newRow("seven use five") << QVariant(QStringList{e, e, e, e, m120, m120, m120})
+                                        << QStringList{e, e, e, e, "120 BPM · 4/4 ♩"};
+        QTest::newRow("bad texts stay empty")
+            << QVariant(QStringList{"{bpm:1", "[1,2]", "42", "\"text\"", ""})
+            << QStringList{e, e, e, e, e};
+        QTest::newRow("unknown names show nothing")
+            << QVariant(QStringList{QStringLiteral(R"({"bpm":90,"ts":"elevenFour","sub":7})")})
+            << QStringList{"90 BPM ·  ", e, e, e, e};
+        QTest::newRow("not a list") << QVariant(12) << QStringList{e, e, e, e, e};
+    }
+    void readsStoredSlots()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, labels);
+        std::map<QString, QVariant> prefs;
+        if (stored.isValid())
+            prefs[metroKey] = stored;
+        ControlsHarness h(prefs);
+        QCOMPARE(h.state->metroPresetLabels(), labels);
+        QCOMPARE(h.state->trainerPresetLabels(), (QStringList{"", "", "", "", ""}));
+    }
+
+    // Empty slots load and delete nothing and write nothing.
+    void emptySlotsAreInert()
+    {
+        ControlsHarness h({{"bpm", 90}});
+        h.store->writes.clear();
+        for (int i = 0; i < 5; ++i) {
+            h.state->_loadMetroPreset(i);
+            h.state->_loadTrainerPreset(i);
+            h.state->_deletePreset(false, i);
+            h.state->_deletePreset(true, i);
+        }
+        h.state->_loadMetroPreset(7);
+        h.state->_saveMetroPreset(-1);
+        QCOMPARE(h.state->bpm(), 90);
+        QVERIFY(!h.state->savePending());
+        QVERIFY(h.store->writes.isEmpty());
+    }
+
+    void loadsTrainerSlot_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("end");
+        QTest::addColumn<double>("smooth");
+        QTest::addColumn<QString>("label");
+        // The current duration before loading is 7 minutes.
+        QTest::newRow("target below start")
+            << R"({"min":5,"start":150,"end":100,"smooth":0.5})" << 5 << 150.0 << 150.0 << 0.5
+            << "150 → 100 BPM · 5 min";
+        QTest::newRow("no min keeps duration") << R"({"start":80,"end":90,"smooth":0.25})" << 7
+                                               << 80.0 << 90.0 << 0.25 << "80 → 90 BPM · 5 min";
+        QTest::newRow("clamped") << R"({"min":99,"start":5,"end":999,"smooth":3})" << 30 << 20.0
+                                 << 400.0 << 1.0 << "5 → 999 BPM · 99 min";
+        QTest::newRow("truncated") << R"({"min":12.9,"start":99.7,"end":-5})" << 12 << 99.0 << 99.0
+                                   << 0.5 << "99 → -5 BPM · 12 min";
+        QTest::newRow("wrong types as absent")
+            << R"({"min":"ten","start":"x","end":null,"smooth":true})" << 7 << 60.0 << 120.0 << 0.5
+            << "60 → 120 BPM · 5 min";
+    }
+    void loadsTrainerSlot()
+    {
+        QFETCH(QString, slot);
+        ControlsHarness h(
+            {{"practiceMinutes", 7}, {"smoothness", 0.9}, {trainerKey, QStringList{"", slot}}});
+        QTEST(h.state->trainerPresetLabels().at(1), "label");
+        h.state->_loadTrainerPreset(1);
+        QTEST(h.state->practiceMinutes(), "minutes");
+        QTEST(h.state->practiceRange().first, "start");
+        QTEST(h.state->practiceRange().second, "end");
+        QTEST(h.state->smoothness(), "smooth");
+        QVERIFY(h.state->savePending());
+    }
+
+    void loadsMetroSlot_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<TimeSignature>("ts");
+        QTest::addColumn<Subdivision>("sub");
+        // Before loading: 90 BPM, 3/4, eighths.
+        QTest::newRow("all") << R"({"bpm":99.9,"ts":"sevenEight","sub":"triplet"})" << 99
+                             << TimeSignature::sevenEight << Subdivision::triplet;
+        QTest::newRow("clamped, unknown meter") << R"({"bpm":1000,"ts":"bogus"})" << 400
+                                                << TimeSignature::threeFour << Subdivision::eighth;
+        QTest::newRow("wrong types") << R"({"bpm":"fast","ts":4,"sub":"sixteenth"})" << 90
+                                     << TimeSignature::threeFour << Subdivision::sixteenth;
+        QTest::newRow("low") << R"({"bpm":3})" << 20 << TimeSignature::threeFour
+                             << Subdivision::eighth;
+    }
+    void loadsMetroSlot()
+    {
+        QFETCH(QString, slot);
+        ControlsHarness h({{"bpm", 90},
+                           {"timeSignature", "threeFour"},
+                           {"subdivision", "eighth"},
+                           {metroKey, QStringList{"", "", "", "", slot}}});
+        h.state->_loadMetroPreset(4);
+        QTEST(h.state->bpm(), "bpm");
+        QTEST(h.state->timeSignature(), "ts");
+        QTEST(h.state->subdivision(), "sub");
+    }
+
+    void loadWhilePlayingRestartsLater()
+    {
+        ControlsHarness h({{metroKey, QStringList{QStringLiteral(
+                                          R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
+        h.play();
+        h.state->_loadMetroPreset(0);
+        QCOMPARE(h.state->bpm(), 150);
+        h.time->advance(149);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        h.time->advance(1);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 150);
+        QCOMPARE(h.player->last(Kind::start)->measure.beats, 6);
+        QCOMPARE(h.player->last(Kind::start)->measure.clicks, 2);
+    }
+
+    void savesTrainerText_data()
+    {
+        QTest::addColumn<double>("smoothness");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole one") << 1.0 << R"({"min":5,"start":60,"end":120,"smooth":1.0})";
+        QTest::newRow("zero") << 0.0 << R"({"min":5,"start":60,"end":120,"smooth":0.0})";
+        QTest::newRow("half") << 0.5 << R"({"min":5,"start":60,"end":120,"smooth":0.5})";
+        QTest::newRow("shortest form") << 0.3 << R"({"min":5,"start":60,"end":120,"smooth":0.3})";
+    }
+    void savesTrainerText()
+    {
+        QFETCH(double, smoothness);
+        ControlsHarness h({{"smoothness", smoothness}});
+        h.state->_saveTrainerPreset(4);
+        QTEST(h.stored(trainerKey).at(4), "text");
+        QCOMPARE(h.state->trainerPresetLabels().at(4), "60 → 120 BPM · 5 min");
+    }
+
+    // Every change writes both lists; slots read from the store are written back unchanged.
+    void saveAndDeleteRewriteBothLists()
+    {
+        const QString oddTrainer =
+            QStringLiteral(R"({"min":10,"start":70,"end":90,"smooth":1.0,"note":"x"})");
+        ControlsHarness h({{"bpm", 133},
+                           {"timeSignature", "fiveFour"},
+                           {"subdivision", "sixteenth"},
+                           {trainerKey, QStringList{oddTrainer, "junk", t5}}});
+        h.store->writes.clear();
+        h.state->_saveMetroPreset(2);
+        QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
+        const QString saved = QStringLiteral(R"({"bpm":133,"ts":"fiveFour","sub":"sixteenth"})");
+        QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
+        QCOMPARE(h.stored(trainerKey), (QStringList{oddTrainer, "", t5, "", ""}));
+        QCOMPARE(h.state->metroPresetLabels().at(2), "133 BPM · 5/4 ♬");
+
+        h.store->writes.clear();
+        h.state->_deletePreset(true, 0);
+        QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
+        QCOMPARE(h.stored(trainerKey), (QStringList{"", "", t5, "", ""}));
+        QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
+    }
+
+    void lockedDuringTrainerRun()
+    {
+        ControlsHarness h(
+            {{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
+        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        h.store->writes.clear();
+        h.state->_loadMetroPreset(0);
+        h.state->_loadTrainerPreset(0);
+        h.state->_saveMetroPreset(1);
+        h.state->_saveTrainerPreset(1);
+        h.state->_deletePreset(false, 0);
+        h.state->_deletePreset(true, 0);
+        QCOMPARE(h.state->bpm(), 80);
+        QVERIFY(h.store->writes.isEmpty());
+        QCOMPARE(h.state->metroPresetLabels().at(1), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomePresets)
+#include "test_home_presets.moc"

@@ -10,9 +10,11 @@ list(APPEND APP_SOURCES
   home/home_services.h home/home_default_services.cpp
   home/home_page_state.h home/home_page_state.cpp
   home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
+  home/home_tracking.cpp
   home/activity_area.h home/activity_area.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
-  home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml)
+  home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml
+  home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml)
 list(APPEND APP_LIBS taktora_home_logic)

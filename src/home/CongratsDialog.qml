@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Taktora
+
+// The hourly congratulation; closing it changes nothing.
+Dialog {
+    id: dialog
+    objectName: "congratsDialog"
+    required property HomePageState home
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(420, (parent ? parent.width : 460) - 40)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: home.congratsOpen
+    title: home.congratsTitle
+    onClosed: home._closeCongrats()
+
+    Label {
+        width: dialog.availableWidth
+        text: dialog.home.congratsBody
+        wrapMode: Text.Wrap
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "keepGoingButton"
+            text: L10n.tr.congratsButton ?? ""
+            highlighted: true
+            onClicked: dialog.home._closeCongrats()
+        }
+    }
+}

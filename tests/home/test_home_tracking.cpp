@@ -120,7 +120,7 @@ private slots:
         QVERIFY(h.state->isPlaying());
 
         // The congratulation follows the cheer after 600 ms, with the two-hour texts.
-        QVERIFY(!h.state->congratsOpen());
+        QVERIFY(bodies(1).contains(h.state->congratsBody())); // the first hour's, left open
         h.time->advance(600);
         QVERIFY(h.state->congratsOpen());
         QVERIFY(bodies(2).contains(h.state->congratsBody()));

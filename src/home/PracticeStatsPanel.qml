@@ -109,7 +109,6 @@ Popup {
                     color: modelData.emphasised ? Theme.primary : Theme.textOnSurface
                     font.pixelSize: 13
                     font.bold: modelData.emphasised
-                    font.features: { "tnum": 1 }
                 }
             }
         }

@@ -42,7 +42,6 @@ Rectangle {
             objectName: "sessionTime"
             text: chip.home.sessionTime
             font.pixelSize: 14
-            font.features: { "tnum": 1 }
             color: Theme.textOnSurface
             transform: Translate { y: -chip.home.chipTextLift }
         }

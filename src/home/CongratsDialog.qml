@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Taktora
 
 // The hourly congratulation; closing it changes nothing.
@@ -8,6 +9,14 @@ Dialog {
     objectName: "congratsDialog"
     required property HomePageState home
     parent: Overlay.overlay
+    // The overlay sits outside the screen's items, so the theme is given here.
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
+    Material.background: Theme.surfaceContainerHigh
+    Material.foreground: Theme.textOnSurface
+    Overlay.modal: Rectangle {
+        color: "#99000000"
+    }
     anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 460) - 40)
     modal: true

@@ -98,6 +98,22 @@ FocusScope {
 
     ConfettiBurst {
         anchors.fill: parent
-        trigger: 0
+        trigger: home.celebrationCount
+    }
+
+    // Practice-time tracking: the idle question, the hourly congratulation, the statistics page.
+    StillThereDialog {
+        home: home
+    }
+    CongratsDialog {
+        home: home
+    }
+    Component {
+        id: statsPage
+        StatsPage {}
+    }
+    Connections {
+        target: home
+        function onStatsPageRequested() { page.StackView.view?.push(statsPage, { secondsByDay: home.statsSnapshot() }) }
     }
 }

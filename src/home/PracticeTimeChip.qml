@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Taktora
 
-// Today's session time. The statistics panel and the bounce come with practice tracking.
+// Today's session time at the left of the bottom bar. It hops at every half hour of the session
+// and opens the statistics panel.
 Rectangle {
     id: chip
     objectName: "practiceTimeChip"
@@ -14,6 +15,17 @@ Rectangle {
     color: Theme.surfaceContainerHigh
     border.width: 1
     border.color: Theme.outlineVariant
+    transform: Scale {
+        origin.x: 0
+        origin.y: chip.height
+        xScale: chip.home.chipScale
+        yScale: chip.home.chipScale
+    }
+
+    FrameAnimation {
+        running: chip.home.chipBouncing
+        onTriggered: chip.home._onBounceFrame()
+    }
 
     RowLayout {
         id: row
@@ -24,19 +36,29 @@ Rectangle {
             height: 18
             name: "timer"
             color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
+            transform: Translate { y: -chip.home.chipIconLift }
         }
         Text {
             objectName: "sessionTime"
             text: chip.home.sessionTime
             font.pixelSize: 14
             color: Theme.textOnSurface
+            transform: Translate { y: -chip.home.chipTextLift }
         }
     }
 
     HoverHandler {
         id: hover
     }
+    TapHandler {
+        onTapped: chip.home._toggleStatsPanel()
+    }
     ToolTip.text: L10n.tr.statsTitle ?? ""
-    ToolTip.visible: hover.hovered && ToolTip.text.length > 0
+    ToolTip.visible: hover.hovered && ToolTip.text.length > 0 && !panel.visible
     ToolTip.delay: 600
+
+    PracticeStatsPanel {
+        id: panel
+        home: chip.home
+    }
 }

@@ -59,6 +59,7 @@ public:
         whenDone(m_engine.playOnce(std::move(wav)), std::move(done));
     }
     void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
+    void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
     std::int64_t heardMicros() const override { return m_engine.soundingElapsedUs(); }

@@ -33,6 +33,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
     _initControls();
+    connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::statsRowsChanged);
 }
 
 HomePageState::~HomePageState()

@@ -78,6 +78,19 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList subdivisionItems READ subdivisionItems NOTIFY textsChanged)
 
     // -- Practice-time tracking (home_tracking.cpp).
+    // The chip's hop: its parts' lift in pixels and its scale (about the bottom-left corner).
+    Q_PROPERTY(bool chipBouncing READ chipBouncing NOTIFY chipBounceChanged)
+    Q_PROPERTY(double chipIconLift READ chipIconLift NOTIFY chipBounceChanged)
+    Q_PROPERTY(double chipTextLift READ chipTextLift NOTIFY chipBounceChanged)
+    Q_PROPERTY(double chipScale READ chipScale NOTIFY chipBounceChanged)
+    Q_PROPERTY(int celebrationCount READ celebrationCount NOTIFY celebrationCountChanged)
+    Q_PROPERTY(bool askingStillThere READ askingStillThere NOTIFY askingStillThereChanged)
+    Q_PROPERTY(bool congratsOpen READ congratsOpen NOTIFY congratsChanged)
+    Q_PROPERTY(QString congratsTitle READ congratsTitle NOTIFY congratsChanged)
+    Q_PROPERTY(QString congratsBody READ congratsBody NOTIFY congratsChanged)
+    Q_PROPERTY(bool statsPanelOpen READ statsPanelOpen NOTIFY statsPanelOpenChanged)
+    // The panel's rows: {label, value, emphasised}; empty before the clock exists.
+    Q_PROPERTY(QVariantList statsRows READ statsRows NOTIFY statsRowsChanged)
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     // Slot texts; an empty text is an empty slot.
@@ -179,6 +192,34 @@ public:
     void _setPracticeEnd(int value);
 
     // -- Practice-time tracking (home_tracking.cpp).
+    bool chipBouncing() const { return _chipBouncing; }
+    double chipIconLift() const;
+    double chipTextLift() const;
+    double chipScale() const;
+    int celebrationCount() const { return _celebrationCount; }
+    bool askingStillThere() const { return _askingStillThere; }
+    bool congratsOpen() const { return m_congratsOpen; }
+    QString congratsTitle() const { return m_congratsTitle; }
+    QString congratsBody() const { return m_congratsBody; }
+    bool statsPanelOpen() const { return m_statsPanelOpen; }
+    QVariantList statsRows() const;
+    int lastCongratsIndex() const { return _lastCongratsIndex; }
+
+    Q_INVOKABLE void _toggleStatsPanel();
+    Q_INVOKABLE void _closeStatsPanel();
+    // "Details": closes the panel and asks the screen to push the statistics page.
+    Q_INVOKABLE void _openStatsDetails();
+    // A copy of the practice log for the statistics page (never the live map).
+    Q_INVOKABLE QVariant statsSnapshot() const;
+    // The still-there dialog closed: `stay` only for its button; any other way counts as away.
+    Q_INVOKABLE void _answerStillThere(bool stay);
+    Q_INVOKABLE void _closeCongrats();
+    // Per frame while the chip bounces.
+    Q_INVOKABLE void _onBounceFrame();
+
+    void _askStillThere();
+    void _celebrateHour(int hours);
+    void _startChipBounce();
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     QStringList metroPresetLabels() const;
@@ -237,6 +278,13 @@ signals:
     void textsChanged();
 
     // -- Practice-time tracking (home_tracking.cpp).
+    void chipBounceChanged();
+    void celebrationCountChanged();
+    void askingStillThereChanged();
+    void congratsChanged();
+    void statsPanelOpenChanged();
+    void statsRowsChanged();
+    void statsPageRequested();
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     void presetsChanged();
@@ -272,6 +320,9 @@ private:
     void _onClockTick();
 
     // -- Practice-time tracking (home_tracking.cpp).
+    void _showCongrats(int hours);
+    void _endChipBounce();
+    double bouncePhase() const;
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     void _initControls();
@@ -347,6 +398,23 @@ private:
     QPointer<QObject> m_windowConnection;
 
     // -- Practice-time tracking (home_tracking.cpp).
+    bool _askingStillThere = false;
+    int _ticksSinceSave = 0;
+    std::int64_t _lastSessionSeconds = 0;
+    int _celebrationCount = 0;
+    int _lastCongratsIndex = -1;
+    std::unique_ptr<HomeTimer> _stillThereTimer;
+    std::unique_ptr<HomeTimer> _congratsTimer;
+    int m_pendingCongratsHours = 0;
+    bool m_congratsOpen = false;
+    QString m_congratsTitle;
+    QString m_congratsBody;
+    // The bounce runs from a start time; its phase is read off the clock on each frame.
+    std::unique_ptr<HomeTimer> _bounceTimer;
+    bool _chipBouncing = false;
+    std::int64_t m_bounceStartMicros = 0;
+    double m_bounceValue = 0.0;
+    bool m_statsPanelOpen = false;
 
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
 

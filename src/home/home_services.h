@@ -60,6 +60,8 @@ public:
     virtual void start(const MeasureSound &measure, Done done) = 0;
     virtual void playOnce(WavImage wav, Done done) = 0;
     virtual void stop(Done done = {}) = 0;
+    // A one-shot over whatever sounds, leaving the main voice untouched (the hourly cheer).
+    virtual void playEffect(WavImage wav) = 0;
     virtual void setMasterVolume(double volume) = 0;
     // Stopwatch time since the current voice started; 0 when none sounds.
     virtual std::int64_t elapsedMicros() const = 0;

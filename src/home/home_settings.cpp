@@ -143,19 +143,6 @@ void HomePageState::_touchClock()
         _practiceClock->touch(toTimePoint(m_services.time->nowMicros()));
 }
 
-void HomePageState::_onClockTick()
-{
-    if (!_practiceClock)
-        return;
-    const auto now = toTimePoint(m_services.time->nowMicros());
-    if (_isPlaying || _practicePlan)
-        _practiceClock->touch(now);
-    const auto before = _practiceClock->sessionSeconds();
-    _practiceClock->tick(now);
-    if (_practiceClock->sessionSeconds() != before)
-        emit sessionTimeChanged();
-}
-
 QString HomePageState::sessionTime() const
 {
     const auto seconds = _practiceClock ? _practiceClock->sessionSeconds() : 0;

@@ -11,11 +11,13 @@ list(APPEND APP_SOURCES
   home/home_page_state.h home/home_page_state.cpp
   home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
   home/home_presets.cpp home/home_controls.cpp
+  home/home_tracking.cpp
   home/activity_area.h home/activity_area.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
   home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml
-  home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml home/ControlsIcon.qml)
+  home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml home/ControlsIcon.qml
+  home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

@@ -88,7 +88,8 @@ public:
         {
             start,
             once,
-            stop
+            stop,
+            effect
         } kind;
         MeasureSound measure;
         std::size_t wavBytes = 0;
@@ -110,6 +111,7 @@ public:
         requests.push_back({Request::stop, {}, 0});
         complete(std::move(done));
     }
+    void playEffect(WavImage wav) override { requests.push_back({Request::effect, {}, wav.size()}); }
     void setMasterVolume(double volume) override { masterVolume = volume; }
     std::int64_t elapsedMicros() const override { return elapsedUs; }
     std::int64_t heardMicros() const override { return heardUs; }

@@ -88,6 +88,9 @@ namespace taktora {
     X(statsYearTotal)                                                                              \
     X(statsActiveDays)                                                                             \
     X(statsBestDay)                                                                                \
+    X(statsExport)                                                                                 \
+    X(statsExportDone)                                                                             \
+    X(statsExportFailed)                                                                           \
     X(idleTitle)                                                                                   \
     X(idleBody)                                                                                    \
     X(idleStay)                                                                                    \

@@ -106,6 +106,9 @@ const TextTable &table()
         {statsYearTotal, u"Jahressumme"},
         {statsActiveDays, u"Übungstage"},
         {statsBestDay, u"Bester Tag"},
+        {statsExport, u"CSV exportieren"},
+        {statsExportDone, u"Gespeichert"},
+        {statsExportFailed, u"Die Datei konnte nicht gespeichert werden"},
         {idleTitle, u"Übst du noch?"},
         {idleBody, u"Bist du noch da? Seit einer Stunde keine Aktivität — ich halte gleich den "
                    u"Übungstimer an."},

@@ -107,6 +107,9 @@ const TextTable &table()
         {statsYearTotal, u"Year total"},
         {statsActiveDays, u"Days practiced"},
         {statsBestDay, u"Best day"},
+        {statsExport, u"Export CSV"},
+        {statsExportDone, u"Saved"},
+        {statsExportFailed, u"Could not save the file"},
         {idleTitle, u"Still practicing?"},
         {idleBody, u"Are you still there? No activity for an hour — I'm about to pause the "
                    u"practice timer."},

@@ -106,6 +106,9 @@ const TextTable &table()
         {statsYearTotal, u"Total del año"},
         {statsActiveDays, u"Días de práctica"},
         {statsBestDay, u"Mejor día"},
+        {statsExport, u"Exportar CSV"},
+        {statsExportDone, u"Guardado"},
+        {statsExportFailed, u"No se pudo guardar el archivo"},
         {idleTitle, u"¿Sigues practicando?"},
         {idleBody, u"¿Sigues ahí? Una hora sin actividad — voy a pausar el temporizador de "
                    u"práctica."},

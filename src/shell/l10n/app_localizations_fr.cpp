@@ -108,6 +108,9 @@ const TextTable &table()
         {statsYearTotal, u"Total de l’année"},
         {statsActiveDays, u"Jours de pratique"},
         {statsBestDay, u"Meilleur jour"},
+        {statsExport, u"Exporter en CSV"},
+        {statsExportDone, u"Enregistré"},
+        {statsExportFailed, u"Impossible d'enregistrer le fichier"},
         {idleTitle, u"Toujours en train de jouer\u00A0?"},
         {idleBody, u"Vous êtes toujours là\u00A0? Aucune activité depuis une heure — je vais "
                    u"mettre le minuteur de pratique en pause."},

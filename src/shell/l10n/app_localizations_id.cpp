@@ -104,6 +104,9 @@ const TextTable &table()
         {statsYearTotal, u"Total tahun ini"},
         {statsActiveDays, u"Hari berlatih"},
         {statsBestDay, u"Hari terbaik"},
+        {statsExport, u"Ekspor CSV"},
+        {statsExportDone, u"Tersimpan"},
+        {statsExportFailed, u"Berkas tidak dapat disimpan"},
         {idleTitle, u"Masih berlatih?"},
         {idleBody, u"Masih di sana? Tidak ada aktivitas selama satu jam — pengatur waktu latihan "
                    u"akan segera kujeda."},

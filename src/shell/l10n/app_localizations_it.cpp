@@ -107,6 +107,9 @@ const TextTable &table()
         {statsYearTotal, u"Totale dell’anno"},
         {statsActiveDays, u"Giorni di pratica"},
         {statsBestDay, u"Giorno migliore"},
+        {statsExport, u"Esporta CSV"},
+        {statsExportDone, u"Salvato"},
+        {statsExportFailed, u"Impossibile salvare il file"},
         {idleTitle, u"Ti stai ancora esercitando?"},
         {idleBody, u"Ci sei ancora? Nessuna attività da un’ora — sto per mettere in pausa il "
                    u"timer di pratica."},

@@ -107,6 +107,9 @@ const TextTable &table()
         {statsYearTotal, u"Total do ano"},
         {statsActiveDays, u"Dias praticados"},
         {statsBestDay, u"Melhor dia"},
+        {statsExport, u"Exportar CSV"},
+        {statsExportDone, u"Salvo"},
+        {statsExportFailed, u"Não foi possível salvar o arquivo"},
         {idleTitle, u"Ainda praticando?"},
         {idleBody, u"Você ainda está aí? Nenhuma atividade há uma hora — vou pausar o cronômetro "
                    u"de prática."},

@@ -117,6 +117,9 @@ const TextTable &table()
         {statsYearTotal, u"Итого за год"},
         {statsActiveDays, u"Дней с занятиями"},
         {statsBestDay, u"Лучший день"},
+        {statsExport, u"Экспорт в CSV"},
+        {statsExportDone, u"Сохранено"},
+        {statsExportFailed, u"Не удалось сохранить файл"},
         {idleTitle, u"Всё ещё занимаетесь?"},
         {idleBody, u"Вы ещё здесь? Целый час без активности — сейчас я поставлю таймер занятий "
                    u"на паузу."},

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Taktora
+
+// The hourly congratulation; closing it changes nothing.
+Dialog {
+    id: dialog
+    objectName: "congratsDialog"
+    required property HomePageState home
+    parent: Overlay.overlay
+    // The overlay sits outside the screen's items, so the theme is given here.
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
+    Material.background: Theme.surfaceContainerHigh
+    Material.foreground: Theme.textOnSurface
+    Overlay.modal: Rectangle {
+        color: "#99000000"
+    }
+    anchors.centerIn: parent
+    width: Math.min(420, (parent ? parent.width : 460) - 40)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    visible: home.congratsOpen
+    title: home.congratsTitle
+    onClosed: home._closeCongrats()
+
+    Label {
+        width: dialog.availableWidth
+        text: dialog.home.congratsBody
+        wrapMode: Text.Wrap
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "keepGoingButton"
+            text: L10n.tr.congratsButton ?? ""
+            highlighted: true
+            onClicked: dialog.home._closeCongrats()
+        }
+    }
+}

@@ -1,0 +1,327 @@
+// Practice-time tracking on the main screen, driven by a manual clock: the idle question and its
+// rollback, the half-hour bounce, the hourly celebration and the statistics panel.
+#include "home/home_page_state.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+#include "shell/localizer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <ctime>
+#include <set>
+
+using namespace taktora;
+using namespace taktora::test;
+using Kind = FakePlayer::Request::Kind;
+
+namespace {
+
+constexpr std::int64_t minute = 60'000;
+constexpr std::int64_t hour = 60 * minute;
+
+struct Harness
+{
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
+    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
+    std::unique_ptr<HomePageState> state;
+
+    explicit Harness(PracticeSecondsMap stored = {})
+    {
+        auto &services = PlatformServices::instance();
+        services.reset();
+        services.setPreferences(std::make_unique<MemoryPreferenceStore>());
+        services.setSleepInhibitor(std::make_unique<RecordingInhibitor>());
+        services.setWindowController(std::make_unique<FakeWindow>());
+        log->stored = std::move(stored);
+        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
+        state->setUp();
+    }
+    ~Harness()
+    {
+        state.reset();
+        PlatformServices::instance().reset();
+    }
+
+    std::int64_t session() const { return state->practiceClock()->sessionSeconds(); }
+    std::int64_t day(const char *key) const
+    {
+        return state->practiceClock()->secondsByDay().value(key);
+    }
+};
+
+// What happened during a run, keyed by session seconds at the moment it happened.
+struct Recorder
+{
+    std::vector<std::int64_t> bounces;
+    std::vector<std::int64_t> celebrations;
+    int questions = 0;
+
+    explicit Recorder(Harness &h)
+    {
+        HomePageState *s = h.state.get();
+        QObject::connect(s, &HomePageState::chipBounceChanged, s, [this, &h, s] {
+            if (s->chipBouncing() && (bounces.empty() || bounces.back() != h.session()))
+                bounces.push_back(h.session());
+        });
+        QObject::connect(s, &HomePageState::celebrationCountChanged, s,
+                         [this, &h] { celebrations.push_back(h.session()); });
+        QObject::connect(s, &HomePageState::askingStillThereChanged, s, [this, s] {
+            if (s->askingStillThere())
+                ++questions;
+        });
+    }
+};
+
+QStringList bodies(int hours)
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    return {l10n.congratsBody(hours),  l10n.congratsBody2(hours), l10n.congratsBody3(hours),
+            l10n.congratsBody4(hours), l10n.congratsBody5(hours), l10n.congratsBody6(hours)};
+}
+
+} // namespace
+
+class TestHomeTracking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Day boundaries are local; the manual clock starts at 2026-01-01 00:00 UTC.
+        qputenv("TZ", "UTC");
+        tzset();
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
+    void playingForTwoHoursCelebratesEachHour()
+    {
+        Harness h;
+        Recorder r(h);
+        h.state->_togglePlay();
+        h.time->advance(5000); // past the count-in: the metronome voice is looping
+        const auto startsBefore = h.player->count(Kind::start);
+        const auto stopsBefore = h.player->count(Kind::stop);
+        QCOMPARE(startsBefore, 1);
+        h.time->advance(2 * hour - 5000);
+
+        QCOMPARE(r.questions, 0);
+        QCOMPARE(h.session(), 7200);
+        QCOMPARE(r.bounces, (std::vector<std::int64_t>{1800, 3600, 5400, 7200}));
+        QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600, 7200}));
+        QCOMPARE(h.state->celebrationCount(), 2);
+
+        // The cheer plays over the metronome: its voice is neither stopped nor started again.
+        QCOMPARE(h.player->count(Kind::effect), 2);
+        QCOMPARE(h.player->count(Kind::stop), stopsBefore);
+        QCOMPARE(h.player->count(Kind::start), startsBefore);
+        QVERIFY(h.player->last(Kind::effect)->wavBytes > 44);
+        QVERIFY(h.state->isPlaying());
+
+        // The congratulation follows the cheer after 600 ms, with the two-hour texts.
+        QVERIFY(bodies(1).contains(h.state->congratsBody())); // the first hour's, left open
+        h.time->advance(600);
+        QVERIFY(h.state->congratsOpen());
+        QVERIFY(bodies(2).contains(h.state->congratsBody()));
+        QVERIFY(h.state->congratsTitle().endsWith(QStringLiteral(" \U0001F389")));
+        h.state->_closeCongrats();
+        QVERIFY(!h.state->congratsOpen());
+
+        // The log is asked to be saved about once a minute.
+        h.log->saves.clear();
+        h.time->advance(10 * minute);
+        QVERIFY(h.log->saves.size() >= 9 && h.log->saves.size() <= 11);
+    }
+
+    void bounceEndsAfterFiveSeconds()
+    {
+        Harness h;
+        h.state->_startChipBounce();
+        QCOMPARE(h.state->chipScale(), 1.12);
+        h.time->setExtraMicros(500); // a quarter period: 112.5 ms
+        h.time->advance(112);
+        h.state->_onBounceFrame();
+        QCOMPARE(h.state->chipIconLift(), 3.5);
+        QVERIFY(qAbs(h.state->chipTextLift()) < 1e-9);
+        QVERIFY(qAbs(h.state->chipScale() - 1.17) < 1e-9);
+        // A second mark restarts the five seconds.
+        h.time->advance(3000);
+        h.state->_startChipBounce();
+        h.time->advance(4000);
+        QVERIFY(h.state->chipBouncing());
+        h.time->advance(1000);
+        QVERIFY(!h.state->chipBouncing());
+        QCOMPARE(h.state->chipScale(), 1.0);
+        QCOMPARE(h.state->chipIconLift(), 0.0);
+    }
+
+    void idleQuestion_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::newRow("unanswered") << false;
+        QTest::newRow("still here") << true;
+    }
+    void idleQuestion()
+    {
+        QFETCH(bool, stay);
+        Harness h;
+        Recorder r(h);
+        // Activity at start-up only: the question comes at the first tick an hour later.
+        h.time->advance(hour - 15'000);
+        QVERIFY(!h.state->askingStillThere());
+        h.time->advance(15'000);
+        QVERIFY(h.state->askingStillThere());
+        QCOMPARE(h.session(), 3600);
+
+        h.log->saves.clear();
+        if (stay) {
+            h.time->advance(90'000);
+            h.state->_answerStillThere(true);
+            QVERIFY(!h.state->askingStillThere());
+            QCOMPARE(h.session(), 3690);
+            h.time->advance(minute);
+            QCOMPARE(h.session(), 3750);
+            // The time-out of the answered question never fires.
+            h.time->advance(5 * minute);
+            QCOMPARE(h.session(), 4050);
+        } else {
+            h.time->advance(300'000 - 1);
+            QVERIFY(h.state->askingStillThere());
+            h.time->advance(1);
+            QVERIFY(!h.state->askingStillThere());
+            QCOMPARE(h.session(), 0);
+            QCOMPARE(h.day("2026-01-01"), 0);
+            QCOMPARE(h.state->sessionTime(), QStringLiteral("0:00"));
+            h.time->advance(1000);
+            QVERIFY(!h.log->saves.empty());
+            QCOMPARE(h.log->saves.back().value("2026-01-01"), 0);
+            // Counting stays paused, without further questions, until the next activity.
+            h.time->advance(2 * hour);
+            QCOMPARE(h.session(), 0);
+            h.state->_onPointerActivity();
+            h.time->advance(minute);
+            QCOMPARE(h.session(), 60);
+        }
+        QCOMPARE(r.questions, 1);
+    }
+
+    void rollbackAcrossMidnightReachesYesterday()
+    {
+        Harness h;
+        // Paused by the first hour's question; play from 22:00 to 23:10.
+        h.time->advance(22 * hour);
+        QCOMPARE(h.session(), 0);
+        h.state->_onSpacePressed();
+        h.time->advance(70 * minute);
+        h.state->_onSpacePressed();
+        QVERIFY(!h.state->isPlaying());
+        QCOMPARE(h.day("2026-01-01"), 4200);
+
+        // Idle across midnight: asked at 00:10, rolled back at 00:15.
+        h.time->advance(60 * minute);
+        QVERIFY(h.state->askingStillThere());
+        QCOMPARE(h.day("2026-01-02"), 615); // ticks 00:00:00 … 00:10:00
+        h.time->advance(5 * minute);
+        QVERIFY(!h.state->askingStillThere());
+        QCOMPARE(h.day("2026-01-01"), 4200);
+        QCOMPARE(h.day("2026-01-02"), 0);
+        QCOMPARE(h.session(), 4200);
+    }
+
+    void rolledBackSessionCelebratesAgain()
+    {
+        Harness h;
+        Recorder r(h);
+        h.time->advance(10 * minute);
+        h.state->_onPointerActivity();
+        h.time->advance(60 * minute);
+        QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600}));
+        h.time->advance(5 * minute); // the question at 70 min, unanswered until 75 min
+        QCOMPARE(h.session(), 600);
+        h.state->_onPointerActivity();
+        h.time->advance(50 * minute);
+        QCOMPARE(r.bounces, (std::vector<std::int64_t>{1800, 3600, 1800, 3600}));
+        QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600, 3600}));
+        h.time->advance(600);
+        QVERIFY(bodies(1).contains(h.state->congratsBody()));
+    }
+
+    void pluralForms_data()
+    {
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one hour") << 1
+                                  << QStringList{
+                                         "A full hour of practice this session — keep it up!",
+                                         "How are the fingers? A whole hour in — you mean "
+                                         "business!",
+                                         "The strings are smoking — one hour down!",
+                                         "Somewhere a band just got nervous. One full hour!",
+                                         "Muscle memory quietly leveled up. One solid hour!",
+                                         "Pros are just people who made one hour a habit."};
+        QTest::newRow("two hours")
+            << 2
+            << QStringList{"2 hours of practice this session — unstoppable!",
+                           "How are the fingers? 2 hours in — you mean business!",
+                           "The strings are smoking — 2 hours down!",
+                           "Somewhere a band just got nervous. 2 hours!",
+                           "Muscle memory quietly leveled up. 2 solid hours!",
+                           "Pros are just people who made 2 hours a habit."};
+    }
+    void pluralForms()
+    {
+        QFETCH(int, hours);
+        QFETCH(QStringList, expected);
+        QCOMPARE(bodies(hours), expected);
+        // Every celebration shows one of them, never the same body twice in a row.
+        Harness h;
+        QString previous;
+        std::set<int> seen;
+        for (int i = 0; i < 60; ++i) {
+            h.state->_celebrateHour(hours);
+            h.time->advance(600);
+            const QString body = h.state->congratsBody();
+            QVERIFY(expected.contains(body));
+            QVERIFY(body != previous);
+            QCOMPARE(body, expected.at(h.state->lastCongratsIndex()));
+            seen.insert(h.state->lastCongratsIndex());
+            previous = body;
+        }
+        QVERIFY(seen.size() > 1);
+    }
+
+    void statsPanelRows()
+    {
+        // Today has 59 s: shown as 0:00 and not a practised day, so the streak ends yesterday.
+        PracticeSecondsMap stored;
+        stored.set("2025-12-30", 1800);
+        stored.set("2025-12-31", 3600);
+        stored.set("2026-01-01", 59);
+        Harness h(stored);
+        const QVariantList rows = h.state->statsRows();
+        QCOMPARE(rows.size(), 6);
+        const QStringList labels{"This session", "Today",         "This week",
+                                 "This month",   "Daily average", "Streak"};
+        const QStringList values{"0:00", "0:00", "1:30", "0:00", "0:00", "2 days"};
+        for (int i = 0; i < rows.size(); ++i) {
+            const QVariantMap row = rows.at(i).toMap();
+            QCOMPARE(row.value("label").toString(), labels.at(i));
+            QCOMPARE(row.value("value").toString(), values.at(i));
+            QCOMPARE(row.value("emphasised").toBool(), i == 0);
+        }
+
+        // "Details" closes the panel and asks for the page with a copy of the log.
+        QSignalSpy pageRequests(h.state.get(), &HomePageState::statsPageRequested);
+        h.state->_toggleStatsPanel();
+        QVERIFY(h.state->statsPanelOpen());
+        h.state->_openStatsDetails();
+        QVERIFY(!h.state->statsPanelOpen());
+        QCOMPARE(pageRequests.count(), 1);
+        const auto copy = h.state->statsSnapshot().value<PracticeSecondsMap>();
+        QCOMPARE(copy.value("2025-12-31"), 3600);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeTracking)
+#include "test_home_tracking.moc"

@@ -1,0 +1,105 @@
+// The practice-time chip, its panel and the tracking dialogs bound to the main screen's state,
+// with screenshots (saved when TAKTORA_SHOTS is set).
+#include "home/home_page_state.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+#include "quick_test_util.h"
+#include "shell/localizer.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+using namespace taktora;
+using namespace taktora::test;
+
+class TestHomeTrackingPage : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<ManualTime> m_time;
+    std::unique_ptr<QQuickView> m_view;
+    HomePageState *m_state = nullptr;
+
+    QObject *find(const char *name) { return m_view->rootObject()->findChild<QObject *>(name); }
+    void click(const char *name)
+    {
+        auto *item = qobject_cast<QQuickItem *>(find(name));
+        QVERIFY(item);
+        QVERIFY(item->isVisible());
+        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+    void init()
+    {
+        PlatformServices::instance().reset();
+        PlatformServices::instance().setPreferences(std::make_unique<MemoryPreferenceStore>());
+        m_time = std::make_shared<ManualTime>();
+        auto log = std::make_shared<FakePracticeLog>();
+        log->stored.set("2025-12-30", 2400);
+        log->stored.set("2025-12-31", 3900);
+        HomePageState::setServicesFactory([this, log] {
+            return HomeServices{m_time, std::make_shared<FakePlayer>(), log};
+        });
+        m_view = loadView("import Taktora\nTaktoraApp {}");
+        QVERIFY(m_view);
+        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
+        QVERIFY(m_state);
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_time->advance(47 * 60'000);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        HomePageState::setServicesFactory({});
+        PlatformServices::instance().reset();
+    }
+
+    // The chip opens the panel; "Details" closes it and pushes the statistics page.
+    void chipOpensPanelAndDetails()
+    {
+        click("practiceTimeChip");
+        QTRY_VERIFY(find("statsPanel")->property("opened").toBool());
+        QVERIFY(m_state->statsPanelOpen());
+        grabAndMaybeSave(*m_view, QStringLiteral("tracking_panel"));
+        auto *stack = find("pageStack");
+        QVERIFY(stack);
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        click("statsDetails");
+        QTRY_VERIFY(!find("statsPanel")->property("visible").toBool());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+    }
+
+    void stillThereButtonKeepsCounting()
+    {
+        m_state->_askStillThere();
+        QTRY_VERIFY(find("stillThereDialog")->property("opened").toBool());
+        grabAndMaybeSave(*m_view, QStringLiteral("tracking_idle"));
+        const auto session = m_state->practiceClock()->sessionSeconds();
+        click("stillHereButton");
+        QTRY_VERIFY(!find("stillThereDialog")->property("visible").toBool());
+        QVERIFY(!m_state->askingStillThere());
+        QCOMPARE(m_state->practiceClock()->sessionSeconds(), session);
+        QVERIFY(m_state->practiceClock()->running());
+    }
+
+    void celebrationShowsDialogWithConfetti()
+    {
+        m_state->_celebrateHour(1);
+        m_time->advance(600);
+        QTRY_VERIFY(find("congratsDialog")->property("opened").toBool());
+        QTest::qWait(350); // confetti in flight
+        grabAndMaybeSave(*m_view, QStringLiteral("tracking_congrats"));
+        click("keepGoingButton");
+        QTRY_VERIFY(!m_state->congratsOpen());
+    }
+};
+
+QTEST_MAIN(TestHomeTrackingPage)
+#include "test_home_tracking_page.moc"

@@ -11,8 +11,6 @@ namespace taktora {
 
 namespace {
 
-constexpr int voiceRestartDelayMs = 150;
-
 double unit(double value)
 {
     return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
@@ -64,13 +62,6 @@ QStringList HomePageState::timbreItems() const
 QObject *HomePageState::audioEngine() const
 {
     return m_services.player ? m_services.player->engineObject() : nullptr;
-}
-
-void HomePageState::_scheduleVoiceRestart()
-{
-    // One restart at the end of a drag, not one per step.
-    if (_isPlaying || _practicePlan)
-        _restartTimer->start(voiceRestartDelayMs);
 }
 
 void HomePageState::_setMasterVolume(double value)

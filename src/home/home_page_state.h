@@ -327,7 +327,6 @@ private:
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     void _initControls();
     void _persistPresets();
-    void _scheduleVoiceRestart();
     // Tests stand in for a trainer run through it.
     friend struct HomeControlsTestPeer;
 

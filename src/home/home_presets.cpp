@@ -70,11 +70,6 @@ std::optional<Enum> enumAt(const QVariantMap &slot, const QString &key,
     return fromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-int roundHalfAway(double value)
-{
-    return static_cast<int>(std::lround(value));
-}
-
 // A real written with a decimal point even when whole: 1.0, 0.5, 0.0.
 QString realText(double value)
 {

@@ -44,10 +44,10 @@ RowLayout {
         }
     }
 
-    // Compact mode, always-on-top and the options drawer arrive with their features.
     WindowButton {
         objectName: "miniButton"
         iconName: "pip"
+        onClicked: bar.home._enterMini()
         tip: L10n.tr.tooltipMiniWindow ?? ""
     }
     WindowButton {
@@ -55,6 +55,7 @@ RowLayout {
         iconName: "pin"
         tip: L10n.tr.tooltipAlwaysOnTop ?? ""
         on: bar.home.alwaysOnTop
+        onClicked: bar.home._toggleAlwaysOnTop()
     }
     WindowButton {
         objectName: "menuButton"

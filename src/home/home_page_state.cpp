@@ -31,6 +31,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     _saveTimer = time.createTimer([this] { _saveNow(); });
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
+    _setUpMini();
 }
 
 HomePageState::~HomePageState()

@@ -132,9 +132,9 @@ QString HomePageState::miniTrainerCaptionFor(const MiniTrainerInfo &info)
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     if (info.countingIn)
         return l10n.practiceCountInBanner();
-    return l10n.practiceStageShort(info.stepIndex + 1, info.stages,
-                                   QString::fromStdString(mini::formatSeconds(
-                                       info.remainingSeconds))) +
+    return l10n.practiceStageShort(
+               info.stepIndex + 1, info.stages,
+               QString::fromStdString(mini::formatSeconds(info.remainingSeconds))) +
            QStringLiteral(" · %1/%2").arg(info.measuresLeft).arg(info.bars);
 }
 

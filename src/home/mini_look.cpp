@@ -19,8 +19,7 @@ LampRow lampRow(int beats)
     return {diameter, beats <= 6 ? 10.0 : 5.0, 1.3 * diameter};
 }
 
-LampLook lampLook(int index, int currentBeat, bool secondaryAccent, double diameter,
-                  double level)
+LampLook lampLook(int index, int currentBeat, bool secondaryAccent, double diameter, double level)
 {
     level = std::clamp(level, 0.0, 1.0);
     LampLook look;

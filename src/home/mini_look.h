@@ -39,8 +39,7 @@ struct LampLook
 };
 
 // Lamp `index` of the measure while beat `currentBeat` is lit (-1: none) at flash `level` 0…1.
-LampLook lampLook(int index, int currentBeat, bool secondaryAccent, double diameter,
-                  double level);
+LampLook lampLook(int index, int currentBeat, bool secondaryAccent, double diameter, double level);
 
 // `from` moved toward `to` by t (0…1), channel by channel, rounded.
 std::uint32_t mix(std::uint32_t from, std::uint32_t to, double t);

@@ -68,7 +68,8 @@ struct Harness
     {
         auto &services = PlatformServices::instance();
         services.reset();
-        services.setPreferences(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>());
+        services.setPreferences(prefs ? std::move(prefs)
+                                      : std::make_unique<MemoryPreferenceStore>());
         auto win = std::make_unique<RecordingWindow>();
         window = win.get();
         services.setWindowController(std::move(win));
@@ -96,8 +97,7 @@ class TestHomeCompact : public QObject
 
     static void startTrainer(HomePageState &state, PracticePhase phase)
     {
-        state._practicePlan =
-            PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
+        state._practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
         state._practicePhase = phase;
         emit state.trainerChanged();
     }
@@ -143,9 +143,8 @@ private slots:
         QTest::addColumn<QList<double>>("glows"); // opacity, spread, blur per glow
 
         // Cyan toward white by 0.45 at rest and 0.7 at full flash.
-        QTest::newRow("lit downbeat, no flash")
-            << 0 << 0 << false << 0.0 << "FF95F2F8" << 22 * 1.18
-            << QList<double>{0.9, 2, 16, 0.35, 8, 32};
+        QTest::newRow("lit downbeat, no flash") << 0 << 0 << false << 0.0 << "FF95F2F8" << 22 * 1.18
+                                                << QList<double>{0.9, 2, 16, 0.35, 8, 32};
         QTest::newRow("lit downbeat, full flash")
             << 0 << 0 << false << 1.0 << "FFC5F8FB" << 22 * 1.28
             << QList<double>{0.9, 4, 32, 0.55, 12, 64};
@@ -155,8 +154,8 @@ private slots:
         QTest::newRow("lit other beat, half flash")
             << 2 << 2 << true << 0.5 << "FF56EAF4" << 22 * 1.23
             << QList<double>{0.9, 3, 24, 0.45, 10, 48};
-        QTest::newRow("unlit downbeat") << 0 << 1 << false << 1.0 << "FF2E878F" << 22.0
-                                        << QList<double>{0.55, 1, 9};
+        QTest::newRow("unlit downbeat")
+            << 0 << 1 << false << 1.0 << "FF2E878F" << 22.0 << QList<double>{0.55, 1, 9};
         QTest::newRow("downbeat while stopped")
             << 0 << -1 << false << 0.0 << "FF2E878F" << 22.0 << QList<double>{0.55, 1, 9};
         QTest::newRow("unlit secondary accent")
@@ -255,9 +254,8 @@ private slots:
         QTest::addColumn<bool>("pinned");
         QTest::addColumn<QStringList>("calls");
         const QStringList enter = {"mini: frameless 1", "mini: size 360x150", "mini: onTop 1"};
-        QTest::newRow("not pinned") << false
-                                    << enter + QStringList{"frameless 0", "size 640x780",
-                                                           "center", "onTop 0"};
+        QTest::newRow("not pinned")
+            << false << enter + QStringList{"frameless 0", "size 640x780", "center", "onTop 0"};
         QTest::newRow("pinned") << true
                                 << enter + QStringList{"frameless 0", "size 640x780", "center",
                                                        "onTop 1"};

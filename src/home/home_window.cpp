@@ -5,6 +5,7 @@
 #include "shell/localizer.h"
 
 #include <QColor>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 
@@ -200,7 +201,9 @@ void HomePageState::onWindowClose()
     }
     if (WindowController *window = windowController()) {
         window->setPreventClose(false);
-        window->close();
+        // Queued: a close asked for while the window is still handling the request that brought
+        // us here would be swallowed.
+        QTimer::singleShot(0, window, [window] { window->close(); });
     }
 }
 

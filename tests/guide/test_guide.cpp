@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 using namespace taktora;
 
@@ -94,9 +95,16 @@ private slots:
         QVERIFY(view);
         const auto shownTexts = [&view] {
             QStringList texts;
-            for (QQuickItem *item : view->rootObject()->findChildren<QQuickItem *>())
-                if (item->isVisible() && item->metaObject()->indexOfProperty("textFormat") >= 0)
+            // Delegates hang in the item tree, not always under their view as QObjects.
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->metaObject()->indexOfProperty("textFormat") >= 0)
                     texts << item->property("text").toString();
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(view->rootObject());
             return texts.join(QLatin1Char('\n'));
         };
         QVERIFY(shownTexts().contains(QStringLiteral("Keyboard shortcuts")));

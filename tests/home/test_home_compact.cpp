@@ -362,7 +362,7 @@ private slots:
         QVERIFY(!h.state->savePending());
         QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 133);
         QCOMPARE(h.log->waitedSaves.size(), std::size_t{1});
-        QVERIFY(h.window->closed);
+        QTRY_VERIFY(h.window->closed);
         QVERIFY(!h.window->preventClose);
     }
     void closeDespiteFailingStore()
@@ -370,7 +370,7 @@ private slots:
         Harness h(std::make_unique<FailingStore>());
         h.state->_setBpm(90);
         h.state->onWindowClose();
-        QVERIFY(h.window->closed);
+        QTRY_VERIFY(h.window->closed);
         QVERIFY(!h.window->preventClose);
     }
 

@@ -36,13 +36,31 @@ bool xdotool(const QStringList &args)
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
+// The window manager may still be starting when the test does.
 bool windowManagerRunning()
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    xprop.waitForFinished(5000);
-    return xprop.readAllStandardOutput().contains("window id");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(5000);
+        if (xprop.readAllStandardOutput().contains("window id"))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Items of the tree below `root` (delegates included) with names starting with `prefix`.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName().startsWith(prefix))
+            found << child;
+        found << itemsNamed(child, prefix);
+    }
+    return found;
 }
 
 } // namespace
@@ -58,10 +76,22 @@ class TestHomeCompactWindow : public QObject
 
     QQuickItem *item(const char *name)
     {
-        return m_view->rootObject()->findChild<QQuickItem *>(name);
+        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
+            return found;
+        for (QQuickItem *found : itemsNamed(m_view->rootObject(), QString::fromLatin1(name)))
+            if (found->objectName() == QLatin1String(name))
+                return found;
+        return nullptr;
     }
     QWindow &window() { return *m_view; }
     void settle() { QTest::qWait(300); }
+    // Into the compact window, with its layout done.
+    void enterMini()
+    {
+        m_state->_enterMini();
+        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        settle();
+    }
 
     void startTrainer(PracticePhase phase)
     {
@@ -164,9 +194,7 @@ private slots:
     // Pressing and dragging on the compact body hands the move to the window manager.
     void dragMovesTheWindow()
     {
-        m_state->_enterMini();
-        QTRY_COMPARE(m_view->size(), QSize(360, 150));
-        settle();
+        enterMini();
         const QPoint before = m_view->framePosition();
         // An empty spot of the top row, between today's time and the restore button.
         const QPoint start = m_view->mapToGlobal(QPoint(200, 16));
@@ -207,20 +235,16 @@ private slots:
                 break;
             }
         QCOMPARE(m_state->beatsPerMeasure(), beats);
-        m_state->_enterMini();
-        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        enterMini();
         QQuickItem *lamps = item("miniBeatLamps");
         QVERIFY(lamps);
-        QList<QQuickItem *> cells;
-        for (QQuickItem *child : lamps->findChildren<QQuickItem *>())
-            if (child->objectName().startsWith(QLatin1String("miniLamp")))
-                cells << child;
+        QList<QQuickItem *> cells = itemsNamed(lamps, QStringLiteral("miniLamp"));
         QCOMPARE(cells.size(), beats);
         std::sort(cells.begin(), cells.end(),
                   [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
         for (int i = 0; i < beats; ++i) {
             QCOMPARE(cells[i]->width(), 1.3 * diameter);
-            QCOMPARE(cells[i]->findChild<QQuickItem *>("lampDisc")->width(), diameter);
+            QCOMPARE(itemsNamed(cells[i], QStringLiteral("lampDisc")).first()->width(), diameter);
             if (i > 0)
                 QCOMPARE(cells[i]->x() - cells[i - 1]->x(), 1.3 * diameter + gap);
         }
@@ -232,8 +256,7 @@ private slots:
 
     void horizontalScrollLowersTheTempo()
     {
-        m_state->_enterMini();
-        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        enterMini();
         wheel(item("miniTempo"), QPoint(120, 0));
         QCOMPARE(m_state->bpm(), 119);
         wheel(item("miniTempo"), QPoint(0, -120));
@@ -248,8 +271,7 @@ private slots:
     // button shows stop without starting the metronome.
     void trainerCountIn()
     {
-        m_state->_enterMini();
-        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        enterMini();
         grabAndMaybeSave(*m_view, "compact_stopped");
         startTrainer(PracticePhase::countIn);
         QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
@@ -273,8 +295,7 @@ private slots:
 
     void playingOnTheDownbeat()
     {
-        m_state->_enterMini();
-        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        enterMini();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
         QVERIFY(m_state->isPlaying());
@@ -283,7 +304,9 @@ private slots:
         m_player->heardUs = m_player->elapsedUs = 0;
         m_state->_onTick();
         QCOMPARE(m_state->currentBeat(), 0);
-        QQuickItem *lamp = item("miniLamp0")->findChild<QQuickItem *>("lampDisc");
+        const QList<QQuickItem *> lamps = itemsNamed(item("miniBeatLamps"), "miniLamp0");
+        QCOMPARE(lamps.size(), 1);
+        QQuickItem *lamp = itemsNamed(lamps.first(), QStringLiteral("lampDisc")).first();
         QVERIFY(qFuzzyCompare(lamp->width(), 22 * (1.18 + 0.1 * m_state->flashLevel())));
         settle();
         grabAndMaybeSave(*m_view, "compact_playing_flash");

@@ -99,7 +99,7 @@ Rectangle {
                     home: body.home
                 }
                 Item {
-                    Layout.preferredWidth: tempo.implicitWidth
+                    Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth
                     Layout.preferredHeight: tempo.implicitHeight
                     // The soft glow: the figures drawn faintly around themselves.
                     Repeater {
@@ -123,13 +123,15 @@ Rectangle {
                         font.pixelSize: 34
                         font.bold: true
                     }
-                }
-                Text {
-                    Layout.alignment: Qt.AlignBottom
-                    Layout.bottomMargin: 8
-                    text: "BPM"
-                    color: "#8A94A0"
-                    font.pixelSize: 11
+                    Text {
+                        id: bpmLabel
+                        anchors.left: tempo.right
+                        anchors.leftMargin: 4
+                        anchors.baseline: tempo.baseline
+                        text: "BPM"
+                        color: "#8A94A0"
+                        font.pixelSize: 11
+                    }
                 }
                 MiniBeatLamps {
                     Layout.fillWidth: true

@@ -90,8 +90,11 @@ private slots:
     void tabRedrawsOnLanguageSwitch()
     {
         Localizer::instance()->chooseLanguage(QStringLiteral("en"));
+        // On the application's dark page, as the tab is seen.
         auto view =
-            test::loadView("import QtQuick\nimport Taktora\nGuideTab { anchors.fill: parent }");
+            test::loadView("import QtQuick\nimport QtQuick.Controls.Material\nimport Taktora\n"
+                           "Rectangle { color: Theme.surface; Material.theme: Material.Dark\n"
+                           "  GuideTab { anchors.fill: parent } }");
         QVERIFY(view);
         const auto shownTexts = [&view] {
             QStringList texts;

@@ -82,6 +82,11 @@ Canvas {
                 c.moveTo(15.8 + 0.15 * i, 5.5 + 3 * i); c.lineTo(19.5, 5.5 + 3 * i)
             }
             c.stroke()
+        } else if (n === "expand") {
+            c.moveTo(14, 4); c.lineTo(20, 4); c.lineTo(20, 10)
+            c.moveTo(20, 4); c.lineTo(13.5, 10.5)
+            c.moveTo(10, 20); c.lineTo(4, 20); c.lineTo(4, 14)
+            c.moveTo(4, 20); c.lineTo(10.5, 13.5); c.stroke()
         } else if (n === "lock") {
             c.rect(5, 11, 14, 10); c.fill()
             c.beginPath(); c.arc(12, 10, 4.5, Math.PI, 0); c.stroke()

@@ -44,6 +44,7 @@ FocusScope {
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
+            visible: !home.isMini
 
             TopBar {
                 id: topBar
@@ -74,6 +75,13 @@ FocusScope {
                     objectName: "helpTab"
                 }
             }
+        }
+
+        // The compact window's body; the tabs keep their place behind it.
+        MiniBody {
+            anchors.fill: parent
+            visible: home.isMini
+            home: home
         }
     }
 

@@ -45,10 +45,11 @@ RowLayout {
         }
     }
 
-    // Compact mode and always-on-top arrive with their features; the menu opens the options.
+    // The compact and pin buttons drive the window; the menu opens the options.
     WindowButton {
         objectName: "miniButton"
         iconName: "pip"
+        onClicked: bar.home._enterMini()
         tip: L10n.tr.tooltipMiniWindow ?? ""
     }
     WindowButton {
@@ -56,6 +57,7 @@ RowLayout {
         iconName: "pin"
         tip: L10n.tr.tooltipAlwaysOnTop ?? ""
         on: bar.home.alwaysOnTop
+        onClicked: bar.home._toggleAlwaysOnTop()
     }
     WindowButton {
         objectName: "menuButton"

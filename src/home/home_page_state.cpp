@@ -34,6 +34,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
     _initControls();
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::statsRowsChanged);
+    _setUpMini();
 }
 
 HomePageState::~HomePageState()

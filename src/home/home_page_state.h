@@ -12,8 +12,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QColor>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <functional>
@@ -108,6 +110,17 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QObject *audioEngine READ audioEngine CONSTANT)
 
     // -- Compact window and window behaviour (home_window.cpp).
+    Q_PROPERTY(bool isMini READ isMini NOTIFY miniChanged)
+    // Today's practice time, as the compact window shows it.
+    Q_PROPERTY(QString miniTodayTime READ miniTodayTime NOTIFY sessionTimeChanged)
+    Q_PROPERTY(QColor miniAccent READ miniAccent NOTIFY miniTrainerChanged)
+    Q_PROPERTY(QString miniTrainerCaption READ miniTrainerCaption NOTIFY miniTrainerChanged)
+    Q_PROPERTY(QColor miniCaptionColor READ miniCaptionColor NOTIFY miniTrainerChanged)
+    Q_PROPERTY(double miniTrainerProgress READ miniTrainerProgress NOTIFY miniTrainerChanged)
+    Q_PROPERTY(bool miniShowsStop READ miniShowsStop NOTIFY miniTrainerChanged)
+    Q_PROPERTY(double miniLampDiameter READ miniLampDiameter NOTIFY settingsChanged)
+    Q_PROPERTY(double miniLampGap READ miniLampGap NOTIFY settingsChanged)
+    Q_PROPERTY(double miniLampCell READ miniLampCell NOTIFY settingsChanged)
 
 public:
     explicit HomePageState(QObject *parent = nullptr);
@@ -255,6 +268,39 @@ public:
     Q_INVOKABLE void _openTuner();
 
     // -- Compact window and window behaviour (home_window.cpp).
+    // What the trainer shows in the compact window; filled from the run.
+    struct MiniTrainerInfo
+    {
+        bool running = false;
+        bool countingIn = false;
+        int stepIndex = 0;
+        int stages = 0;
+        long long remainingSeconds = 0;
+        long long totalSeconds = 0;
+        int measuresLeft = 0;
+        int bars = 0;
+    };
+    static QString miniTrainerCaptionFor(const MiniTrainerInfo &info);
+    MiniTrainerInfo miniTrainerInfo() const;
+    bool isMini() const { return _isMini; }
+    QString miniTodayTime() const;
+    QColor miniAccent() const;
+    QColor miniCaptionColor() const;
+    QString miniTrainerCaption() const { return miniTrainerCaptionFor(miniTrainerInfo()); }
+    double miniTrainerProgress() const;
+    bool miniShowsStop() const { return _isPlaying || _practicePlan.has_value(); }
+    double miniLampDiameter() const;
+    double miniLampGap() const;
+    double miniLampCell() const;
+    Q_INVOKABLE void _enterMini();
+    Q_INVOKABLE void _exitMini();
+    Q_INVOKABLE void _toggleAlwaysOnTop();
+    // The compact play button: the metronome, or the end of a trainer run.
+    Q_INVOKABLE void _onMiniPlayPressed();
+    Q_INVOKABLE void _onMiniWheel(int angleDeltaY);
+    Q_INVOKABLE void _startWindowDrag();
+    // { color, diameter, glows: [{ color, opacity, spread, blur }] } of one beat lamp.
+    Q_INVOKABLE QVariantMap _miniLamp(int index, int currentBeat, double level) const;
 
     void _restart();
     void _stopAllPlayback();
@@ -292,6 +338,8 @@ signals:
     void tunerRequested();
 
     // -- Compact window and window behaviour (home_window.cpp).
+    void miniChanged();
+    void miniTrainerChanged();
 
 private:
     // Settings (home_settings.cpp).
@@ -331,6 +379,10 @@ private:
     friend struct HomeControlsTestPeer;
 
     // -- Compact window and window behaviour (home_window.cpp).
+    void _setUpMini();
+    // The compact window's tests put a trainer plan in place without running the trainer.
+    friend class TestHomeCompact;
+    friend class TestHomeCompactWindow;
 
     void _loadGlowShader();
     void _tearDown();
@@ -418,6 +470,7 @@ private:
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
 
     // -- Compact window and window behaviour (home_window.cpp).
+    bool _isMini = false;
 };
 
 } // namespace taktora

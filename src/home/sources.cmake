@@ -1,7 +1,8 @@
 # The main screen. Tap tempo and the beat shown per frame are pure logic in taktora_home_logic.
 add_library(taktora_home_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.h ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/beat_frame.h ${CMAKE_CURRENT_LIST_DIR}/beat_frame.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/beat_frame.h ${CMAKE_CURRENT_LIST_DIR}/beat_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mini_look.h ${CMAKE_CURRENT_LIST_DIR}/mini_look.cpp)
 target_include_directories(taktora_home_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 set_target_properties(taktora_home_logic PROPERTIES AUTOMOC OFF)
 taktora_warnings(taktora_home_logic)
@@ -18,6 +19,7 @@ list(APPEND APP_QML_FILES
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
   home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml
   home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml home/ControlsIcon.qml
-  home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml)
+  home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml
+  home/MiniBody.qml home/MiniBeatLamps.qml home/MiniPlayButton.qml home/GlowDisc.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(h.store->raw("bpm"), QVariant(125));
         QCOMPARE(h.log->waitedSaves.size(), std::size_t(1));
         QVERIFY(!h.window->preventClose);
-        QVERIFY(h.window->closed);
+        QTRY_VERIFY(h.window->closed); // queued after the request
         // The dropped timer writes nothing more.
         h.time->advance(1000);
         QCOMPARE(h.store->writes.count("bpm"), 1);

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taktora
+
+// The compact window: today's time, the trainer's stage, play/stop, the tempo and the lamps.
+// Dragging anywhere moves the window.
+Rectangle {
+    id: body
+    objectName: "miniBody"
+    required property HomePageState home
+    color: Theme.surface
+    border.width: 1
+    border.color: "#2E353F"
+
+    DragHandler {
+        target: null
+        onActiveChanged: if (active) body.home._startWindowDrag()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 6
+        anchors.topMargin: 4
+        anchors.bottomMargin: 10
+        spacing: 4
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            HomeIcon {
+                Layout.preferredWidth: 14
+                Layout.preferredHeight: 14
+                name: "timer"
+                color: "#2E7A84"
+            }
+            Text {
+                objectName: "miniTodayTime"
+                text: body.home.miniTodayTime
+                color: "#8A94A0"
+                font.pixelSize: 12
+            }
+            Text {
+                objectName: "miniTrainerCaption"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 20
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: body.home.miniTrainerCaption
+                visible: body.home.trainerRunning
+                color: body.home.miniCaptionColor
+                font.pixelSize: 12
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
+            }
+            Item {
+                Layout.fillWidth: true
+                visible: !body.home.trainerRunning
+            }
+            ToolButton {
+                objectName: "miniRestoreButton"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                focusPolicy: Qt.NoFocus
+                onClicked: body.home._exitMini()
+                contentItem: Item {
+                    HomeIcon {
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        name: "expand"
+                        color: "#8A93A0"
+                    }
+                }
+                ToolTip.text: L10n.tr.tooltipExitMini ?? ""
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+            }
+        }
+
+        Item {
+            objectName: "miniTempoRow"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // Wheel over the row steps the tempo; presses pass on to the drag.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                onWheel: wheel => body.home._onMiniWheel(wheel.angleDelta.y)
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: 10
+
+                MiniPlayButton {
+                    home: body.home
+                }
+                Item {
+                    Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth
+                    Layout.preferredHeight: tempo.implicitHeight
+                    // The soft glow: the figures drawn faintly around themselves.
+                    Repeater {
+                        model: [[-2, 0], [2, 0], [0, -2], [0, 2], [-1.5, -1.5], [1.5, 1.5],
+                            [-1.5, 1.5], [1.5, -1.5]]
+                        Text {
+                            required property var modelData
+                            x: modelData[0]
+                            y: modelData[1]
+                            text: tempo.text
+                            font: tempo.font
+                            color: tempo.color
+                            opacity: 0.55 / 4
+                        }
+                    }
+                    Text {
+                        id: tempo
+                        objectName: "miniTempo"
+                        text: body.home.bpm
+                        color: body.home.miniAccent
+                        font.pixelSize: 34
+                        font.bold: true
+                    }
+                    Text {
+                        id: bpmLabel
+                        anchors.left: tempo.right
+                        anchors.leftMargin: 4
+                        anchors.baseline: tempo.baseline
+                        text: "BPM"
+                        color: "#8A94A0"
+                        font.pixelSize: 11
+                    }
+                }
+                MiniBeatLamps {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    home: body.home
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "miniTrainerProgress"
+            Layout.fillWidth: true
+            Layout.rightMargin: 6
+            Layout.preferredHeight: 3
+            visible: body.home.trainerRunning
+            radius: 1.5
+            color: "#2A303A"
+            Rectangle {
+                width: parent.width * body.home.miniTrainerProgress
+                height: parent.height
+                radius: 1.5
+                color: Theme.primary
+            }
+        }
+    }
+}

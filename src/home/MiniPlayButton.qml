@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import Taktora
+
+// The compact window's round play/stop button.
+Item {
+    id: play
+    required property HomePageState home
+    implicitWidth: 46
+    implicitHeight: 46
+
+    GlowDisc {
+        anchors.centerIn: parent
+        diameter: 46
+        color: Theme.primary
+        strength: 0.35
+        spread: 0
+        blur: 12
+    }
+
+    RoundButton {
+        id: button
+        objectName: "miniPlayButton"
+        anchors.fill: parent
+        focusPolicy: Qt.NoFocus
+        flat: true
+        padding: 0
+        onClicked: play.home._onMiniPlayPressed()
+        background: Rectangle {
+            radius: width / 2
+            color: button.down ? "#303740" : "#262B32"
+            border.width: 2
+            border.color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
+        }
+        contentItem: Item {
+            HomeIcon {
+                objectName: "miniPlayIcon"
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                name: play.home.miniShowsStop ? "stop" : "play"
+                color: Theme.primary
+            }
+        }
+    }
+}

@@ -1,0 +1,387 @@
+// The compact window: lamp geometry and colours, the trainer's caption and progress, the window
+// steps in order, always-on-top, the wheel and the close request, with the window faked.
+#include "home/home_page_state.h"
+#include "home/mini_look.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+#include "shell/localizer.h"
+
+#include <QTest>
+#include <stdexcept>
+
+namespace taktora {
+
+using namespace taktora::test;
+
+namespace {
+
+// Records every window operation in order, with whether the compact body was already shown.
+class RecordingWindow : public FakeWindow
+{
+public:
+    const HomePageState *state = nullptr;
+    QStringList calls;
+
+    void setSize(QSize s) override
+    {
+        log(QStringLiteral("size %1x%2").arg(s.width()).arg(s.height()));
+    }
+    void center() override { log(QStringLiteral("center")); }
+    void setFrameless(bool on) override { log(QStringLiteral("frameless %1").arg(on)); }
+    void setAlwaysOnTop(bool on) override
+    {
+        FakeWindow::setAlwaysOnTop(on);
+        log(QStringLiteral("onTop %1").arg(on));
+    }
+    bool startDrag() override
+    {
+        log(QStringLiteral("drag"));
+        return true;
+    }
+
+private:
+    void log(const QString &call)
+    {
+        calls << (state && state->isMini() ? QStringLiteral("mini: ") : QString()) + call;
+    }
+};
+
+// A store whose writes fail, as a full disk would.
+class FailingStore : public MemoryPreferenceStore
+{
+protected:
+    void write(const QString &, const QVariant &) override
+    {
+        throw std::runtime_error("disk full");
+    }
+};
+
+struct Harness
+{
+    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
+    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
+    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
+    RecordingWindow *window = nullptr;
+    std::unique_ptr<HomePageState> state;
+
+    explicit Harness(std::unique_ptr<PreferenceStore> prefs = {})
+    {
+        auto &services = PlatformServices::instance();
+        services.reset();
+        services.setPreferences(prefs ? std::move(prefs)
+                                      : std::make_unique<MemoryPreferenceStore>());
+        auto win = std::make_unique<RecordingWindow>();
+        window = win.get();
+        services.setWindowController(std::move(win));
+        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
+        window->state = state.get();
+        state->setUp();
+    }
+    ~Harness()
+    {
+        state.reset();
+        PlatformServices::instance().reset();
+    }
+};
+
+QString hex(std::uint32_t argb)
+{
+    return QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+class TestHomeCompact : public QObject
+{
+    Q_OBJECT
+
+    static void startTrainer(HomePageState &state, PracticePhase phase)
+    {
+        state._practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
+        state._practicePhase = phase;
+        emit state.trainerChanged();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+    }
+
+    void lampRowFollowsTheMeasure_data()
+    {
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("1 beat") << 1 << 22.0 << 10.0;
+        QTest::newRow("4 beats") << 4 << 22.0 << 10.0;
+        QTest::newRow("6 beats") << 6 << 22.0 << 10.0;
+        QTest::newRow("7 beats") << 7 << 17.0 << 5.0;
+        QTest::newRow("9 beats") << 9 << 17.0 << 5.0;
+        QTest::newRow("10 beats") << 10 << 14.0 << 5.0;
+        QTest::newRow("12 beats") << 12 << 14.0 << 5.0;
+    }
+    void lampRowFollowsTheMeasure()
+    {
+        QFETCH(int, beats);
+        QFETCH(double, diameter);
+        QFETCH(double, gap);
+        const mini::LampRow row = mini::lampRow(beats);
+        QCOMPARE(row.diameter, diameter);
+        QCOMPARE(row.gap, gap);
+        QCOMPARE(row.cell, 1.3 * diameter);
+    }
+
+    void lampLook_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("currentBeat");
+        QTest::addColumn<bool>("secondary");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<QList<double>>("glows"); // opacity, spread, blur per glow
+
+        // Cyan toward white by 0.45 at rest and 0.7 at full flash.
+        QTest::newRow("lit downbeat, no flash") << 0 << 0 << false << 0.0 << "FF95F2F8" << 22 * 1.18
+                                                << QList<double>{0.9, 2, 16, 0.35, 8, 32};
+        QTest::newRow("lit downbeat, full flash")
+            << 0 << 0 << false << 1.0 << "FFC5F8FB" << 22 * 1.28
+            << QList<double>{0.9, 4, 32, 0.55, 12, 64};
+        QTest::newRow("lit other beat, no flash")
+            << 2 << 2 << false << 0.0 << "FF3EE7F2" << 22 * 1.18
+            << QList<double>{0.9, 2, 16, 0.35, 8, 32};
+        QTest::newRow("lit other beat, half flash")
+            << 2 << 2 << true << 0.5 << "FF56EAF4" << 22 * 1.23
+            << QList<double>{0.9, 3, 24, 0.45, 10, 48};
+        QTest::newRow("unlit downbeat")
+            << 0 << 1 << false << 1.0 << "FF2E878F" << 22.0 << QList<double>{0.55, 1, 9};
+        QTest::newRow("downbeat while stopped")
+            << 0 << -1 << false << 0.0 << "FF2E878F" << 22.0 << QList<double>{0.55, 1, 9};
+        QTest::newRow("unlit secondary accent")
+            << 3 << 0 << true << 1.0 << "FF49525E" << 22.0 << QList<double>{};
+        QTest::newRow("unlit other beat")
+            << 1 << 0 << false << 1.0 << "FF39414B" << 22.0 << QList<double>{};
+    }
+    void lampLook()
+    {
+        QFETCH(int, index);
+        QFETCH(int, currentBeat);
+        QFETCH(bool, secondary);
+        QFETCH(double, level);
+        QFETCH(QString, color);
+        QFETCH(double, diameter);
+        QFETCH(QList<double>, glows);
+        const mini::LampLook look = mini::lampLook(index, currentBeat, secondary, 22, level);
+        QCOMPARE(hex(look.color), color);
+        QVERIFY(qFuzzyCompare(look.diameter, diameter));
+        QCOMPARE(look.glowCount * 3, glows.size());
+        for (int i = 0; i < look.glowCount; ++i) {
+            const mini::Glow &glow = look.glows[static_cast<std::size_t>(i)];
+            QCOMPARE(glow.color, i == 0 && index != currentBeat ? look.color : mini::cyan);
+            QVERIFY(qFuzzyCompare(glow.opacity, glows[3 * i]));
+            QVERIFY(qFuzzyCompare(glow.spread, glows[3 * i + 1]));
+            QVERIFY(qFuzzyCompare(glow.blur, glows[3 * i + 2]));
+        }
+    }
+
+    void trainerProgressAndTimes_data()
+    {
+        QTest::addColumn<long long>("remaining");
+        QTest::addColumn<long long>("total");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("start") << 300LL << 300LL << 0.0;
+        QTest::newRow("a quarter") << 225LL << 300LL << 0.25;
+        QTest::newRow("end") << 0LL << 300LL << 1.0;
+        QTest::newRow("more left than the plan") << 400LL << 300LL << 0.0;
+        QTest::newRow("overrun") << -20LL << 300LL << 1.0;
+        QTest::newRow("empty plan") << 0LL << 0LL << 0.0;
+    }
+    void trainerProgressAndTimes()
+    {
+        QFETCH(long long, remaining);
+        QFETCH(long long, total);
+        QFETCH(double, progress);
+        QCOMPARE(mini::trainerProgress(remaining, total), progress);
+    }
+
+    void secondsAsMinutes()
+    {
+        const std::pair<long long, const char *> cases[] = {
+            {304, "5:04"}, {59, "0:59"}, {3600, "60:00"}, {0, "0:00"}, {220, "3:40"}};
+        for (const auto &[seconds, text] : cases)
+            QCOMPARE(mini::formatSeconds(seconds), std::string(text));
+    }
+
+    void trainerCaption()
+    {
+        HomePageState::MiniTrainerInfo info;
+        QCOMPARE(HomePageState::miniTrainerCaptionFor(info), QString());
+        info.running = true;
+        info.stepIndex = 1;
+        info.stages = 5;
+        info.remainingSeconds = 220;
+        info.measuresLeft = 3;
+        info.bars = 8;
+        QCOMPARE(HomePageState::miniTrainerCaptionFor(info),
+                 QStringLiteral("Stage 2/5 · 3:40 left · 3/8"));
+        info.countingIn = true;
+        QCOMPARE(HomePageState::miniTrainerCaptionFor(info),
+                 QStringLiteral("Count-in — starts after this measure"));
+    }
+
+    // The accent turns amber only during a trainer count-in; the lamps stay cyan.
+    void accentFollowsTheTrainer()
+    {
+        Harness h;
+        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+        QVERIFY(!h.state->miniShowsStop());
+        startTrainer(*h.state, PracticePhase::countIn);
+        QCOMPARE(h.state->miniAccent(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->miniCaptionColor(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->miniTrainerCaption(),
+                 QStringLiteral("Count-in — starts after this measure"));
+        QVERIFY(h.state->miniShowsStop());
+        QCOMPARE(h.state->_miniLamp(0, 0, 0.0).value("color").value<QColor>().rgba(),
+                 mini::mix(mini::cyan, 0xFFFFFFFF, 0.45));
+        startTrainer(*h.state, PracticePhase::playing);
+        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+        QCOMPARE(h.state->miniCaptionColor(), QColor(0x8A, 0x94, 0xA0));
+    }
+
+    void windowSteps_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList enter = {"mini: frameless 1", "mini: size 360x150", "mini: onTop 1"};
+        QTest::newRow("not pinned")
+            << false << enter + QStringList{"frameless 0", "size 640x780", "center", "onTop 0"};
+        QTest::newRow("pinned") << true
+                                << enter + QStringList{"frameless 0", "size 640x780", "center",
+                                                       "onTop 1"};
+    }
+    // The body changes before the window, and leaving re-applies the user's pin.
+    void windowSteps()
+    {
+        QFETCH(bool, pinned);
+        QFETCH(QStringList, calls);
+        Harness h;
+        if (pinned)
+            h.state->_toggleAlwaysOnTop();
+        h.window->calls.clear();
+        h.state->_enterMini();
+        h.state->_enterMini(); // a second press changes nothing
+        QVERIFY(h.state->isMini());
+        h.state->_exitMini();
+        QVERIFY(!h.state->isMini());
+        QCOMPARE(h.window->calls, calls);
+        QCOMPARE(h.window->onTop, pinned);
+    }
+
+    // The pin is a stored setting; in the compact window the window stays on top regardless.
+    void pinToggles()
+    {
+        Harness h;
+        h.state->_toggleAlwaysOnTop();
+        QVERIFY(h.state->alwaysOnTop());
+        QVERIFY(h.window->onTop);
+        QVERIFY(h.state->savePending());
+        h.time->advance(400);
+        QCOMPARE(PlatformServices::instance().preferences().getBool("alwaysOnTop"), true);
+        h.state->_toggleAlwaysOnTop();
+        QVERIFY(!h.window->onTop);
+
+        h.state->_enterMini();
+        h.state->_toggleAlwaysOnTop();
+        QVERIFY(h.state->alwaysOnTop());
+        h.state->_toggleAlwaysOnTop();
+        QVERIFY(!h.state->alwaysOnTop());
+        QVERIFY(h.window->onTop);
+        h.state->_exitMini();
+        QVERIFY(!h.window->onTop);
+    }
+
+    void wheelOverTheTempo_data()
+    {
+        QTest::addColumn<int>("deltaY");
+        QTest::addColumn<bool>("trainer");
+        QTest::addColumn<int>("bpm");
+        QTest::newRow("up raises") << -120 << false << 121;
+        QTest::newRow("down lowers") << 120 << false << 119;
+        QTest::newRow("horizontal lowers") << 0 << false << 119;
+        QTest::newRow("trainer running") << -120 << true << 120;
+    }
+    void wheelOverTheTempo()
+    {
+        QFETCH(int, deltaY);
+        QFETCH(bool, trainer);
+        QFETCH(int, bpm);
+        Harness h;
+        h.state->_enterMini();
+        if (trainer)
+            startTrainer(*h.state, PracticePhase::playing);
+        h.state->_onMiniWheel(deltaY);
+        QCOMPARE(h.state->bpm(), bpm);
+    }
+
+    void playButtonTogglesTheMetronome()
+    {
+        Harness h;
+        h.state->_enterMini();
+        h.state->_onMiniPlayPressed();
+        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->miniShowsStop());
+        h.state->_onMiniPlayPressed();
+        QVERIFY(!h.state->isPlaying());
+        // During a trainer run the button never starts the metronome.
+        startTrainer(*h.state, PracticePhase::countIn);
+        const int starts = h.player->count(FakePlayer::Request::start);
+        h.state->_onMiniPlayPressed();
+        QVERIFY(!h.state->isPlaying());
+        QCOMPARE(h.player->count(FakePlayer::Request::start), starts);
+    }
+
+    void dragStartsAWindowMove()
+    {
+        Harness h;
+        h.state->_enterMini();
+        h.window->calls.clear();
+        h.state->_startWindowDrag();
+        QCOMPARE(h.window->calls, QStringList{"mini: drag"});
+    }
+
+    // Closing inside the save delay still stores the change; the window closes also when the
+    // store fails.
+    void closeSavesAtOnce()
+    {
+        Harness h;
+        h.state->_setBpm(133);
+        h.time->advance(100);
+        QVERIFY(h.state->savePending());
+        h.state->onWindowClose();
+        QVERIFY(!h.state->savePending());
+        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 133);
+        QCOMPARE(h.log->waitedSaves.size(), std::size_t{1});
+        QTRY_VERIFY(h.window->closed);
+        QVERIFY(!h.window->preventClose);
+    }
+    void closeDespiteFailingStore()
+    {
+        Harness h(std::make_unique<FailingStore>());
+        h.state->_setBpm(90);
+        h.state->onWindowClose();
+        QTRY_VERIFY(h.window->closed);
+        QVERIFY(!h.window->preventClose);
+    }
+
+    void todayTimeBeforeTheClock()
+    {
+        Harness h;
+        QCOMPARE(h.state->miniTodayTime(), QStringLiteral("0:00"));
+    }
+};
+
+} // namespace taktora
+
+QTEST_GUILESS_MAIN(taktora::TestHomeCompact)
+#include "test_home_compact.moc"

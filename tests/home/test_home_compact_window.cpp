@@ -1,0 +1,334 @@
+// The compact window on a real window under a window manager (scripts/headless runs openbox):
+// sizes, centring, always-on-top as the window manager sees it, the drag, the wheel, the lamps,
+// the close request, and screenshots (saved when TAKTORA_SHOTS is set).
+#include "audio/click_synth.h"
+#include "home/home_page_state.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+#include "platform/quick_window_controller.h"
+#include "quick_test_util.h"
+#include "shell/localizer.h"
+
+#include <QProcess>
+#include <QQuickItem>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace taktora {
+
+using namespace taktora::test;
+
+namespace {
+
+// What the window manager says of the window's state (_NET_WM_STATE).
+QString wmState(const QWindow &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return QString::fromLatin1(xprop.readAllStandardOutput());
+}
+
+bool xdotool(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+// The window manager may still be starting when the test does.
+bool windowManagerRunning()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        xprop.waitForFinished(5000);
+        if (xprop.readAllStandardOutput().contains("window id"))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Items of the tree below `root` (delegates included) with names starting with `prefix`.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName().startsWith(prefix))
+            found << child;
+        found << itemsNamed(child, prefix);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestHomeCompactWindow : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<ManualTime> m_time;
+    std::shared_ptr<FakePlayer> m_player;
+    std::unique_ptr<QQuickView> m_view;
+    HomePageState *m_state = nullptr;
+
+    QQuickItem *item(const char *name)
+    {
+        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
+            return found;
+        for (QQuickItem *found : itemsNamed(m_view->rootObject(), QString::fromLatin1(name)))
+            if (found->objectName() == QLatin1String(name))
+                return found;
+        return nullptr;
+    }
+    QWindow &window() { return *m_view; }
+    void settle() { QTest::qWait(300); }
+    // Into the compact window, with its layout done.
+    void enterMini()
+    {
+        m_state->_enterMini();
+        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        settle();
+    }
+
+    void startTrainer(PracticePhase phase)
+    {
+        m_state->_practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
+        m_state->_practicePhase = phase;
+        emit m_state->trainerChanged();
+    }
+
+    // Sends a wheel turn to the middle of the item.
+    void wheel(QQuickItem *target, QPoint angleDelta)
+    {
+        const QPointF pos = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QWheelEvent event(pos, m_view->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_view.get(), &event);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+        if (!windowManagerRunning())
+            QSKIP("needs a window manager (run under scripts/headless)");
+    }
+
+    void init()
+    {
+        auto &services = PlatformServices::instance();
+        services.reset();
+        // The beat flash is on, to be seen in the screenshots.
+        auto prefs = std::make_unique<MemoryPreferenceStore>();
+        prefs->setBool(QStringLiteral("flashEnabled"), true);
+        services.setPreferences(std::move(prefs));
+        services.setScreenInfo(std::make_unique<PrimaryScreenInfo>());
+        m_time = std::make_shared<ManualTime>();
+        m_player = std::make_shared<FakePlayer>();
+        HomePageState::setServicesFactory([this] {
+            return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
+        });
+        // The screen is created once the real window controller is in place, as at start-up.
+        m_view = loadView("import QtQuick\nimport Taktora\n"
+                          "Loader { active: false; sourceComponent: Component { TaktoraApp {} } }");
+        QVERIFY(m_view);
+        services.setWindowController(
+            std::make_unique<QuickWindowController>(m_view.get(), services.screenInfo()));
+        services.windowController()->center();
+        m_view->rootObject()->setProperty("active", true);
+        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
+        QVERIFY(m_state);
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        HomePageState::setServicesFactory({});
+        PlatformServices::instance().reset();
+    }
+
+    void enterAndLeave_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::newRow("not pinned") << false;
+        QTest::newRow("pinned") << true;
+    }
+    void enterAndLeave()
+    {
+        QFETCH(bool, pinned);
+        if (pinned)
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                              item("pinButton")->mapToScene({22, 22}).toPoint());
+        QCOMPARE(m_state->alwaysOnTop(), pinned);
+        // Moved off centre first, so the centring on the way back is seen.
+        m_view->setPosition(10, 10);
+        settle();
+
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          item("miniButton")->mapToScene({22, 22}).toPoint());
+        QVERIFY(m_state->isMini());
+        QTRY_COMPARE(m_view->size(), QSize(360, 150));
+        QTRY_VERIFY(wmState(window()).contains("_NET_WM_STATE_ABOVE"));
+        QVERIFY(m_view->flags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(item("miniBody")->isVisible());
+        QVERIFY(!item("tabBar")->isVisible());
+
+        QQuickItem *restore = item("miniRestoreButton");
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          restore->mapToScene({18, 18}).toPoint());
+        QVERIFY(!m_state->isMini());
+        QTRY_COMPARE(m_view->size(), QSize(640, 780));
+        QVERIFY(!m_view->flags().testFlag(Qt::FramelessWindowHint));
+        const QRect area = m_view->screen()->availableGeometry();
+        QTRY_VERIFY2((m_view->frameGeometry().center() - area.center()).manhattanLength() < 60,
+                     qPrintable(QStringLiteral("window at %1,%2")
+                                    .arg(m_view->frameGeometry().x())
+                                    .arg(m_view->frameGeometry().y())));
+        QTRY_COMPARE(wmState(window()).contains("_NET_WM_STATE_ABOVE"), pinned);
+    }
+
+    // Pressing and dragging on the compact body hands the move to the window manager.
+    void dragMovesTheWindow()
+    {
+        enterMini();
+        const QPoint before = m_view->framePosition();
+        // An empty spot of the top row, between today's time and the restore button.
+        const QPoint start = m_view->mapToGlobal(QPoint(200, 16));
+        QVERIFY(xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())}));
+        settle();
+        QVERIFY(xdotool({"mousedown", "1"}));
+        QTest::qWait(100);
+        for (int step = 1; step <= 12; ++step) {
+            QVERIFY(xdotool({"mousemove", QString::number(start.x() + 10 * step),
+                             QString::number(start.y() + 8 * step)}));
+            QTest::qWait(50);
+        }
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTRY_VERIFY2(m_view->framePosition().x() - before.x() > 40 &&
+                         m_view->framePosition().y() - before.y() > 30,
+                     qPrintable(QStringLiteral("moved by %1,%2")
+                                    .arg(m_view->framePosition().x() - before.x())
+                                    .arg(m_view->framePosition().y() - before.y())));
+        QVERIFY(m_state->isMini());
+    }
+
+    void lampsFollowTheMeasure_data()
+    {
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("12 beats") << 12 << 14.0 << 5.0;
+        QTest::newRow("4 beats") << 4 << 22.0 << 10.0;
+    }
+    void lampsFollowTheMeasure()
+    {
+        QFETCH(int, beats);
+        QFETCH(double, diameter);
+        QFETCH(double, gap);
+        for (std::size_t i = 0; i < allTimeSignatures.size(); ++i)
+            if (taktora::beats(allTimeSignatures[i]) == beats) {
+                m_state->_chooseTimeSignature(static_cast<int>(i));
+                break;
+            }
+        QCOMPARE(m_state->beatsPerMeasure(), beats);
+        enterMini();
+        QQuickItem *lamps = item("miniBeatLamps");
+        QVERIFY(lamps);
+        QList<QQuickItem *> cells = itemsNamed(lamps, QStringLiteral("miniLamp"));
+        QCOMPARE(cells.size(), beats);
+        std::sort(cells.begin(), cells.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        for (int i = 0; i < beats; ++i) {
+            QCOMPARE(cells[i]->width(), 1.3 * diameter);
+            QCOMPARE(itemsNamed(cells[i], QStringLiteral("lampDisc")).first()->width(), diameter);
+            if (i > 0)
+                QCOMPARE(cells[i]->x() - cells[i - 1]->x(), 1.3 * diameter + gap);
+        }
+        // The whole row fits inside its space.
+        const QRectF row = lamps->mapRectFromItem(cells.first()->parentItem(),
+                                                  cells.first()->parentItem()->boundingRect());
+        QVERIFY(row.left() >= -0.5 && row.right() <= lamps->width() + 0.5);
+    }
+
+    void horizontalScrollLowersTheTempo()
+    {
+        enterMini();
+        wheel(item("miniTempo"), QPoint(120, 0));
+        QCOMPARE(m_state->bpm(), 119);
+        wheel(item("miniTempo"), QPoint(0, -120));
+        QCOMPARE(m_state->bpm(), 120);
+        // The trainer owns the tempo while it runs.
+        startTrainer(PracticePhase::playing);
+        wheel(item("miniTempo"), QPoint(0, -120));
+        QCOMPARE(m_state->bpm(), 120);
+    }
+
+    // During the trainer's count-in the tempo is amber, the caption is the banner and the
+    // button shows stop without starting the metronome.
+    void trainerCountIn()
+    {
+        enterMini();
+        grabAndMaybeSave(*m_view, "compact_stopped");
+        startTrainer(PracticePhase::countIn);
+        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
+        QQuickItem *caption = item("miniTrainerCaption");
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->property("text").toString(),
+                 QStringLiteral("Count-in — starts after this measure"));
+        QVERIFY(item("miniTrainerProgress")->isVisible());
+        QCOMPARE(item("miniPlayIcon")->property("name").toString(), QStringLiteral("stop"));
+        settle();
+        grabAndMaybeSave(*m_view, "compact_trainer_countin");
+        startTrainer(PracticePhase::playing);
+        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0x3E, 0xE7, 0xF2));
+        settle();
+        grabAndMaybeSave(*m_view, "compact_trainer");
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          item("miniPlayButton")->mapToScene({23, 23}).toPoint());
+        QVERIFY(!m_state->isPlaying());
+        QCOMPARE(m_player->count(FakePlayer::Request::start), 0);
+    }
+
+    void playingOnTheDownbeat()
+    {
+        enterMini();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          item("miniPlayButton")->mapToScene({23, 23}).toPoint());
+        QVERIFY(m_state->isPlaying());
+        QCOMPARE(item("miniPlayIcon")->property("name").toString(), QStringLiteral("stop"));
+        // The first sample of the measure is being heard: beat 0 at full flash.
+        m_player->heardUs = m_player->elapsedUs = 0;
+        m_state->_onTick();
+        QCOMPARE(m_state->currentBeat(), 0);
+        const QList<QQuickItem *> lamps = itemsNamed(item("miniBeatLamps"), "miniLamp0");
+        QCOMPARE(lamps.size(), 1);
+        QQuickItem *lamp = itemsNamed(lamps.first(), QStringLiteral("lampDisc")).first();
+        QVERIFY(qFuzzyCompare(lamp->width(), 22 * (1.18 + 0.1 * m_state->flashLevel())));
+        settle();
+        grabAndMaybeSave(*m_view, "compact_playing_flash");
+        // The keys work in the compact window as on the tab that was open.
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QVERIFY(!m_state->isPlaying());
+        QTest::keyClick(m_view.get(), Qt::Key_Up);
+        QCOMPARE(m_state->bpm(), 121);
+    }
+
+    // The window's close button inside the save delay: the change is stored, the window goes.
+    void closeStoresAPendingChange()
+    {
+        m_state->_setBpm(141);
+        QVERIFY(m_state->savePending());
+        m_view->close();
+        QTRY_VERIFY(!m_view->isVisible());
+        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 141);
+    }
+};
+
+} // namespace taktora
+
+QTEST_MAIN(taktora::TestHomeCompactWindow)
+#include "test_home_compact_window.moc"

@@ -14,7 +14,6 @@ ActivityArea::ActivityArea(QQuickItem *parent) : QQuickItem(parent)
 bool ActivityArea::childMouseEventFilter(QQuickItem *, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
         emit activity();
         break;
@@ -24,10 +23,10 @@ bool ActivityArea::childMouseEventFilter(QQuickItem *, QEvent *event)
     return false;
 }
 
-// Presses and scrolls on the bare background reach the area itself; it passes them on.
+// Presses on the bare background reach the area itself; it passes them on (the window filter
+// has already counted them).
 void ActivityArea::mousePressEvent(QMouseEvent *event)
 {
-    emit activity();
     event->ignore();
 }
 
@@ -45,16 +44,36 @@ void ActivityArea::itemChange(ItemChange change, const ItemChangeData &data)
 
 bool ActivityArea::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::Wheel || !isVisible())
+    // Presses and scrolls are seen at the window, before any item can take them.
+    if (watched != m_window || !isVisible())
         return false;
-    const QPointF scenePos = static_cast<QWheelEvent *>(event)->position();
+    QPointF scenePos;
+    if (event->type() == QEvent::Wheel)
+        scenePos = static_cast<QWheelEvent *>(event)->position();
+    else if (event->type() == QEvent::MouseButtonPress)
+        scenePos = static_cast<QMouseEvent *>(event)->scenePosition();
+    else
+        return false;
     if (!contains(mapFromScene(scenePos)))
         return false;
-    // The topmost layer under the pointer must be the one holding this area, not the overlay
-    // of an open pop-up.
-    QQuickItem *top = m_window->contentItem()->childAt(scenePos.x(), scenePos.y());
-    if (top && (top == this || top->isAncestorOf(this)))
-        emit activity();
+    // The topmost layer under the pointer must be the one holding this area. The pop-up
+    // overlay counts only where a pop-up (or a modal dimmer) lies under the pointer: a closed
+    // drawer keeps the overlay visible without covering anything.
+    const QList<QQuickItem *> layers = m_window->contentItem()->childItems();
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
+        QQuickItem *layer = *it;
+        const QPointF local = layer->mapFromScene(scenePos);
+        if (!layer->isVisible() || !layer->contains(local))
+            continue;
+        if (layer->inherits("QQuickOverlay")) {
+            if (layer->childAt(local.x(), local.y()))
+                return false;
+            continue;
+        }
+        if (layer == this || layer->isAncestorOf(this))
+            emit activity();
+        return false;
+    }
     return false;
 }
 

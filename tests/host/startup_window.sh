@@ -6,10 +6,18 @@ program=$1
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
+# xdotool aborts when a window it inspects vanishes meanwhile; ask again until it answers.
+find_window() {
+  for _ in $(seq 1 40); do
+    xdotool search --onlyvisible --pid "$pid" --name '^Taktora$' 2>/dev/null | head -n1 | grep . && return 0
+    sleep 0.5
+  done
+  return 1
+}
 "$program" >"$home/out.log" 2>&1 &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Taktora$' | head -n1)
+window=$(find_window)
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)

@@ -44,33 +44,6 @@ const std::vector<Instrument> &instruments()
     return list;
 }
 
-// Writes the image to the -o target; returns the exit status.
-int writeImage(OptionParser &options, const WavImage &image, std::ostream &out)
-{
-    const std::string target = *options.text("-o");
-    if (target == "-") {
-        out.write(reinterpret_cast<const char *>(image.data()),
-                  static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out) {
-            options.error("cannot write to standard output");
-            return 1;
-        }
-        return 0;
-    }
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char *>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-    if (file)
-        file.close();
-    if (!file) {
-        options.error("cannot write '" + target + "': " + std::strerror(errno));
-        return 1;
-    }
-    return 0;
-}
-
 bool requireOutput(OptionParser &options)
 {
     if (options.has("-o"))
@@ -238,6 +211,33 @@ const std::vector<Command> &commands()
 }
 
 } // namespace
+
+// Writes the image to the -o target; returns the exit status.
+int writeImage(OptionParser &options, const std::vector<std::uint8_t> &image, std::ostream &out)
+{
+    const std::string target = *options.text("-o");
+    if (target == "-") {
+        out.write(reinterpret_cast<const char *>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
+        out.flush();
+        if (!out) {
+            options.error("cannot write to standard output");
+            return 1;
+        }
+        return 0;
+    }
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(reinterpret_cast<const char *>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+    if (file)
+        file.close();
+    if (!file) {
+        options.error("cannot write '" + target + "': " + std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
 
 std::string usageText()
 {

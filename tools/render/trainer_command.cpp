@@ -4,6 +4,7 @@
 #include "click_synth.h"
 #include "plan_command.h"
 #include "practice_plan.h"
+#include "render_tool.h"
 #include "trainer_track.h"
 
 #include <algorithm>
@@ -150,27 +151,7 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
     const WavImage image = renderTrainerTrack(plan, sounds, countIn);
 
     (toStdout ? err : out) << table.str();
-    if (toStdout) {
-        out.write(reinterpret_cast<const char *>(image.data()),
-                  static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out) {
-            options.error("cannot write to standard output");
-            return 1;
-        }
-        return 0;
-    }
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char *>(image.data()),
-                   static_cast<std::streamsize>(image.size()));
-    if (file)
-        file.close();
-    if (!file) {
-        options.error("cannot write '" + target + "': " + std::strerror(errno));
-        return 1;
-    }
-    return 0;
+    return writeImage(options, image, out);
 }
 
 } // namespace taktora::render

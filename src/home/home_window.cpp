@@ -40,6 +40,8 @@ void HomePageState::_setUpMini()
     for (auto signal : {&HomePageState::trainerChanged, &HomePageState::playingChanged,
                         &HomePageState::elapsedSecondsChanged, &HomePageState::textsChanged})
         connect(this, signal, this, &HomePageState::miniTrainerChanged);
+    // The run's stage, remaining time and measures move every frame while it runs.
+    connect(m_trainer.get(), &TrainerRun::changed, this, &HomePageState::miniTrainerChanged);
 }
 
 void HomePageState::_enterMini()
@@ -111,18 +113,18 @@ HomePageState::MiniTrainerInfo HomePageState::miniTrainerInfo() const
     MiniTrainerInfo info;
     if (!_practicePlan)
         return info;
-    // The run's live stage, time and measures join with the trainer; until then a run shows
-    // its first stage in full.
+    // The run's live values, as the trainer tab shows them.
+    const TrainerRun &run = *m_trainer;
     const auto &steps = _practicePlan->steps();
-    const auto total =
-        std::chrono::duration_cast<std::chrono::seconds>(_practicePlan->totalDuration()).count();
+    const int index = std::clamp(run.stepIndex(), 0, std::max(0, int(steps.size()) - 1));
     info.running = true;
     info.countingIn = _practicePhase == PracticePhase::countIn;
+    info.stepIndex = run.stepIndex();
     info.stages = static_cast<int>(steps.size());
-    info.totalSeconds = total;
-    info.remainingSeconds = total;
-    info.bars = steps.empty() ? 0 : steps.front().bars;
-    info.measuresLeft = info.bars;
+    info.totalSeconds = run.totalSeconds();
+    info.remainingSeconds = run.remainingSeconds();
+    info.bars = steps.empty() ? 0 : steps[static_cast<std::size_t>(index)].bars;
+    info.measuresLeft = run.measuresLeft();
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <stdexcept>
 
@@ -95,11 +96,20 @@ class TestHomeCompact : public QObject
 {
     Q_OBJECT
 
-    static void startTrainer(HomePageState &state, PracticePhase phase)
+    // A real run, 60 → 120 BPM over 5 minutes in whole measures (304 s in all): stage 1 is 7 bars
+    // at 60 BPM (28 s), then a count-in at 66 BPM. The stage images render on worker threads.
+    static void startTrainer(Harness &h, PracticePhase phase)
     {
-        state._practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
-        state._practicePhase = phase;
-        emit state.trainerChanged();
+        h.state->_startPractice();
+        QVERIFY(awaitPlays(h, 1));
+        if (phase == PracticePhase::countIn) {
+            h.time->advance(28000);
+            QVERIFY(awaitPlays(h, 2));
+        }
+    }
+    static bool awaitPlays(Harness &h, int count)
+    {
+        return QTest::qWaitFor([&] { return h.player->count(FakePlayer::Request::once) >= count; });
     }
 
 private slots:
@@ -236,7 +246,7 @@ private slots:
         Harness h;
         QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
         QVERIFY(!h.state->miniShowsStop());
-        startTrainer(*h.state, PracticePhase::countIn);
+        startTrainer(h, PracticePhase::countIn);
         QCOMPARE(h.state->miniAccent(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(h.state->miniCaptionColor(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(h.state->miniTrainerCaption(),
@@ -244,9 +254,57 @@ private slots:
         QVERIFY(h.state->miniShowsStop());
         QCOMPARE(h.state->_miniLamp(0, 0, 0.0).value("color").value<QColor>().rgba(),
                  mini::mix(mini::cyan, 0xFFFFFFFF, 0.45));
-        startTrainer(*h.state, PracticePhase::playing);
+        h.time->advance(3636); // the count-in's measure at 66 BPM
+        QVERIFY(awaitPlays(h, 3));
         QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
         QCOMPARE(h.state->miniCaptionColor(), QColor(0x8A, 0x94, 0xA0));
+    }
+
+    // The trainer row shows the run as it goes: stage, time left, measures left of the stage's
+    // bars, the progress over the whole plan; the count-in holds the time and shows the banner.
+    void trainerRowFollowsTheRun()
+    {
+        Harness h;
+        h.state->_enterMini();
+        QSignalSpy changes(h.state.get(), &HomePageState::miniTrainerChanged);
+        startTrainer(h, PracticePhase::playing);
+        const int stages = static_cast<int>(h.state->trainerRun().plan()->steps().size());
+        const QString of = QStringLiteral("/%1 · ").arg(stages);
+        QCOMPARE(h.state->miniTrainerCaption(), QStringLiteral("Stage 1") + of + "5:04 left · 7/7");
+        QCOMPARE(h.state->miniTrainerProgress(), 0.0);
+
+        changes.clear();
+        h.player->elapsedUs = 10'000'000;
+        h.state->_onTick();
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(h.state->miniTrainerCaption(), QStringLiteral("Stage 1") + of + "4:55 left · 5/7");
+        QCOMPARE(h.state->miniTrainerProgress(), 1.0 - 295.0 / 304.0);
+
+        h.time->advance(28000);
+        QVERIFY(awaitPlays(h, 2));
+        h.player->elapsedUs = 1'000'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->miniTrainerCaption(),
+                 QStringLiteral("Count-in — starts after this measure"));
+        QCOMPARE(h.state->miniAccent(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->miniTrainerProgress(), 1.0 - 277.0 / 304.0);
+        QCOMPARE(h.state->bpm(), 66);
+
+        h.time->advance(3636);
+        QVERIFY(awaitPlays(h, 3));
+        h.player->elapsedUs = 0;
+        h.state->_onTick();
+        const int bars = h.state->trainerRun().plan()->steps()[1].bars;
+        QCOMPARE(h.state->miniTrainerCaption(),
+                 QStringLiteral("Stage 2") + of + QStringLiteral("4:37 left · %1/%1").arg(bars));
+        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+
+        // The play button ends the whole run, count-in or not.
+        h.state->_onMiniPlayPressed();
+        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->isPlaying());
+        QCOMPARE(h.state->miniTrainerCaption(), QString());
+        QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
     }
 
     void windowSteps_data()
@@ -309,7 +367,7 @@ private slots:
         QTest::newRow("up raises") << -120 << false << 121;
         QTest::newRow("down lowers") << 120 << false << 119;
         QTest::newRow("horizontal lowers") << 0 << false << 119;
-        QTest::newRow("trainer running") << -120 << true << 120;
+        QTest::newRow("trainer running") << -120 << true << 60;
     }
     void wheelOverTheTempo()
     {
@@ -319,7 +377,7 @@ private slots:
         Harness h;
         h.state->_enterMini();
         if (trainer)
-            startTrainer(*h.state, PracticePhase::playing);
+            startTrainer(h, PracticePhase::playing);
         h.state->_onMiniWheel(deltaY);
         QCOMPARE(h.state->bpm(), bpm);
     }
@@ -333,10 +391,13 @@ private slots:
         QVERIFY(h.state->miniShowsStop());
         h.state->_onMiniPlayPressed();
         QVERIFY(!h.state->isPlaying());
-        // During a trainer run the button never starts the metronome.
-        startTrainer(*h.state, PracticePhase::countIn);
+        // During a trainer run, its count-in included, the button ends the run and never starts
+        // the metronome.
+        startTrainer(h, PracticePhase::countIn);
+        QVERIFY(h.state->miniShowsStop());
         const int starts = h.player->count(FakePlayer::Request::start);
         h.state->_onMiniPlayPressed();
+        QVERIFY(!h.state->trainerRunning());
         QVERIFY(!h.state->isPlaying());
         QCOMPARE(h.player->count(FakePlayer::Request::start), starts);
     }

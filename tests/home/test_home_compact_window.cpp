@@ -93,11 +93,10 @@ class TestHomeCompactWindow : public QObject
         settle();
     }
 
-    void startTrainer(PracticePhase phase)
+    // A real run, 60 → 120 BPM over 5 minutes; its stage images render on worker threads.
+    bool awaitPlays(int count)
     {
-        m_state->_practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
-        m_state->_practicePhase = phase;
-        emit m_state->trainerChanged();
+        return QTest::qWaitFor([&] { return m_player->count(FakePlayer::Request::once) >= count; });
     }
 
     // Sends a wheel turn to the middle of the item.
@@ -262,35 +261,48 @@ private slots:
         wheel(item("miniTempo"), QPoint(0, -120));
         QCOMPARE(m_state->bpm(), 120);
         // The trainer owns the tempo while it runs.
-        startTrainer(PracticePhase::playing);
+        m_state->_startPractice();
+        QVERIFY(awaitPlays(1));
         wheel(item("miniTempo"), QPoint(0, -120));
-        QCOMPARE(m_state->bpm(), 120);
+        QCOMPARE(m_state->bpm(), 60);
     }
 
-    // During the trainer's count-in the tempo is amber, the caption is the banner and the
-    // button shows stop without starting the metronome.
-    void trainerCountIn()
+    // A running stage shows its caption and progress in cyan; during the count-in the tempo is
+    // amber, the caption is the banner, and the button (showing stop) ends the whole run.
+    void trainerRun()
     {
         enterMini();
         grabAndMaybeSave(*m_view, "compact_stopped");
-        startTrainer(PracticePhase::countIn);
-        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
+        m_state->_startPractice();
+        QVERIFY(awaitPlays(1));
+        m_player->elapsedUs = 10'000'000;
+        m_state->_onTick();
+        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0x3E, 0xE7, 0xF2));
         QQuickItem *caption = item("miniTrainerCaption");
         QVERIFY(caption->isVisible());
+        QVERIFY2(caption->property("text").toString().endsWith(QStringLiteral("4:55 left · 5/7")),
+                 qPrintable(caption->property("text").toString()));
+        QVERIFY(item("miniTrainerProgress")->isVisible());
+        settle();
+        grabAndMaybeSave(*m_view, "compact_trainer");
+
+        m_time->advance(28000); // the end of stage 1 (7 bars at 60 BPM)
+        QVERIFY(awaitPlays(2));
+        m_player->elapsedUs = 0;
+        m_state->_onTick();
+        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(caption->property("text").toString(),
                  QStringLiteral("Count-in — starts after this measure"));
-        QVERIFY(item("miniTrainerProgress")->isVisible());
         QCOMPARE(item("miniPlayIcon")->property("name").toString(), QStringLiteral("stop"));
         settle();
         grabAndMaybeSave(*m_view, "compact_trainer_countin");
-        startTrainer(PracticePhase::playing);
-        QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0x3E, 0xE7, 0xF2));
-        settle();
-        grabAndMaybeSave(*m_view, "compact_trainer");
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
+        QVERIFY(!m_state->trainerRunning());
         QVERIFY(!m_state->isPlaying());
         QCOMPARE(m_player->count(FakePlayer::Request::start), 0);
+        QCOMPARE(m_player->requests.back().kind, FakePlayer::Request::stop);
+        QVERIFY(!item("miniTrainerProgress")->isVisible());
     }
 
     void playingOnTheDownbeat()

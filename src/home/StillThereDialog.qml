@@ -22,7 +22,9 @@ Dialog {
     modal: true
     closePolicy: Popup.NoAutoClose
     visible: home.askingStillThere
-    title: L10n.tr.idleTitle ?? ""
+    // Titled only while asked: a title present while the dialog is built makes the header and
+    // the wrapped body size each other in a loop.
+    title: home.askingStillThere ? L10n.tr.idleTitle ?? "" : ""
     onClosed: home._answerStillThere(false)
 
     Label {

@@ -31,8 +31,5 @@ xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 6
   || { xprop -id "$window" WM_NORMAL_HINTS; echo "resizable"; exit 1; }
 xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 640 by 780' \
   || { echo "resizable"; exit 1; }
-# Known and harmless until the idle dialog's layout is reworked: a QML binding-loop notice.
-grep -v 'StillThereDialog: Binding loop detected for property "implicitHeight"' "$home/out.log" \
-  >"$home/unexpected.log" || true
-if [ -s "$home/unexpected.log" ]; then echo "unexpected output:"; cat "$home/unexpected.log"; exit 1; fi
+if [ -s "$home/out.log" ]; then echo "unexpected output:"; cat "$home/out.log"; exit 1; fi
 echo ok

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
-// Click sounds, the flash and count-in switches, the reset and the interface language.
+// Click sounds, the flash and count-in switches, the light offset, the reset and the interface
+// language.
 // During a trainer run only the reset is disabled.
 Drawer {
     id: drawer
@@ -108,6 +109,9 @@ Drawer {
                 subtitle: L10n.tr.countInSubtitle ?? ""
                 checked: drawer.home.countInEnabled
                 onToggled: on => drawer.home._setCountInEnabled(on)
+            }
+            LightOffsetRow {
+                objectName: "lightOffsetRow"
             }
 
             Divider {}
@@ -219,6 +223,81 @@ Drawer {
             onActivated: index => {
                 selector.chosen(index)
                 currentIndex = Qt.binding(() => selector.current)
+            }
+        }
+    }
+
+    // The lights against the heard clicks: a slider in 10 ms steps with - and + for single steps.
+    component LightOffsetRow: ColumnLayout {
+        id: offsetRow
+        Layout.fillWidth: true
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.lightOffsetLabel ?? ""
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                color: Theme.textOnSurface
+            }
+            Text {
+                objectName: "lightOffsetValue"
+                text: drawer.home.lightOffsetText
+                font.pixelSize: 14
+                color: drawer.home.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            StepButton {
+                objectName: "lightOffsetDown"
+                iconName: "minus"
+                onClicked: drawer.home._stepLightOffset(-1)
+            }
+            Slider {
+                id: offsetSlider
+                objectName: "lightOffsetSlider"
+                Layout.fillWidth: true
+                from: -drawer.home.lightOffsetMax
+                to: drawer.home.lightOffsetMax
+                stepSize: drawer.home.lightOffsetStep
+                snapMode: Slider.SnapAlways
+                value: drawer.home.lightOffsetMs
+                focusPolicy: Qt.NoFocus
+                onMoved: drawer.home._setLightOffset(Math.round(value))
+                // A drag breaks the binding; the state's value is shown again on release.
+                onPressedChanged: {
+                    if (pressed)
+                        return
+                    drawer.home._flushSave()
+                    value = Qt.binding(() => drawer.home.lightOffsetMs)
+                }
+            }
+            StepButton {
+                objectName: "lightOffsetUp"
+                iconName: "plus"
+                onClicked: drawer.home._stepLightOffset(1)
+            }
+        }
+    }
+
+    component StepButton: RoundButton {
+        id: stepButton
+        property string iconName
+        flat: true
+        focusPolicy: Qt.NoFocus
+        autoRepeat: true
+        implicitWidth: 40
+        implicitHeight: 40
+        contentItem: Item {
+            ControlsIcon {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                name: stepButton.iconName
+                color: Theme.textOnSurface
             }
         }
     }

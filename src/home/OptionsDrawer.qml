@@ -164,6 +164,7 @@ Drawer {
                     "Bahasa Indonesia"]
                 readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
                 currentIndex: chosenIndex
+                onModelChanged: currentIndex = Qt.binding(() => chosenIndex)
                 onActivated: index => {
                     L10n.chooseLanguage(drawer.languageTags[index])
                     currentIndex = Qt.binding(() => chosenIndex)
@@ -216,10 +217,13 @@ Drawer {
             color: Theme.outline
         }
         ComboBox {
+            objectName: "timbreCombo"
             Layout.fillWidth: true
             focusPolicy: Qt.NoFocus
             model: drawer.home.timbreItems
             currentIndex: selector.current
+            // Texts in a new language arrive as a new model, which resets the index.
+            onModelChanged: currentIndex = Qt.binding(() => selector.current)
             onActivated: index => {
                 selector.chosen(index)
                 currentIndex = Qt.binding(() => selector.current)
@@ -266,6 +270,35 @@ Drawer {
                 snapMode: Slider.SnapAlways
                 value: drawer.home.lightOffsetMs
                 focusPolicy: Qt.NoFocus
+                // The fill runs from zero to the handle, either way, past a mark at zero.
+                background: Item {
+                    x: offsetSlider.leftPadding + offsetSlider.handle.width / 2
+                    y: offsetSlider.topPadding + offsetSlider.availableHeight / 2 - height / 2
+                    implicitWidth: 200
+                    implicitHeight: 4
+                    width: offsetSlider.availableWidth - offsetSlider.handle.width
+                    height: implicitHeight
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 2
+                        color: Theme.sliderInactive
+                    }
+                    Rectangle {
+                        x: Math.min(offsetSlider.visualPosition, 0.5) * parent.width
+                        width: Math.abs(offsetSlider.visualPosition - 0.5) * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Theme.primary
+                    }
+                    Rectangle {
+                        x: parent.width / 2 - 1
+                        y: -4
+                        width: 2
+                        height: parent.height + 8
+                        radius: 1
+                        color: Theme.outline
+                    }
+                }
                 onMoved: drawer.home._setLightOffset(Math.round(value))
                 // A drag breaks the binding; the state's value is shown again on release.
                 onPressedChanged: {

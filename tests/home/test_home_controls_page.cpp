@@ -209,6 +209,12 @@ private slots:
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_en"));
 
         Localizer::instance()->chooseLanguage(QStringLiteral("ja"));
+        // The click sound pickers keep showing the chosen sounds in the new language.
+        QTRY_COMPARE(item("lightOffsetValue", row)->property("text").toString(),
+                     QString(QChar(0x2212)) + "120 ms");
+        QQuickItem *normal = item("timbreCombo", item("normalSound"));
+        QCOMPARE(normal->property("currentIndex").toInt(), m_state->soundNormalIndex());
+        QCOMPARE(normal->property("displayText").toString(), m_state->timbreItems().at(1));
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
     }

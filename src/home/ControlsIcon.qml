@@ -56,6 +56,10 @@ Canvas {
             c.arc(12, 13, 7, -Math.PI * 0.65, Math.PI * 1.1); c.stroke()
             c.beginPath(); c.moveTo(5, 3.5); c.lineTo(8.5, 7.5); c.lineTo(3.5, 8.5); c.closePath()
             c.fill()
+        } else if (n === "minus") {
+            c.moveTo(6, 12); c.lineTo(18, 12); c.stroke()
+        } else if (n === "plus") {
+            c.moveTo(6, 12); c.lineTo(18, 12); c.moveTo(12, 6); c.lineTo(12, 18); c.stroke()
         } else if (n === "globe") {
             c.lineWidth = 1.7
             c.arc(12, 12, 8.5, 0, Math.PI * 2); c.stroke()

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
-// Click sounds, the flash and count-in switches, the reset and the interface language.
+// Click sounds, the flash and count-in switches, the light offset, the reset and the interface
+// language.
 // During a trainer run only the reset is disabled.
 Drawer {
     id: drawer
@@ -109,6 +110,9 @@ Drawer {
                 checked: drawer.home.countInEnabled
                 onToggled: on => drawer.home._setCountInEnabled(on)
             }
+            LightOffsetRow {
+                objectName: "lightOffsetRow"
+            }
 
             Divider {}
             Button {
@@ -160,6 +164,7 @@ Drawer {
                     "Bahasa Indonesia"]
                 readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
                 currentIndex: chosenIndex
+                onModelChanged: currentIndex = Qt.binding(() => chosenIndex)
                 onActivated: index => {
                     L10n.chooseLanguage(drawer.languageTags[index])
                     currentIndex = Qt.binding(() => chosenIndex)
@@ -212,13 +217,120 @@ Drawer {
             color: Theme.outline
         }
         ComboBox {
+            objectName: "timbreCombo"
             Layout.fillWidth: true
             focusPolicy: Qt.NoFocus
             model: drawer.home.timbreItems
             currentIndex: selector.current
+            // Texts in a new language arrive as a new model, which resets the index.
+            onModelChanged: currentIndex = Qt.binding(() => selector.current)
             onActivated: index => {
                 selector.chosen(index)
                 currentIndex = Qt.binding(() => selector.current)
+            }
+        }
+    }
+
+    // The lights against the heard clicks: a slider in 10 ms steps with - and + for single steps.
+    component LightOffsetRow: ColumnLayout {
+        id: offsetRow
+        Layout.fillWidth: true
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.lightOffsetLabel ?? ""
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                color: Theme.textOnSurface
+            }
+            Text {
+                objectName: "lightOffsetValue"
+                text: drawer.home.lightOffsetText
+                font.pixelSize: 14
+                color: drawer.home.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            StepButton {
+                objectName: "lightOffsetDown"
+                iconName: "minus"
+                onClicked: drawer.home._stepLightOffset(-1)
+            }
+            Slider {
+                id: offsetSlider
+                objectName: "lightOffsetSlider"
+                Layout.fillWidth: true
+                from: -drawer.home.lightOffsetMax
+                to: drawer.home.lightOffsetMax
+                stepSize: drawer.home.lightOffsetStep
+                snapMode: Slider.SnapAlways
+                value: drawer.home.lightOffsetMs
+                focusPolicy: Qt.NoFocus
+                // The fill runs from zero to the handle, either way, past a mark at zero.
+                background: Item {
+                    x: offsetSlider.leftPadding + offsetSlider.handle.width / 2
+                    y: offsetSlider.topPadding + offsetSlider.availableHeight / 2 - height / 2
+                    implicitWidth: 200
+                    implicitHeight: 4
+                    width: offsetSlider.availableWidth - offsetSlider.handle.width
+                    height: implicitHeight
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 2
+                        color: Theme.sliderInactive
+                    }
+                    Rectangle {
+                        x: Math.min(offsetSlider.visualPosition, 0.5) * parent.width
+                        width: Math.abs(offsetSlider.visualPosition - 0.5) * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Theme.primary
+                    }
+                    Rectangle {
+                        x: parent.width / 2 - 1
+                        y: -4
+                        width: 2
+                        height: parent.height + 8
+                        radius: 1
+                        color: Theme.outline
+                    }
+                }
+                onMoved: drawer.home._setLightOffset(Math.round(value))
+                // A drag breaks the binding; the state's value is shown again on release.
+                onPressedChanged: {
+                    if (pressed)
+                        return
+                    drawer.home._flushSave()
+                    value = Qt.binding(() => drawer.home.lightOffsetMs)
+                }
+            }
+            StepButton {
+                objectName: "lightOffsetUp"
+                iconName: "plus"
+                onClicked: drawer.home._stepLightOffset(1)
+            }
+        }
+    }
+
+    component StepButton: RoundButton {
+        id: stepButton
+        property string iconName
+        flat: true
+        focusPolicy: Qt.NoFocus
+        autoRepeat: true
+        implicitWidth: 40
+        implicitHeight: 40
+        contentItem: Item {
+            ControlsIcon {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                name: stepButton.iconName
+                color: Theme.textOnSurface
             }
         }
     }

@@ -34,6 +34,15 @@ double beatsAtHeard(long long micros, long long loopFrames, int bpm)
     return seconds * bpm / 60.0;
 }
 
+std::optional<double> beatsAtLights(long long heardMicros, long long offsetMicros,
+                                    long long loopFrames, int bpm)
+{
+    const long long shifted = heardMicros - offsetMicros;
+    if (shifted < 0)
+        return std::nullopt;
+    return beatsAtHeard(shifted, loopFrames, bpm);
+}
+
 double beatsAtMicros(long long micros, int bpm)
 {
     return static_cast<double>(micros) / 1'000'000.0 * bpm / 60.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace taktora {
 
 // What the screen shows for one frame of a sounding voice.
@@ -28,6 +30,11 @@ BeatFrame beatFrameAt(double position, int bpm, int beatsPerMeasure, FlashRule f
 // measure, which keeps the lights on the heard click however long the loop runs; 0 means a
 // one-shot voice.
 double beatsAtHeard(long long micros, long long loopFrames, int bpm);
+
+// The same position for the lights, shown `offsetMicros` later than heard (earlier when
+// negative); none while the shifted moment still lies before the voice's first click.
+std::optional<double> beatsAtLights(long long heardMicros, long long offsetMicros,
+                                    long long loopFrames, int bpm);
 
 // Beats after `micros` microseconds of the stopwatch.
 double beatsAtMicros(long long micros, int bpm);

@@ -121,6 +121,37 @@ void HomePageState::_setCountInEnabled(bool on)
         _updateSetting([this, on] { _countInEnabled = on; });
 }
 
+QString HomePageState::lightOffsetTextFor(int ms)
+{
+    const QString number = QString::number(std::abs(static_cast<long long>(ms)));
+    if (ms > 0)
+        return QLatin1Char('+') + number + QStringLiteral(" ms");
+    if (ms < 0)
+        return QChar(0x2212) + number + QStringLiteral(" ms");
+    return number + QStringLiteral(" ms");
+}
+
+void HomePageState::_setLightOffset(int ms)
+{
+    const int clamped = std::clamp(ms, -maxLightOffsetMs, maxLightOffsetMs);
+    // The next frame places the lights anew; the sound and the trainer's timing are untouched.
+    if (clamped != _lightOffsetMs)
+        _updateSetting([this, clamped] { _lightOffsetMs = clamped; });
+}
+
+void HomePageState::_stepLightOffset(int steps)
+{
+    if (steps == 0)
+        return;
+    // A stored value off the grid (say 37) steps to 40 or 30 first.
+    const int step = lightOffsetStepMs;
+    const int span = 2 * maxLightOffsetMs / step;
+    const int below = static_cast<int>(std::floor(static_cast<double>(_lightOffsetMs) / step));
+    const int above = static_cast<int>(std::ceil(static_cast<double>(_lightOffsetMs) / step));
+    const int from = steps > 0 ? below : above;
+    _setLightOffset((from + std::clamp(steps, -span, span)) * step);
+}
+
 void HomePageState::_resetToDefaults()
 {
     if (_practicePlan)
@@ -133,6 +164,7 @@ void HomePageState::_resetToDefaults()
         _flashEnabled = false;
         _flashAccentOnly = false;
         _countInEnabled = true;
+        _lightOffsetMs = 0;
         _practiceMinutes = 5;
         _practiceRange = {60.0, 120.0};
         _smoothness = 0.5;

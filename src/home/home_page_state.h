@@ -9,10 +9,10 @@
 #include "trainer/trainer_view.h"
 #include "widgets/led_glow_shader.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QColor>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -47,6 +47,11 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool flashEnabled READ flashEnabled NOTIFY settingsChanged)
     Q_PROPERTY(bool flashAccentOnly READ flashAccentOnly NOTIFY settingsChanged)
     Q_PROPERTY(bool countInEnabled READ countInEnabled NOTIFY settingsChanged)
+    // How much later than heard the beat lights show (earlier when negative), in ms.
+    Q_PROPERTY(int lightOffsetMs READ lightOffsetMs NOTIFY settingsChanged)
+    Q_PROPERTY(QString lightOffsetText READ lightOffsetText NOTIFY settingsChanged)
+    Q_PROPERTY(int lightOffsetMax READ lightOffsetMax CONSTANT)
+    Q_PROPERTY(int lightOffsetStep READ lightOffsetStep CONSTANT)
     Q_PROPERTY(double masterVolume READ masterVolume NOTIFY settingsChanged)
     Q_PROPERTY(double volAccent READ volAccent NOTIFY settingsChanged)
     Q_PROPERTY(double volNormal READ volNormal NOTIFY settingsChanged)
@@ -147,6 +152,10 @@ public:
     bool flashEnabled() const { return _flashEnabled; }
     bool flashAccentOnly() const { return _flashAccentOnly; }
     bool countInEnabled() const { return _countInEnabled; }
+    int lightOffsetMs() const { return _lightOffsetMs; }
+    QString lightOffsetText() const { return lightOffsetTextFor(_lightOffsetMs); }
+    int lightOffsetMax() const { return maxLightOffsetMs; }
+    int lightOffsetStep() const { return lightOffsetStepMs; }
     double masterVolume() const { return _masterVolume; }
     double volAccent() const { return _volAccent; }
     double volNormal() const { return _volNormal; }
@@ -249,6 +258,10 @@ public:
     QString volAccentText() const { return volumeText(_volAccent); }
     QString volNormalText() const { return volumeText(_volNormal); }
     QString volSubText() const { return volumeText(_volSub); }
+    static constexpr int maxLightOffsetMs = 250;
+    static constexpr int lightOffsetStepMs = 10;
+    // "+40 ms", "0 ms", "−120 ms".
+    static QString lightOffsetTextFor(int ms);
     QObject *audioEngine() const;
 
     Q_INVOKABLE void _saveMetroPreset(int slot);
@@ -263,6 +276,10 @@ public:
     Q_INVOKABLE void _setFlashEnabled(bool on);
     Q_INVOKABLE void _setFlashAccentOnly(bool on);
     Q_INVOKABLE void _setCountInEnabled(bool on);
+    // Clamped to ±maxLightOffsetMs. Only the lights move: nothing reaches the player.
+    Q_INVOKABLE void _setLightOffset(int ms);
+    // `steps` of lightOffsetStepMs, from the step grid nearest in that direction.
+    Q_INVOKABLE void _stepLightOffset(int steps);
     Q_INVOKABLE void _resetToDefaults();
     // Stops all sound, then asks the screen to open the tuner (tunerRequested).
     Q_INVOKABLE void _openTuner();
@@ -397,6 +414,7 @@ private:
     bool _flashEnabled = false;
     bool _flashAccentOnly = false;
     bool _countInEnabled = true;
+    int _lightOffsetMs = 0;
     double _masterVolume = 1.0;
     double _volAccent = 1.0;
     double _volNormal = 1.0;

@@ -124,6 +124,8 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
     _soundSub =
         enumOr(prefs, QStringLiteral("soundSub"), &clickTimbreFromName, ClickTimbre::beepLow);
     _alwaysOnTop = prefs.getBool(QStringLiteral("alwaysOnTop")).value_or(false);
+    _lightOffsetMs = intOr(prefs.getInt(QStringLiteral("lightOffsetMs")), 0, -maxLightOffsetMs,
+                           maxLightOffsetMs);
     readPresets(prefs, QStringLiteral("metroPresets"), _metroPresets);
     readPresets(prefs, QStringLiteral("trainerPresets"), _trainerPresets);
 }
@@ -203,6 +205,7 @@ void HomePageState::_saveNow(bool waitForLog)
     prefs.setBool(QStringLiteral("flashAccentOnly"), _flashAccentOnly);
     prefs.setDouble(QStringLiteral("volNormal"), _volNormal);
     prefs.setBool(QStringLiteral("alwaysOnTop"), _alwaysOnTop);
+    prefs.setInt(QStringLiteral("lightOffsetMs"), _lightOffsetMs);
     prefs.sync();
     if (!_practiceClock)
         return;

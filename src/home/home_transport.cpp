@@ -12,6 +12,18 @@ void HomePageState::_setPlaying(bool playing, bool countingIn)
 {
     if (playing == _isPlaying && countingIn == _countingIn)
         return;
+    // A start shows nothing until its own first click, even when a stop in the same frame
+    // (the trainer taking over from the metronome) left the old lights on.
+    if (playing && !_isPlaying) {
+        if (_currentBeat != -1) {
+            _currentBeat = -1;
+            emit currentBeatChanged();
+        }
+        if (_flashLevel != 0.0) {
+            _flashLevel = 0.0;
+            emit flashLevelChanged();
+        }
+    }
     _isPlaying = playing;
     _countingIn = countingIn;
     emit playingChanged();
@@ -199,13 +211,26 @@ void HomePageState::_onTick()
     const bool voiceKnown = m_voiceBpm > 0;
     const int voiceBpm = voiceKnown ? m_voiceBpm : _bpm;
     const int voiceBeats = voiceKnown ? m_voiceBeats : beats(_timeSignature);
-    const double position = beatsAtHeard(player.heardMicros(), m_voiceLoopFrames, voiceBpm);
+    // The light offset moves only the lights, never the sound. Until the shifted moment reaches
+    // the voice's first click the lights keep what they show (nothing after a fresh start, the
+    // old voice's beat across a restart, whose clicks are still what is heard) and the flash is
+    // dark.
+    const std::optional<double> position =
+        beatsAtLights(player.heardMicros(), _lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
+    if (!position) {
+        if (_flashLevel != 0.0) {
+            _flashLevel = 0.0;
+            emit flashLevelChanged();
+        }
+        _updateFrameNeeded();
+        return;
+    }
     FlashRule flash;
     flash.enabled = _flashEnabled;
     flash.accentOnly = _flashAccentOnly;
     flash.suppressed =
         _countingIn || (_practicePlan.has_value() && _practicePhase != PracticePhase::playing);
-    const BeatFrame frame = beatFrameAt(position, voiceBpm, voiceBeats, flash);
+    const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
 
     if (frame.beat != _currentBeat) {
         _currentBeat = frame.beat;

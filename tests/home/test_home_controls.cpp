@@ -150,6 +150,67 @@ private slots:
         QCOMPARE(Localizer::instance()->overrideTag(), "system");
     }
 
+    void lightOffsetText_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("later") << 40 << "+40 ms";
+        QTest::newRow("none") << 0 << "0 ms";
+        QTest::newRow("earlier") << -120 << QString(QChar(0x2212)) + "120 ms";
+    }
+    void lightOffsetText()
+    {
+        QFETCH(int, ms);
+        ControlsHarness h;
+        h.state->_setLightOffset(ms);
+        QTEST(h.state->lightOffsetText(), "text");
+    }
+
+    // -/+ move by 10 ms from the grid, a stored value off the grid snaps first; both ends hold.
+    void lightOffsetSteps_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("up from zero") << 0 << 1 << 10;
+        QTest::newRow("down from zero") << 0 << -1 << -10;
+        QTest::newRow("up off the grid") << 37 << 1 << 40;
+        QTest::newRow("down off the grid") << 37 << -1 << 30;
+        QTest::newRow("negative, down off the grid") << -37 << -1 << -40;
+        QTest::newRow("negative, up off the grid") << -37 << 1 << -30;
+        QTest::newRow("top holds") << 245 << 1 << 250;
+        QTest::newRow("bottom holds") << -250 << -1 << -250;
+        QTest::newRow("huge step clamps") << 0 << 2'000'000'000 << 250;
+    }
+    void lightOffsetSteps()
+    {
+        QFETCH(int, from);
+        QFETCH(int, steps);
+        ControlsHarness h({{"lightOffsetMs", from}});
+        h.state->_stepLightOffset(steps);
+        QTEST(h.state->lightOffsetMs(), "expected");
+    }
+
+    // While sound plays (trainer run included) the offset changes without any request to the
+    // player; only the store hears of it, and a slider release writes at once.
+    void lightOffsetLeavesTheSoundAlone()
+    {
+        ControlsHarness h;
+        h.play();
+        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        QSignalSpy settings(h.state.get(), &HomePageState::settingsChanged);
+        h.state->_setLightOffset(999);
+        h.state->_stepLightOffset(-3);
+        h.state->_setLightOffset(220);
+        QCOMPARE(h.state->lightOffsetMs(), 220);
+        QCOMPARE(settings.count(), 2);
+        h.state->_flushSave();
+        QCOMPARE(h.store->getInt("lightOffsetMs").value_or(-1), 220);
+        h.time->advance(1000);
+        QVERIFY(h.player->requests.empty());
+        QVERIFY(h.state->isPlaying());
+    }
+
     // Playing on: the sound continues with every default 150 ms later; the store is emptied,
     // the practice log is not.
     void resetToDefaults()
@@ -161,6 +222,7 @@ private slots:
                            {"volSub", 0.2},
                            {"masterVolume", 0.4},
                            {"alwaysOnTop", true},
+                           {"lightOffsetMs", 120},
                            {"tunerInstrument", "bass"},
                            {"metroPresets", QStringList{R"({"bpm":90})"}}},
                           PracticeSecondsMap{{"2026-01-01", 600}});
@@ -175,6 +237,8 @@ private slots:
         QCOMPARE(Localizer::instance()->overrideTag(), "system");
         QVERIFY(!h.window->onTop);
         QVERIFY(!h.state->alwaysOnTop());
+        QCOMPARE(h.state->lightOffsetMs(), 0);
+        QVERIFY(!h.store->contains("lightOffsetMs"));
         QCOMPARE(h.player->masterVolume, 1.0);
         QCOMPARE(h.state->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
 
@@ -190,6 +254,7 @@ private slots:
 
         h.time->advance(1000);
         QCOMPARE(h.store->getInt("bpm").value_or(-1), 120);
+        QCOMPARE(h.store->getInt("lightOffsetMs").value_or(-1), 0);
         QVERIFY(!h.log->saves.empty());
         QCOMPARE(h.log->saves.back().value("2026-01-01"), std::int64_t{600});
     }

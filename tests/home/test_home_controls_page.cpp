@@ -187,6 +187,38 @@ private slots:
         QTRY_COMPARE(selector->property("currentIndex").toInt(), 0);
     }
 
+    // The light offset row: -/+ step, a press on the slider sets the value, the text follows;
+    // screenshots in English and Japanese.
+    void drawerLightOffset()
+    {
+        click(item("menuButton"));
+        QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
+        QQuickItem *row = item("lightOffsetRow");
+        QVERIFY(row && row->isVisible());
+        click(item("lightOffsetUp", row));
+        click(item("lightOffsetUp", row));
+        QCOMPARE(m_state->lightOffsetMs(), 20);
+        QTRY_COMPARE(item("lightOffsetValue", row)->property("text").toString(), "+20 ms");
+        click(item("lightOffsetDown", row));
+        QCOMPARE(m_state->lightOffsetMs(), 10);
+        click(item("lightOffsetSlider", row));
+        QCOMPARE(m_state->lightOffsetMs(), 0);
+        m_state->_setLightOffset(-120);
+        QTRY_COMPARE(item("lightOffsetSlider", row)->property("value").toDouble(), -120.0);
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_en"));
+
+        Localizer::instance()->chooseLanguage(QStringLiteral("ja"));
+        // The click sound pickers keep showing the chosen sounds in the new language.
+        QTRY_COMPARE(item("lightOffsetValue", row)->property("text").toString(),
+                     QString(QChar(0x2212)) + "120 ms");
+        QQuickItem *normal = item("timbreCombo", item("normalSound"));
+        QCOMPARE(normal->property("currentIndex").toInt(), m_state->soundNormalIndex());
+        QCOMPARE(normal->property("displayText").toString(), m_state->timbreItems().at(1));
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
+    }
+
     void tunerOpensOnStoppedSound()
     {
         m_state->_setCountInEnabled(false);

@@ -79,7 +79,8 @@ private slots:
     // The expected texts are English whatever the machine's language.
     void initTestCase()
     {
-        taktora::Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+        taktora::Localizer::instance()->setPreferredLanguagesSource(
+            [] { return QStringList{"en"}; });
     }
 
     void firstStartDefaults()
@@ -146,6 +147,13 @@ private slots:
         row("timbre with wrong case", "soundAccent", "Tick", "soundAccent", "beepHigh");
         row("boolean of wrong type", "countInEnabled", "yes", "countInEnabled", true);
         row("boolean as INI text", "flashEnabled", "true", "flashEnabled", true);
+        row("light offset", "lightOffsetMs", -120, "lightOffsetMs", -120);
+        row("light offset as INI text", "lightOffsetMs", "40", "lightOffsetMs", 40);
+        row("light offset above range", "lightOffsetMs", 400, "lightOffsetMs", 250);
+        row("light offset below range", "lightOffsetMs", -900, "lightOffsetMs", -250);
+        row("light offset not a number", "lightOffsetMs", "late", "lightOffsetMs", 0);
+        row("light offset as fraction", "lightOffsetMs", 12.5, "lightOffsetMs", 0);
+        row("light offset of wrong type", "lightOffsetMs", QStringList{"40"}, "lightOffsetMs", 0);
     }
     void storedValuesAreChecked()
     {
@@ -191,7 +199,8 @@ private slots:
                                    "soundSub",
                                    "flashAccentOnly",
                                    "volNormal",
-                                   "alwaysOnTop"};
+                                   "alwaysOnTop",
+                                   "lightOffsetMs"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));
@@ -199,6 +208,7 @@ private slots:
         QCOMPARE(h.store->raw("practiceStartBpm"), QVariant(60));
         QCOMPARE(h.store->raw("soundSub"), QVariant("beepLow"));
         QCOMPARE(h.store->raw("countInEnabled"), QVariant(true));
+        QCOMPARE(h.store->raw("lightOffsetMs"), QVariant(0));
         // Then the practice log, once.
         QCOMPARE(h.log->saves.size(), std::size_t(1));
     }
@@ -503,6 +513,78 @@ private slots:
         QCOMPARE(h.state->currentBeat(), beat);
         QVERIFY(qAbs(h.state->flashLevel() - flash) < 0.01);
         QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
+    }
+
+    // The light offset shifts the lit beat and the flash against the same heard position:
+    // positive later, negative earlier, wrapping within the looped measure.
+    void lightOffsetShiftsTheLights_data()
+    {
+        QTest::addColumn<int>("offsetMs");
+        QTest::addColumn<qint64>("heardUs");
+        QTest::addColumn<int>("beat");
+        QTest::addColumn<double>("flash");
+        // 4/4 at 120 BPM: a beat every 500 ms, a measure of 2 s.
+        QTest::newRow("none, 100 ms into beat 2") << 0 << qint64(600'000) << 1 << 0.1;
+        QTest::newRow("+100 ms, beat 2 just due") << 100 << qint64(600'000) << 1 << 0.6;
+        QTest::newRow("none, beat 2 heard") << 0 << qint64(550'000) << 1 << 0.35;
+        QTest::newRow("+100 ms, still beat 1") << 100 << qint64(550'000) << 0 << 0.0;
+        QTest::newRow("-100 ms, beat 2 ahead") << -100 << qint64(450'000) << 1 << 0.35;
+        QTest::newRow("-250 ms, into the next pass of the loop")
+            << -250 << qint64(1'800'000) << 0 << 0.583;
+        QTest::newRow("+250 ms, ten measures in, back in the last beat")
+            << 250 << qint64(20'050'000) << 3 << 0.0;
+        QTest::newRow("+100 ms, first click due") << 100 << qint64(100'000) << 0 << 1.0;
+        QTest::newRow("+100 ms, first click not yet due") << 100 << qint64(50'000) << -1 << 0.0;
+    }
+    void lightOffsetShiftsTheLights()
+    {
+        QFETCH(int, offsetMs);
+        QFETCH(qint64, heardUs);
+        Harness h({{QStringLiteral("countInEnabled"), false},
+                   {QStringLiteral("flashEnabled"), true},
+                   {QStringLiteral("lightOffsetMs"), offsetMs}});
+        h.state->_togglePlay();
+        h.player->heardUs = heardUs;
+        h.player->elapsedUs = heardUs + 47'000;
+        h.state->_onTick();
+        QTEST(h.state->currentBeat(), "beat");
+        QFETCH(double, flash);
+        QVERIFY2(qAbs(h.state->flashLevel() - flash) < 0.01,
+                 qPrintable(QString::number(h.state->flashLevel())));
+        // The dial's seconds stay those of the sound.
+        QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
+    }
+
+    // Across a restart the old voice's beat stays lit until the new voice's first click is due
+    // for the lights, with the flash dark meanwhile.
+    void lightOffsetBeforeTheFirstClick()
+    {
+        Harness h({{QStringLiteral("countInEnabled"), false},
+                   {QStringLiteral("flashEnabled"), true},
+                   {QStringLiteral("lightOffsetMs"), 200}});
+        h.state->_togglePlay();
+        h.player->heardUs = 1'750'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 3);
+        QVERIFY(h.state->flashLevel() > 0.3);
+        h.state->_setBpm(90);
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::start), 2);
+        h.player->heardUs = 120'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 3);
+        QCOMPARE(h.state->flashLevel(), 0.0);
+        h.player->heardUs = 200'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 0);
+        QCOMPARE(h.state->flashLevel(), 1.0);
+        // Stopped and started again within one frame: dark until the new first click is due.
+        h.state->_togglePlay();
+        h.state->_togglePlay();
+        h.player->heardUs = 150'000;
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), -1);
+        QCOMPARE(h.state->flashLevel(), 0.0);
     }
 
     void countInBlinksWithoutFlash()

@@ -64,6 +64,7 @@ namespace taktora {
     X(flashSubtitle)                                                                               \
     X(flashAccentOnlyTitle)                                                                        \
     X(flashAccentOnlySubtitle)                                                                     \
+    X(lightOffsetLabel)                                                                            \
     X(resetDefaults)                                                                               \
     X(tunerTitle)                                                                                  \
     X(tunerHint)                                                                                   \

@@ -77,6 +77,7 @@ const TextTable &table()
                         u"am stärksten auf der Eins)"},
         {flashAccentOnlyTitle, u"Nur auf der Eins blitzen"},
         {flashAccentOnlySubtitle, u"Aus = jeder Schlag pulsiert (die Eins am stärksten)"},
+        {lightOffsetLabel, u"Lichtversatz"},
         {resetDefaults, u"Auf Standard zurücksetzen"},
         {tunerTitle, u"Stimmgerät"},
         {tunerHint, u"Tippe auf eine Saite, um ihren Referenzton zu hören — er wiederholt sich "

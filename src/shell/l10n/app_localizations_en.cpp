@@ -78,6 +78,7 @@ const TextTable &table()
          u"The LED glow surges with the beat (every beat by default, downbeat strongest)"},
         {flashAccentOnlyTitle, u"Flash on downbeat only"},
         {flashAccentOnlySubtitle, u"Off = every beat surges (downbeat strongest)"},
+        {lightOffsetLabel, u"Light offset"},
         {resetDefaults, u"Reset to defaults"},
         {tunerTitle, u"Tuner"},
         {tunerHint, u"Tap a string to hear its reference tone — it repeats every 3 seconds; tap "

@@ -77,6 +77,7 @@ const TextTable &table()
                         u"el tiempo fuerte más intenso)"},
         {flashAccentOnlyTitle, u"Destello solo en el tiempo fuerte"},
         {flashAccentOnlySubtitle, u"Desactivado = cada tiempo destella (el fuerte, más)"},
+        {lightOffsetLabel, u"Desfase de las luces"},
         {resetDefaults, u"Restablecer valores predeterminados"},
         {tunerTitle, u"Afinador"},
         {tunerHint, u"Toca una cuerda para oír su tono de referencia — se repite cada 3 "

@@ -78,6 +78,7 @@ const TextTable &table()
                         u"premier temps plus fort)"},
         {flashAccentOnlyTitle, u"Flash sur le premier temps seulement"},
         {flashAccentOnlySubtitle, u"Désactivé = chaque temps s’intensifie (le premier plus fort)"},
+        {lightOffsetLabel, u"Décalage des voyants"},
         {resetDefaults, u"Rétablir les réglages par défaut"},
         {tunerTitle, u"Accordeur"},
         {tunerHint, u"Touchez une corde pour entendre sa note de référence — elle se répète "

@@ -75,6 +75,7 @@ const TextTable &table()
                         u"ketukan berat paling kuat)"},
         {flashAccentOnlyTitle, u"Kilat hanya pada ketukan berat"},
         {flashAccentOnlySubtitle, u"Mati = setiap ketukan berdenyut (ketukan berat paling kuat)"},
+        {lightOffsetLabel, u"Offset lampu"},
         {resetDefaults, u"Kembalikan ke bawaan"},
         {tunerTitle, u"Penyetem"},
         {tunerHint, u"Ketuk senar untuk mendengar nada acuannya — diulang setiap 3 detik; ketuk "

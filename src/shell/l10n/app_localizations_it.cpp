@@ -77,6 +77,7 @@ const TextTable &table()
                         u"predefinita, il battere più forte)"},
         {flashAccentOnlyTitle, u"Lampeggia solo sul battere"},
         {flashAccentOnlySubtitle, u"Disattivato = pulsa ogni movimento (il battere più forte)"},
+        {lightOffsetLabel, u"Sfasamento luci"},
         {resetDefaults, u"Ripristina impostazioni predefinite"},
         {tunerTitle, u"Accordatore"},
         {tunerHint, u"Tocca una corda per sentire la nota di riferimento — si ripete ogni 3 "

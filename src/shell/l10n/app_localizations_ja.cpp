@@ -74,6 +74,7 @@ const TextTable &table()
                         u"強く）"},
         {flashAccentOnlyTitle, u"強拍だけフラッシュ"},
         {flashAccentOnlySubtitle, u"オフ = すべての拍で強まる（強拍がいちばん強い）"},
+        {lightOffsetLabel, u"ライトのオフセット"},
         {resetDefaults, u"初期設定に戻す"},
         {tunerTitle, u"チューナー"},
         {tunerHint, u"弦をタップすると基準音が鳴ります — 3 秒ごとに繰り返し、もう一度タップする"

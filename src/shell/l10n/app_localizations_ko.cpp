@@ -73,6 +73,7 @@ const TextTable &table()
         {flashSubtitle, u"LED 빛이 박에 맞춰 강해집니다(기본값은 모든 박, 강박이 가장 강함)"},
         {flashAccentOnlyTitle, u"강박에서만 플래시"},
         {flashAccentOnlySubtitle, u"끄기 = 모든 박이 강해짐(강박이 가장 강함)"},
+        {lightOffsetLabel, u"라이트 오프셋"},
         {resetDefaults, u"기본값으로 재설정"},
         {tunerTitle, u"튜너"},
         {tunerHint, u"줄을 탭하면 기준음이 들립니다 — 3초마다 반복되며, 다시 탭하면 멈춥니다."},

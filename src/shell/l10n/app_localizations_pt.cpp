@@ -78,6 +78,7 @@ const TextTable &table()
                         u"forte mais intenso)"},
         {flashAccentOnlyTitle, u"Flash só no tempo forte"},
         {flashAccentOnlySubtitle, u"Desligado = todo tempo pulsa (o forte mais intenso)"},
+        {lightOffsetLabel, u"Defasagem das luzes"},
         {resetDefaults, u"Restaurar padrões"},
         {tunerTitle, u"Afinador"},
         {tunerHint, u"Toque numa corda para ouvir o tom de referência — ele se repete a cada 3 "

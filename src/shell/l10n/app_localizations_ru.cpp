@@ -82,6 +82,7 @@ const TextTable &table()
                         u"всего на сильной)"},
         {flashAccentOnlyTitle, u"Вспышка только на сильной доле"},
         {flashAccentOnlySubtitle, u"Выкл. = вспыхивает каждая доля (сильная ярче всего)"},
+        {lightOffsetLabel, u"Сдвиг подсветки"},
         {resetDefaults, u"Сбросить настройки"},
         {tunerTitle, u"Тюнер"},
         {tunerHint, u"Нажмите на струну, чтобы услышать её эталонный звук — он повторяется каждые "

@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace taktora {
@@ -35,13 +36,40 @@ double imageSeconds(const WavImage &wav)
 
 } // namespace
 
-// A main-voice load. The worker touches only `image` and `prepared`; the interface thread reads
-// `prepared` only after the worker has posted its completion.
+// A main-voice load: the image goes to the worker, the prepared sound comes back. The event
+// queue already orders both hand-overs; the lock also states it to race checkers, which do not
+// see Qt's own locks.
 struct MetronomeEngine::LoadJob
 {
+    using Prepared = std::unique_ptr<SoundBackend::PreparedSound>;
+
+    explicit LoadJob(WavImage wav)
+    {
+        const std::lock_guard lock(handOver);
+        image = std::move(wav);
+    }
+    WavImage takeImage()
+    {
+        const std::lock_guard lock(handOver);
+        return std::move(image);
+    }
+    void putPrepared(Prepared sound)
+    {
+        const std::lock_guard lock(handOver);
+        prepared = std::move(sound);
+    }
+    Prepared takePrepared()
+    {
+        const std::lock_guard lock(handOver);
+        return std::move(prepared);
+    }
+
+    std::function<void(Prepared)> finish; // interface thread only
+
+private:
+    std::mutex handOver;
     WavImage image;
-    std::unique_ptr<SoundBackend::PreparedSound> prepared;
-    std::function<void(std::unique_ptr<SoundBackend::PreparedSound>)> finish;
+    Prepared prepared;
 };
 
 MetronomeEngine::MetronomeEngine(QObject *parent)
@@ -60,6 +88,8 @@ MetronomeEngine::~MetronomeEngine()
 {
     // A load in flight finishes first; what it prepared is freed while the backend exists.
     _loader.waitForDone();
+    if (_loading)
+        _loading->takePrepared();
     _loading.reset();
     // Pending requests never run; their futures end cancelled.
     _chain.clear();
@@ -237,8 +267,7 @@ QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
             return;
         }
         std::string name = "measure_" + std::to_string(++_loadCounter) + ".wav";
-        auto job = std::make_unique<LoadJob>();
-        job->image = std::move(*image);
+        auto job = std::make_unique<LoadJob>(std::move(*image));
         job->finish = [this, promise, generation, looping, seconds, name = std::move(name)](
                           std::unique_ptr<SoundBackend::PreparedSound> prepared) {
             const auto source = _backend->loadPrepared(name, std::move(prepared));
@@ -272,7 +301,7 @@ QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
         LoadJob *const loading = _loading.get();
         const SoundBackend *const backend = _backend.get();
         _loader.start([this, backend, loading] {
-            loading->prepared = backend->prepare(std::move(loading->image));
+            loading->putPrepared(backend->prepare(loading->takeImage()));
             QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
         });
     });
@@ -285,7 +314,7 @@ void MetronomeEngine::_finishLoad()
         return;
     const std::unique_ptr<LoadJob> job = std::move(_loading);
     _running = true;
-    job->finish(std::move(job->prepared));
+    job->finish(job->takePrepared());
     _running = false;
     _scheduleRun();
 }

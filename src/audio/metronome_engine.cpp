@@ -5,6 +5,7 @@
 #include <QPromise>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 namespace taktora {
@@ -35,6 +36,42 @@ double imageSeconds(const WavImage &wav)
 
 } // namespace
 
+// A main-voice load: the image goes to the worker, the prepared sound comes back. The event
+// queue already orders both hand-overs; the lock also states it to race checkers, which do not
+// see Qt's own locks.
+struct MetronomeEngine::LoadJob
+{
+    using Prepared = std::unique_ptr<SoundBackend::PreparedSound>;
+
+    explicit LoadJob(WavImage wav)
+    {
+        const std::lock_guard lock(handOver);
+        image = std::move(wav);
+    }
+    WavImage takeImage()
+    {
+        const std::lock_guard lock(handOver);
+        return std::move(image);
+    }
+    void putPrepared(Prepared sound)
+    {
+        const std::lock_guard lock(handOver);
+        prepared = std::move(sound);
+    }
+    Prepared takePrepared()
+    {
+        const std::lock_guard lock(handOver);
+        return std::move(prepared);
+    }
+
+    std::function<void(Prepared)> finish; // interface thread only
+
+private:
+    std::mutex handOver;
+    WavImage image;
+    Prepared prepared;
+};
+
 MetronomeEngine::MetronomeEngine(QObject *parent)
     : MetronomeEngine(std::make_unique<OpenAlBackend>(), MonotonicClock::system(), parent)
 {
@@ -44,10 +81,16 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
     : QObject(parent), _backend(std::move(backend)), _clock(std::move(clock))
 {
+    _loader.setMaxThreadCount(1);
 }
 
 MetronomeEngine::~MetronomeEngine()
 {
+    // A load in flight finishes first; what it prepared is freed while the backend exists.
+    _loader.waitForDone();
+    if (_loading)
+        _loading->takePrepared();
+    _loading.reset();
     // Pending requests never run; their futures end cancelled.
     _chain.clear();
     if (_handle)
@@ -113,8 +156,8 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
             return;
         }
         const std::string name = "effect_" + std::to_string(++_effectCounter) + ".wav";
-        const auto source = _backend->loadMem(name, *image);
-        image->clear();
+        // Effects are short: loaded in place, the image moved in rather than copied.
+        const auto source = _backend->loadPrepared(name, _backend->prepare(std::move(*image)));
         if (!source) {
             settle(promise, PlayOutcome::failed);
             return;
@@ -177,7 +220,7 @@ void MetronomeEngine::_enqueue(Step step)
 
 void MetronomeEngine::_scheduleRun()
 {
-    if (_runScheduled || _running || _chain.empty())
+    if (_runScheduled || _running || _loading || _chain.empty())
         return;
     _runScheduled = true;
     QMetaObject::invokeMethod(
@@ -192,7 +235,7 @@ void MetronomeEngine::_scheduleRun()
 // One step per turn of the event loop: requests made meanwhile can overtake the ones queued.
 void MetronomeEngine::_runNext()
 {
-    if (_chain.empty())
+    if (_chain.empty() || _loading)
         return;
     Step step = std::move(_chain.front());
     _chain.pop_front();
@@ -223,16 +266,16 @@ QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
             emit voiceStarted();
             return;
         }
-        const std::string name = "measure_" + std::to_string(++_loadCounter) + ".wav";
-        const auto source = _backend->loadMem(name, *image);
-        image->clear();
-        image->shrink_to_fit();
-        if (!source) {
-            settle(promise, PlayOutcome::failed);
-            return;
-        }
-        // The load has completed; a request made while it ran wins.
-        _chain.push_front([this, promise, source, generation, looping, seconds] {
+        std::string name = "measure_" + std::to_string(++_loadCounter) + ".wav";
+        auto job = std::make_unique<LoadJob>(std::move(*image));
+        job->finish = [this, promise, generation, looping, seconds, name = std::move(name)](
+                          std::unique_ptr<SoundBackend::PreparedSound> prepared) {
+            const auto source = _backend->loadPrepared(name, std::move(prepared));
+            if (!source) {
+                settle(promise, PlayOutcome::failed);
+                return;
+            }
+            // A request made while the load ran wins.
             if (_generation != generation) {
                 _backend->dispose(*source);
                 settle(promise, PlayOutcome::overtaken);
@@ -251,9 +294,29 @@ QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
             _clock.restart();
             settle(promise, PlayOutcome::played);
             emit voiceStarted();
+        };
+        // Decoding a long stage and copying it to the device takes tens of milliseconds: done
+        // on the worker while the queue waits and the interface keeps running.
+        _loading = std::move(job);
+        LoadJob *const loading = _loading.get();
+        const SoundBackend *const backend = _backend.get();
+        _loader.start([this, backend, loading] {
+            loading->putPrepared(backend->prepare(loading->takeImage()));
+            QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
         });
     });
     return promise->future();
+}
+
+void MetronomeEngine::_finishLoad()
+{
+    if (!_loading)
+        return;
+    const std::unique_ptr<LoadJob> job = std::move(_loading);
+    _running = true;
+    job->finish(job->takePrepared());
+    _running = false;
+    _scheduleRun();
 }
 
 void MetronomeEngine::_stopCurrent()

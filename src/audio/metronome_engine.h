@@ -6,6 +6,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QThreadPool>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,7 +29,8 @@ enum class PlayOutcome
 // The program's one player. Keeps exactly one voice sounding (a looping measure or a one-shot
 // image) plus an independent effect voice, and the stopwatch from which the screen derives the
 // beat. Play and stop requests run one after another on the event loop; a request overtaken by
-// a later one before or during its load never sounds.
+// a later one before or during its load never sounds. Images of the main voice are decoded and
+// handed to the device on a worker thread, so a long trainer stage does not stall the interface.
 class MetronomeEngine : public QObject
 {
     Q_OBJECT
@@ -84,12 +86,14 @@ signals:
 
 private:
     using Step = std::function<void()>;
+    struct LoadJob;
 
     void _enqueue(Step step);
     void _runNext();
     void _scheduleRun();
     QFuture<PlayOutcome> _playWav(WavImage wav, bool looping);
     void _stopCurrent();
+    void _finishLoad();
 
     std::unique_ptr<SoundBackend> _backend;
     std::optional<SoundBackend::SourceId> _source;
@@ -106,6 +110,11 @@ private:
     Stopwatch _clock;
     double _voiceSeconds = 0.0; // length of the current voice's image
     bool _voiceLooping = false;
+    // The load in flight on _loader; the queue waits for it.
+    std::unique_ptr<LoadJob> _loading;
+    // One thread, so loads stay in order. Declared last: torn down first, before the backend
+    // its jobs use.
+    QThreadPool _loader;
 };
 
 } // namespace taktora

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace taktora {
 
@@ -33,6 +34,90 @@ void silenceAlsa()
         return true; // the library stays loaded with its handler
     }();
     (void)done;
+}
+
+// OpenAL has one current context per process, and the interface thread owns it. A worker makes
+// its context current for itself alone (ALC_EXT_thread_local_context), so the two never need
+// a lock; without the extension the upload stays on the owning thread.
+struct ThreadContextApi
+{
+    PFNALCSETTHREADCONTEXTPROC set = nullptr;
+    PFNALCGETTHREADCONTEXTPROC get = nullptr;
+};
+
+const ThreadContextApi *threadContextApi()
+{
+    static const ThreadContextApi api = [] {
+        ThreadContextApi found;
+        if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")) {
+            found.set = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(
+                alcGetProcAddress(nullptr, "alcSetThreadContext"));
+            found.get = reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(
+                alcGetProcAddress(nullptr, "alcGetThreadContext"));
+        }
+        return found;
+    }();
+    return api.set && api.get ? &api : nullptr;
+}
+
+// While alive, `context` is current on the calling thread only.
+class ThreadContextScope
+{
+public:
+    ThreadContextScope(const ThreadContextApi &api, ALCcontext *context)
+        : m_api(api), m_previous(api.get())
+    {
+        m_api.set(context);
+        alGetError();
+    }
+    ~ThreadContextScope() { m_api.set(m_previous); }
+    ThreadContextScope(const ThreadContextScope &) = delete;
+    ThreadContextScope &operator=(const ThreadContextScope &) = delete;
+
+private:
+    const ThreadContextApi &m_api;
+    ALCcontext *m_previous;
+};
+
+// A buffer filled off the owning thread (deleted unless a source adopts it), or, without
+// thread-local contexts, the decoded samples still to be uploaded.
+class PreparedWav : public SoundBackend::PreparedSound
+{
+public:
+    PreparedWav(ALCcontext *context, DecodedWav decoded)
+        : context(context), decoded(std::move(decoded))
+    {
+    }
+    ~PreparedWav() override
+    {
+        if (!buffer)
+            return;
+        const ThreadContextScope scope(*threadContextApi(), context);
+        alDeleteBuffers(1, &buffer);
+    }
+    PreparedWav(const PreparedWav &) = delete;
+    PreparedWav &operator=(const PreparedWav &) = delete;
+
+    ALCcontext *const context;
+    DecodedWav decoded;
+    ALuint buffer = 0;
+};
+
+// A new buffer holding the samples, in the context current on this thread; 0 on failure.
+ALuint uploadBuffer(const DecodedWav &decoded)
+{
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        return 0;
+    alBufferData(buffer, AL_FORMAT_MONO16, decoded.samples.data(),
+                 static_cast<ALsizei>(decoded.samples.size() * sizeof(std::int16_t)),
+                 decoded.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    return buffer;
 }
 
 } // namespace
@@ -162,25 +247,41 @@ void OpenAlBackend::setGlobalVolume(double volume)
         alListenerf(AL_GAIN, static_cast<ALfloat>(volume));
 }
 
-std::optional<SoundBackend::SourceId> OpenAlBackend::loadMem(std::string_view name,
-                                                             std::span<const std::uint8_t> wav)
+std::unique_ptr<SoundBackend::PreparedSound>
+OpenAlBackend::prepare(std::vector<std::uint8_t> wav) const
 {
-    if (!d->makeCurrent())
-        return std::nullopt;
-    const auto decoded = decodeWav(wav);
+    // Only the context pointer is read here: it changes in init() and on destruction, never
+    // while a prepare() may run.
+    ALCcontext *const context = d->context;
+    if (!context)
+        return nullptr;
+    auto decoded = decodeWav(wav);
+    wav = {}; // the image is not kept once decoded
     if (!decoded)
-        return std::nullopt;
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR)
-        return std::nullopt;
-    alBufferData(buffer, AL_FORMAT_MONO16, decoded->samples.data(),
-                 static_cast<ALsizei>(decoded->samples.size() * sizeof(std::int16_t)),
-                 decoded->sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
-        return std::nullopt;
+        return nullptr;
+    auto prepared = std::make_unique<PreparedWav>(context, std::move(*decoded));
+    if (const ThreadContextApi *api = threadContextApi()) {
+        const ThreadContextScope scope(*api, context);
+        prepared->buffer = uploadBuffer(prepared->decoded);
+        if (!prepared->buffer)
+            return nullptr;
+        prepared->decoded = {};
     }
+    return prepared;
+}
+
+std::optional<SoundBackend::SourceId>
+OpenAlBackend::loadPrepared(std::string_view name, std::unique_ptr<PreparedSound> sound)
+{
+    auto *prepared = dynamic_cast<PreparedWav *>(sound.get());
+    // A buffer of another device cannot be played here; dropping it frees it.
+    if (!prepared || !d->context || prepared->context != d->context || !d->makeCurrent())
+        return std::nullopt;
+    ALuint buffer = std::exchange(prepared->buffer, 0);
+    if (!buffer)
+        buffer = uploadBuffer(prepared->decoded);
+    if (!buffer)
+        return std::nullopt;
     d->sources[buffer] = Impl::Source{std::string(name), {}};
     return buffer;
 }

@@ -3,6 +3,7 @@
 #include "sound_backend.h"
 
 #include <memory>
+#include <span>
 
 namespace taktora {
 
@@ -22,8 +23,9 @@ public:
     bool init() override;
     bool isInitialized() const override;
     void setGlobalVolume(double volume) override;
-    std::optional<SourceId> loadMem(std::string_view name,
-                                    std::span<const std::uint8_t> wav) override;
+    std::unique_ptr<PreparedSound> prepare(std::vector<std::uint8_t> wav) const override;
+    std::optional<SourceId> loadPrepared(std::string_view name,
+                                         std::unique_ptr<PreparedSound> sound) override;
     std::optional<VoiceId> play(SourceId source, bool looping) override;
     bool stop(VoiceId voice) override;
     bool dispose(SourceId source) override;

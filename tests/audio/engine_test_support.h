@@ -6,8 +6,10 @@
 #include "metronome_engine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -26,9 +28,15 @@ public:
 };
 
 // Records every call; loads, plays and positions can be made to fail or report by hand.
+// Only prepare() runs on the engine's worker, and it touches none of the recorded state.
 class FakeBackend : public SoundBackend
 {
 public:
+    struct Prepared : PreparedSound
+    {
+        explicit Prepared(std::size_t size) : bytes(size) {}
+        std::size_t bytes;
+    };
     struct Source
     {
         std::string name;
@@ -49,15 +57,20 @@ public:
     }
     bool isInitialized() const override { return initialized; }
     void setGlobalVolume(double v) override { volumes.push_back(v); }
-    std::optional<SourceId> loadMem(std::string_view name,
-                                    std::span<const std::uint8_t> wav) override
+    std::unique_ptr<PreparedSound> prepare(std::vector<std::uint8_t> wav) const override
+    {
+        return std::make_unique<Prepared>(wav.size());
+    }
+    std::optional<SourceId> loadPrepared(std::string_view name,
+                                         std::unique_ptr<PreparedSound> sound) override
     {
         log.push_back("load " + std::string(name));
         if (onLoad)
             std::exchange(onLoad, nullptr)(); // runs once
-        if (failLoads)
+        const auto *prepared = dynamic_cast<const Prepared *>(sound.get());
+        if (failLoads || !prepared)
             return std::nullopt;
-        sources.push_back({std::string(name), wav.size(), false});
+        sources.push_back({std::string(name), prepared->bytes, false});
         return SourceId(sources.size());
     }
     std::optional<VoiceId> play(SourceId source, bool looping) override
@@ -110,11 +123,14 @@ public:
     std::vector<Voice> voices;
 };
 
-// Runs the event loop until the request has completed.
+// Runs the event loop until the request has completed (loads finish on a worker thread).
 template <typename T> T await(const QFuture<T> &future)
 {
-    for (int turn = 0; turn < 10000 && !future.isFinished(); ++turn)
+    const QDeadlineTimer deadline(60000);
+    while (!future.isFinished() && !deadline.hasExpired()) {
         QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
     if (!future.isFinished())
         qFatal("engine request never completed");
     return future.result();

@@ -86,6 +86,7 @@ private slots:
     void oneShotReplacesTheLoopForGood();
     void masterVolumeScalesWhatIsHeard_data();
     void masterVolumeScalesWhatIsHeard();
+    void effectSoundsOverTheLoop_data();
     void effectSoundsOverTheLoop();
     void soundingPositionFollowsTheDevice();
 };
@@ -188,21 +189,58 @@ void TestEngineOpenAl::masterVolumeScalesWhatIsHeard()
     QCOMPARE(firstMismatch(out, measure, 0, gain, true), -1);
 }
 
+void TestEngineOpenAl::effectSoundsOverTheLoop_data()
+{
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<ClickTimbre>("timbre");
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<int>("leadFrames"); // loop frames heard before the effect starts
+    QTest::addColumn<double>("volume");
+    // A timbre preview right at the start of a pass.
+    QTest::newRow("preview over 1/4 at 400")
+        << 1 << 400 << ClickTimbre::beepLow << "preview" << 6615 << 1.0;
+    // The hourly cheer lands between the third and fourth click of a 4/4 measure; at half
+    // volume the sum of both never clips.
+    QTest::newRow("cheer over 4/4 at 120")
+        << 4 << 120 << ClickTimbre::wood << "cheer" << 50000 << 0.5;
+}
+
+// The effect is mixed over the loop: every output sample is loop plus effect, the clicks stay on
+// their samples (the loop is not restarted) and after the effect the loop goes on alone.
 void TestEngineOpenAl::effectSoundsOverTheLoop()
 {
+    QFETCH(int, beats);
+    QFETCH(int, bpm);
+    QFETCH(ClickTimbre, timbre);
+    QFETCH(QString, effect);
+    QFETCH(int, leadFrames);
+    QFETCH(double, volume);
     Rig rig;
-    QCOMPARE(await(startMeasure(*rig.engine, 1, 400, 1, ClickTimbre::beepLow)),
-             PlayOutcome::played);
-    const auto measure = samplesOf(measureImage(1, 400, 1, ClickTimbre::beepLow));
-    rig.render(measure.size()); // one whole pass, so the effect starts with a pass
-    const WavImage effect = ClickSynth::buildPreviewWav(ClickTimbre::tick);
-    QCOMPARE(await(rig.engine->playEffect(effect)), PlayOutcome::played);
-    const auto effectSamples = samplesOf(effect);
-    const auto out = rig.render(effectSamples.size());
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float want = measure[i % measure.size()] / 32768.0f + effectSamples[i] / 32768.0f;
-        QVERIFY2(std::abs(out[i] - want) < 1e-6f, qPrintable(QString::number(i)));
+    rig.engine->setMasterVolume(volume);
+    QCOMPARE(await(startMeasure(*rig.engine, beats, bpm, 1, timbre)), PlayOutcome::played);
+    const auto measure = samplesOf(measureImage(beats, bpm, 1, timbre));
+    rig.render(std::size_t(leadFrames));
+    const WavImage effectImage = effect == "cheer" ? ClickSynth::buildCheerWav()
+                                                   : ClickSynth::buildPreviewWav(ClickTimbre::tick);
+    const auto effectSamples = samplesOf(effectImage);
+    const std::int64_t elapsedBefore = rig.engine->elapsedUs();
+    rig.clock->advanceMs(5); // a later request would restart the stopwatch; the effect must not
+    QCOMPARE(await(rig.engine->playEffect(effectImage)), PlayOutcome::played);
+    QCOMPARE(rig.engine->elapsedUs(), elapsedBefore + 5000);
+    QCOMPARE(rig.backend->loadedSourceCount(), 2);
+
+    // The whole effect and one measure beyond it.
+    const auto out = rig.render(effectSamples.size() + measure.size());
+    const auto gain = float(volume);
+    qsizetype mismatch = -1;
+    for (std::size_t i = 0; i < out.size() && mismatch < 0; ++i) {
+        const float loop = measure[(std::size_t(leadFrames) + i) % measure.size()] / 32768.0f;
+        const float extra = i < effectSamples.size() ? effectSamples[i] / 32768.0f : 0.0f;
+        if (std::abs(out[i] - (loop + extra) * gain) > 1e-6f)
+            mismatch = qsizetype(i);
     }
+    QCOMPARE(mismatch, -1);
 }
 
 void TestEngineOpenAl::soundingPositionFollowsTheDevice()

@@ -3,6 +3,10 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace taktora;
 using namespace taktora::testing;
@@ -51,6 +55,55 @@ struct Rig
     bool initialized = false;
 };
 
+// Holds every image on the worker until opened, and counts prepared sounds not yet freed.
+class GatedBackend : public FakeBackend
+{
+public:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        QThread *preparedOn = nullptr; // set once prepare() has been entered
+        std::atomic<int> alive{0};
+
+        QThread *enteredOn()
+        {
+            std::lock_guard lock(mutex);
+            return preparedOn;
+        }
+        void openIt()
+        {
+            {
+                std::lock_guard lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
+    };
+    struct Counted : Prepared
+    {
+        Counted(std::size_t size, std::shared_ptr<Gate> g) : Prepared(size), gate(std::move(g))
+        {
+            ++gate->alive;
+        }
+        ~Counted() override { --gate->alive; }
+        Counted(const Counted &) = delete;
+        Counted &operator=(const Counted &) = delete;
+        std::shared_ptr<Gate> gate;
+    };
+
+    std::unique_ptr<PreparedSound> prepare(std::vector<std::uint8_t> wav) const override
+    {
+        std::unique_lock lock(gate->mutex);
+        gate->preparedOn = QThread::currentThread();
+        gate->opened.wait(lock, [this] { return gate->open; });
+        return std::make_unique<Counted>(wav.size(), gate);
+    }
+
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+};
+
 } // namespace
 
 class TestMetronomeEngine : public QObject
@@ -73,6 +126,8 @@ private slots:
     void soundingPosition();
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
+    void loadRunsOffTheInterfaceThread_data();
+    void loadRunsOffTheInterfaceThread();
 };
 
 void TestMetronomeEngine::lastRequestWins_data()
@@ -352,6 +407,83 @@ void TestMetronomeEngine::withoutDeviceEverythingCompletesSilently()
     QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
     QVERIFY(rig.backend->sources.empty());
     QVERIFY(rig.backend->volumes.empty());
+}
+
+void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("another start") << "start";
+    QTest::newRow("an effect") << "effect";
+    QTest::newRow("engine destroyed") << "destroy";
+}
+
+// While a long image is prepared on the worker, the interface thread keeps running and may make
+// requests; the queue still waits for the load, the last request wins, and nothing leaks.
+void TestMetronomeEngine::loadRunsOffTheInterfaceThread()
+{
+    QFETCH(QString, meanwhile);
+    auto gated = std::make_unique<GatedBackend>();
+    GatedBackend *backend = gated.get();
+    const auto gate = backend->gate;
+    auto clock = std::make_shared<FakeClock>();
+    auto engine = std::make_unique<MetronomeEngine>(std::move(gated), clock);
+    QVERIFY(await(engine->init()));
+    const auto start = [&](int bpm) {
+        return engine->start(ClickTimbre::beepHigh, 4, bpm, 1, ClickTimbre::beepMid, 1, 1, 1,
+                             ClickTimbre::beepLow);
+    };
+    const auto first = start(120);
+    QTRY_VERIFY_WITH_TIMEOUT(gate->enteredOn() != nullptr, 60000);
+    QVERIFY(gate->enteredOn() != QThread::currentThread());
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    QVERIFY(!first.isFinished());
+    QVERIFY(backend->log.empty()); // nothing is loaded or played before the image is ready
+    QCOMPARE(engine->clockRunning(), false);
+
+    QFuture<PlayOutcome> second;
+    if (meanwhile == "stop")
+        second = engine->stop();
+    else if (meanwhile == "start")
+        second = start(150);
+    else if (meanwhile == "effect")
+        second = engine->playEffect(ClickSynth::buildCheerWav());
+    // Volume changes go through at once, load or not.
+    engine->setMasterVolume(0.5);
+    QCOMPARE(backend->volumes.back(), 0.5);
+    clock->advanceMs(80); // the load's duration is not counted in the beat
+    gate->openIt();
+
+    if (meanwhile == "destroy") {
+        engine.reset(); // waits for the worker and frees what it prepared
+        QVERIFY(first.isCanceled());
+        QCOMPARE(gate->alive.load(), 0);
+        return;
+    }
+    const PlayOutcome expected = meanwhile == "nothing" || meanwhile == "effect"
+                                     ? PlayOutcome::played
+                                     : PlayOutcome::overtaken;
+    QCOMPARE(await(first), expected);
+    if (expected == PlayOutcome::played)
+        QCOMPARE(engine->elapsedUs(), 0);
+    if (second.isValid())
+        QCOMPARE(await(second), meanwhile == "stop" ? PlayOutcome::stopped : PlayOutcome::played);
+    QCOMPARE(gate->alive.load(), 0);
+    std::vector<std::string> sounding = {"measure_1.wav"};
+    if (meanwhile == "stop" || meanwhile == "start") {
+        // The stale sound was named, then thrown away unplayed.
+        QCOMPARE(backend->log[0], "load measure_1.wav");
+        QCOMPARE(backend->log[1], "dispose measure_1.wav");
+        sounding = meanwhile == "stop" ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"measure_2.wav"};
+    } else if (meanwhile == "effect") {
+        // Queued behind the load, then sounding over the new voice.
+        QCOMPARE(backend->log[1], "play measure_1.wav looping");
+        sounding.push_back("effect_1.wav");
+    }
+    QCOMPARE(backend->sounding(), sounding);
 }
 
 QTEST_GUILESS_MAIN(TestMetronomeEngine)

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace taktora;
@@ -132,6 +133,7 @@ void stageChange(benchmark::State &state, bool background, bool countIn)
     TrainerRun run(std::move(services));
     HandTimer *stepTimer = timers.front();
 
+    double worstOfAll = 0.0; // the counter reports the worst iteration, the time their mean
     for (auto _ : state) {
         run._startPractice();
         if (!spinUntil([&] { return run.soundStarted(); })) {
@@ -152,7 +154,8 @@ void stageChange(benchmark::State &state, bool background, bool countIn)
             spinUntil([] { return false; }, 100);
         });
         state.SetIterationTime(stall / 1000.0);
-        state.counters["worst_stall_ms"] = stall;
+        worstOfAll = std::max(worstOfAll, stall);
+        state.counters["worst_stall_ms"] = worstOfAll;
         run._stopPractice();
         spinUntil([] { return false; }, 50);
     }

@@ -32,18 +32,6 @@ ColumnLayout {
             }
         }
 
-        // The glow: the digits drawn into a small texture and stretched, which blurs them.
-        Text {
-            anchors.centerIn: parent
-            text: digits.text
-            font: digits.font
-            color: center.tint
-            renderType: Text.QtRendering
-            opacity: 0.75
-            layer.enabled: true
-            layer.smooth: true
-            layer.textureSize: Qt.size(Math.max(1, width / 6), Math.max(1, height / 6))
-        }
         Text {
             id: digits
             anchors.centerIn: parent
@@ -51,6 +39,12 @@ ColumnLayout {
             font.pixelSize: center.dialSize >= 300 ? 56 : 44
             font.bold: true
             color: center.tint
+            TextGlow {
+                z: -1
+                target: digits
+                glowOpacity: 0.75
+                blur: 18
+            }
         }
     }
 

@@ -101,20 +101,6 @@ Rectangle {
                 Item {
                     Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth
                     Layout.preferredHeight: tempo.implicitHeight
-                    // The soft glow: the figures drawn faintly around themselves.
-                    Repeater {
-                        model: [[-2, 0], [2, 0], [0, -2], [0, 2], [-1.5, -1.5], [1.5, 1.5],
-                            [-1.5, 1.5], [1.5, -1.5]]
-                        Text {
-                            required property var modelData
-                            x: modelData[0]
-                            y: modelData[1]
-                            text: tempo.text
-                            font: tempo.font
-                            color: tempo.color
-                            opacity: 0.55 / 4
-                        }
-                    }
                     Text {
                         id: tempo
                         objectName: "miniTempo"
@@ -122,6 +108,12 @@ Rectangle {
                         color: body.home.miniAccent
                         font.pixelSize: 34
                         font.bold: true
+                        TextGlow {
+                            z: -1
+                            target: tempo
+                            glowOpacity: 0.55
+                            blur: 12
+                        }
                     }
                     Text {
                         id: bpmLabel

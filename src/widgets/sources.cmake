@@ -14,3 +14,4 @@ list(APPEND APP_SOURCES
   widgets/led_glow_shader.h widgets/led_glow_shader.cpp
   widgets/confetti_burst.h widgets/confetti_burst.cpp)
 list(APPEND APP_LIBS taktora_widgets_logic)
+list(APPEND APP_QML_FILES widgets/TextGlow.qml)

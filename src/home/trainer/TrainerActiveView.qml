@@ -82,18 +82,11 @@ ColumnLayout {
                 font.bold: true
                 opacity: !root.trainer.countingIn || root.home.countInBlinkOn ? 1.0 : 0.15
                 Behavior on opacity { NumberAnimation { duration: 50 } }
-                // A soft glow of the same colour.
-                Text {
+                TextGlow {
                     z: -1
-                    anchors.centerIn: parent
-                    text: tempo.text
-                    color: tempo.color
-                    font: tempo.font
-                    opacity: 0.75
-                    scale: 1.04
-                    layer.enabled: true
-                    layer.smooth: true
-                    layer.textureSize: Qt.size(Math.max(1, width / 6), Math.max(1, height / 6))
+                    target: tempo
+                    glowOpacity: 0.75
+                    blur: 18
                 }
             }
             Text {

@@ -18,14 +18,6 @@ using OutOfRange = OptionParser::OutOfRange;
 
 constexpr int maxSeconds = 3600; // longest track rendered in one go
 
-template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
-{
-    std::vector<std::string> names;
-    for (E e : all)
-        names.emplace_back(name(e));
-    return names;
-}
-
 struct Instrument
 {
     std::string name;
@@ -50,15 +42,6 @@ bool requireOutput(OptionParser &options)
         return true;
     options.error("-o FILE is required (-o - writes to standard output)");
     return false;
-}
-
-std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
-                                        ClickTimbre fallback)
-{
-    const auto n = options.oneOf(option, name(fallback), namesOf(allClickTimbres), "sound");
-    if (!n)
-        return std::nullopt;
-    return clickTimbreFromName(*n);
 }
 
 int runMeasure(OptionParser &options, std::ostream &out)
@@ -211,6 +194,15 @@ const std::vector<Command> &commands()
 }
 
 } // namespace
+
+std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
+                                        ClickTimbre fallback)
+{
+    const auto n = options.oneOf(option, name(fallback), namesOf(allClickTimbres), "sound");
+    if (!n)
+        return std::nullopt;
+    return clickTimbreFromName(*n);
+}
 
 // Writes the image to the -o target; returns the exit status.
 int writeImage(OptionParser &options, const std::vector<std::uint8_t> &image, std::ostream &out)

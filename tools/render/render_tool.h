@@ -1,8 +1,13 @@
 #pragma once
 
+#include "click_synth.h"
+
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace taktora::render {
@@ -17,6 +22,19 @@ class OptionParser;
 // Writes a WAV image to the -o target ("-" = out); a failure is reported through options.
 // Returns the exit status: 0, or 1 when the image cannot be written.
 int writeImage(OptionParser &options, const std::vector<std::uint8_t> &image, std::ostream &out);
+
+// The option names of every value of an enumeration, in its table's order.
+template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
+{
+    std::vector<std::string> names;
+    for (E e : all)
+        names.emplace_back(name(e));
+    return names;
+}
+
+// A click-sound option (`option` NAME), or `fallback` when absent; nullopt after an error.
+std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
+                                        ClickTimbre fallback);
 
 // The full usage text printed by --help.
 std::string usageText();

@@ -34,23 +34,6 @@ constexpr std::string_view usage =
     "Renders a whole trainer run and prints its plan as `plan` does (to standard error when\n"
     "the WAV goes to standard output).\n";
 
-template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
-{
-    std::vector<std::string> names;
-    for (E e : all)
-        names.emplace_back(name(e));
-    return names;
-}
-
-std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
-                                        ClickTimbre fallback)
-{
-    const auto n = options.oneOf(option, name(fallback), namesOf(allClickTimbres), "sound");
-    if (!n)
-        return std::nullopt;
-    return clickTimbreFromName(*n);
-}
-
 bool isPlanOption(const std::string &word)
 {
     return std::find(planOptions.begin(), planOptions.end(), word) != planOptions.end();

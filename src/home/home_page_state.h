@@ -373,6 +373,9 @@ private:
     void _setPlaying(bool playing, bool countingIn);
     void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
     void _updateFrameNeeded();
+    // The lit beat and the flash level, each announced only when it changes.
+    void _showBeat(int beat);
+    void _showFlash(double level);
     void _touchClock();
 
     // Trainer (home/trainer/home_trainer.cpp).

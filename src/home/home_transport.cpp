@@ -15,14 +15,8 @@ void HomePageState::_setPlaying(bool playing, bool countingIn)
     // A start shows nothing until its own first click, even when a stop in the same frame
     // (the trainer taking over from the metronome) left the old lights on.
     if (playing && !_isPlaying) {
-        if (_currentBeat != -1) {
-            _currentBeat = -1;
-            emit currentBeatChanged();
-        }
-        if (_flashLevel != 0.0) {
-            _flashLevel = 0.0;
-            emit flashLevelChanged();
-        }
+        _showBeat(-1);
+        _showFlash(0.0);
     }
     _isPlaying = playing;
     _countingIn = countingIn;
@@ -182,19 +176,29 @@ void HomePageState::_onPointerActivity()
     _touchClock();
 }
 
+void HomePageState::_showBeat(int beat)
+{
+    if (beat == _currentBeat)
+        return;
+    _currentBeat = beat;
+    emit currentBeatChanged();
+}
+
+void HomePageState::_showFlash(double level)
+{
+    if (level == _flashLevel)
+        return;
+    _flashLevel = level;
+    emit flashLevelChanged();
+}
+
 void HomePageState::_onTick()
 {
     if (_practicePlan)
         m_trainer->_onTick();
     if (!_isPlaying) {
-        if (_currentBeat != -1) {
-            _currentBeat = -1;
-            emit currentBeatChanged();
-        }
-        if (_flashLevel != 0.0) {
-            _flashLevel = 0.0;
-            emit flashLevelChanged();
-        }
+        _showBeat(-1);
+        _showFlash(0.0);
         _updateFrameNeeded();
         return;
     }
@@ -218,10 +222,7 @@ void HomePageState::_onTick()
     const std::optional<double> position =
         beatsAtLights(player.heardMicros(), _lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
     if (!position) {
-        if (_flashLevel != 0.0) {
-            _flashLevel = 0.0;
-            emit flashLevelChanged();
-        }
+        _showFlash(0.0);
         _updateFrameNeeded();
         return;
     }
@@ -232,20 +233,14 @@ void HomePageState::_onTick()
         _countingIn || (_practicePlan.has_value() && _practicePhase != PracticePhase::playing);
     const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
 
-    if (frame.beat != _currentBeat) {
-        _currentBeat = frame.beat;
-        emit currentBeatChanged();
-    }
+    _showBeat(frame.beat);
     const bool blinking =
         _countingIn || (_practicePlan.has_value() && _practicePhase == PracticePhase::countIn);
     if (blinking && frame.blinkOn != _countInBlinkOn) {
         _countInBlinkOn = frame.blinkOn;
         emit countInBlinkOnChanged();
     }
-    if (frame.flashLevel != _flashLevel) {
-        _flashLevel = frame.flashLevel;
-        emit flashLevelChanged();
-    }
+    _showFlash(frame.flashLevel);
     _updateFrameNeeded();
 }
 

@@ -14,14 +14,8 @@ for f in bin/taktora share/applications/org.taktora.Taktora.desktop \
 done
 desktop-file-validate "$prefix/share/applications/org.taktora.Taktora.desktop"
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
+source "$(dirname "$0")/find_window.sh"
 # Started from elsewhere, so nothing of the build tree is found by accident.
-find_window() {
-  for _ in $(seq 1 40); do
-    xdotool search --onlyvisible --pid "$pid" --name '^Taktora$' 2>/dev/null | head -n1 | grep . && return 0
-    sleep 0.5
-  done
-  return 1
-}
 (cd / && exec "$prefix/bin/taktora") &
 pid=$!
 find_window >/dev/null

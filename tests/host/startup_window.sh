@@ -6,14 +6,7 @@ program=$1
 home=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
-# xdotool aborts when a window it inspects vanishes meanwhile; ask again until it answers.
-find_window() {
-  for _ in $(seq 1 40); do
-    xdotool search --onlyvisible --pid "$pid" --name '^Taktora$' 2>/dev/null | head -n1 | grep . && return 0
-    sleep 0.5
-  done
-  return 1
-}
+source "$(dirname "$0")/find_window.sh"
 "$program" >"$home/out.log" 2>&1 &
 pid=$!
 

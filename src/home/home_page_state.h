@@ -377,6 +377,9 @@ private:
     void _showBeat(int beat);
     void _showFlash(double level);
     void _touchClock();
+    // Now on the practice clock's time line, and a number of seconds as "h:mm".
+    PracticeClock::TimePoint _clockNow() const;
+    static QString _formatHm(std::int64_t seconds);
 
     // Trainer (home/trainer/home_trainer.cpp).
     class TrainerPlayer;

@@ -68,13 +68,18 @@ void readPresets(const PreferenceStore &prefs, const QString &key,
     }
 }
 
-PracticeClock::TimePoint toTimePoint(std::int64_t micros)
+} // namespace
+
+PracticeClock::TimePoint HomePageState::_clockNow() const
 {
     return PracticeClock::TimePoint{std::chrono::duration_cast<PracticeClock::TimePoint::duration>(
-        std::chrono::microseconds{micros})};
+        std::chrono::microseconds{m_services.time->nowMicros()})};
 }
 
-} // namespace
+QString HomePageState::_formatHm(std::int64_t seconds)
+{
+    return QString::fromStdString(PracticeClock::formatHm(seconds));
+}
 
 void HomePageState::_loadSettings()
 {
@@ -133,7 +138,7 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
 void HomePageState::_startPracticeClock(PracticeSecondsMap map)
 {
     _practiceClock.emplace(std::move(map), std::chrono::seconds{3600});
-    _practiceClock->touch(toTimePoint(m_services.time->nowMicros()));
+    _practiceClock->touch(_clockNow());
     _clockTimer = m_services.time->createTimer([this] { _onClockTick(); }, true);
     _clockTimer->start(clockTickMs);
     emit sessionTimeChanged();
@@ -142,13 +147,12 @@ void HomePageState::_startPracticeClock(PracticeSecondsMap map)
 void HomePageState::_touchClock()
 {
     if (_practiceClock)
-        _practiceClock->touch(toTimePoint(m_services.time->nowMicros()));
+        _practiceClock->touch(_clockNow());
 }
 
 QString HomePageState::sessionTime() const
 {
-    const auto seconds = _practiceClock ? _practiceClock->sessionSeconds() : 0;
-    return QString::fromStdString(PracticeClock::formatHm(seconds));
+    return _formatHm(_practiceClock ? _practiceClock->sessionSeconds() : 0);
 }
 
 void HomePageState::_updateSetting(const std::function<void()> &change)

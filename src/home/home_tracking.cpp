@@ -22,17 +22,6 @@ constexpr int bounceLengthMs = 5'000;
 constexpr std::int64_t bouncePeriodMicros = 450'000;
 constexpr double bounceLift = 3.5;
 
-PracticeClock::TimePoint toTimePoint(std::int64_t micros)
-{
-    return PracticeClock::TimePoint{std::chrono::duration_cast<PracticeClock::TimePoint::duration>(
-        std::chrono::microseconds{micros})};
-}
-
-QString hm(std::int64_t seconds)
-{
-    return QString::fromStdString(PracticeClock::formatHm(seconds));
-}
-
 QVariantMap row(const QString &label, const QString &value, bool emphasised = false)
 {
     return {{QStringLiteral("label"), label},
@@ -64,7 +53,7 @@ void HomePageState::_onClockTick()
 {
     if (!_practiceClock || !m_setUp)
         return;
-    const auto now = toTimePoint(m_services.time->nowMicros());
+    const auto now = _clockNow();
     const bool sounding = _isPlaying || _practicePlan.has_value();
     if (sounding)
         _practiceClock->touch(now);
@@ -112,7 +101,7 @@ void HomePageState::_answerStillThere(bool stay)
     emit askingStillThereChanged();
     if (!_practiceClock || !m_setUp)
         return;
-    const auto now = toTimePoint(m_services.time->nowMicros());
+    const auto now = _clockNow();
     if (stay) {
         _practiceClock->touch(now);
     } else {
@@ -260,13 +249,13 @@ QVariantList HomePageState::statsRows() const
     if (!_practiceClock)
         return {};
     const PracticeClock &clock = *_practiceClock;
-    const auto now = toTimePoint(m_services.time->nowMicros());
+    const auto now = _clockNow();
     const AppLocalizations &l10n = Localizer::instance()->catalog();
-    return {row(l10n.statsSession(), hm(clock.sessionSeconds()), true),
-            row(l10n.statsToday(), hm(clock.secondsOn(now))),
-            row(l10n.statsWeek(), hm(clock.weekSeconds(now))),
-            row(l10n.statsMonth(), hm(clock.monthSeconds(now))),
-            row(l10n.statsDailyAvg(), hm(clock.monthDailyAvgSeconds(now))),
+    return {row(l10n.statsSession(), _formatHm(clock.sessionSeconds()), true),
+            row(l10n.statsToday(), _formatHm(clock.secondsOn(now))),
+            row(l10n.statsWeek(), _formatHm(clock.weekSeconds(now))),
+            row(l10n.statsMonth(), _formatHm(clock.monthSeconds(now))),
+            row(l10n.statsDailyAvg(), _formatHm(clock.monthDailyAvgSeconds(now))),
             row(l10n.statsStreakLabel(), l10n.statsStreakDays(clock.streakDays(now)))};
 }
 

@@ -21,12 +21,6 @@ QColor argb(std::uint32_t value)
     return QColor::fromRgba(value);
 }
 
-PracticeClock::TimePoint clockTime(std::int64_t micros)
-{
-    return PracticeClock::TimePoint{std::chrono::duration_cast<PracticeClock::TimePoint::duration>(
-        std::chrono::microseconds{micros})};
-}
-
 WindowController *windowController()
 {
     return PlatformServices::instance().windowController();
@@ -103,9 +97,7 @@ void HomePageState::_startWindowDrag()
 
 QString HomePageState::miniTodayTime() const
 {
-    const auto seconds =
-        _practiceClock ? _practiceClock->secondsOn(clockTime(m_services.time->nowMicros())) : 0;
-    return QString::fromStdString(PracticeClock::formatHm(seconds));
+    return _formatHm(_practiceClock ? _practiceClock->secondsOn(_clockNow()) : 0);
 }
 
 HomePageState::MiniTrainerInfo HomePageState::miniTrainerInfo() const

@@ -2,11 +2,8 @@
 // sizes, centring, always-on-top as the window manager sees it, the drag, the wheel, the lamps,
 // the close request, and screenshots (saved when TAKTORA_SHOTS is set).
 #include "audio/click_synth.h"
-#include "home/home_page_state.h"
-#include "home_fakes.h"
-#include "platform/platform_services.h"
+#include "main_screen_test.h"
 #include "platform/quick_window_controller.h"
-#include "quick_test_util.h"
 #include "shell/localizer.h"
 
 #include <QProcess>
@@ -65,24 +62,10 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
 
 } // namespace
 
-class TestHomeCompactWindow : public QObject
+class TestHomeCompactWindow : public MainScreenTest
 {
     Q_OBJECT
 
-    std::shared_ptr<ManualTime> m_time;
-    std::shared_ptr<FakePlayer> m_player;
-    std::unique_ptr<QQuickView> m_view;
-    HomePageState *m_state = nullptr;
-
-    QQuickItem *item(const char *name)
-    {
-        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
-            return found;
-        for (QQuickItem *found : itemsNamed(m_view->rootObject(), QString::fromLatin1(name)))
-            if (found->objectName() == QLatin1String(name))
-                return found;
-        return nullptr;
-    }
     QWindow &window() { return *m_view; }
     void settle() { QTest::qWait(300); }
     // Into the compact window, with its layout done.
@@ -118,37 +101,23 @@ private slots:
 
     void init()
     {
-        auto &services = PlatformServices::instance();
-        services.reset();
         // The beat flash is on, to be seen in the screenshots.
         auto prefs = std::make_unique<MemoryPreferenceStore>();
         prefs->setBool(QStringLiteral("flashEnabled"), true);
-        services.setPreferences(std::move(prefs));
-        services.setScreenInfo(std::make_unique<PrimaryScreenInfo>());
-        m_time = std::make_shared<ManualTime>();
-        m_player = std::make_shared<FakePlayer>();
-        HomePageState::setServicesFactory([this] {
-            return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
-        });
         // The screen is created once the real window controller is in place, as at start-up.
-        m_view = loadView("import QtQuick\nimport Taktora\n"
-                          "Loader { active: false; sourceComponent: Component { TaktoraApp {} } }");
-        QVERIFY(m_view);
-        services.setWindowController(
-            std::make_unique<QuickWindowController>(m_view.get(), services.screenInfo()));
-        services.windowController()->center();
-        m_view->rootObject()->setProperty("active", true);
-        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
-        QVERIFY(m_state);
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        openMainScreen(std::move(prefs),
+                       "import QtQuick\nimport Taktora\n"
+                       "Loader { active: false; sourceComponent: Component { TaktoraApp {} } }",
+                       [](QQuickView &view) {
+                           auto &services = PlatformServices::instance();
+                           services.setScreenInfo(std::make_unique<PrimaryScreenInfo>());
+                           services.setWindowController(std::make_unique<QuickWindowController>(
+                               &view, services.screenInfo()));
+                           services.windowController()->center();
+                           view.rootObject()->setProperty("active", true);
+                       });
     }
-    void cleanup()
-    {
-        m_view.reset();
-        HomePageState::setServicesFactory({});
-        PlatformServices::instance().reset();
-    }
+    void cleanup() { closeMainScreen(); }
 
     void enterAndLeave_data()
     {

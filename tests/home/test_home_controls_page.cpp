@@ -1,7 +1,7 @@
 // The quick bar's panels and the options drawer bound to the state: what opens, what is locked
 // during a trainer run, and screenshots (saved when TAKTORA_SHOTS is set).
 #include "controls_harness.h"
-#include "quick_test_util.h"
+#include "main_screen_test.h"
 #include "shell/localizer.h"
 
 #include <QQuickItem>
@@ -11,44 +11,11 @@
 using namespace taktora;
 using namespace taktora::test;
 
-class TestHomeControlsPage : public QObject
+class TestHomeControlsPage : public MainScreenTest
 {
     Q_OBJECT
 
-    std::shared_ptr<ManualTime> m_time;
-    std::shared_ptr<FakePlayer> m_player;
-    std::unique_ptr<QQuickView> m_view;
-    HomePageState *m_state = nullptr;
-
-    // Items made by a Repeater or shown in a pop-up are found through the item tree.
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem *item(const QString &name, QQuickItem *within = nullptr)
-    {
-        if (within)
-            return findItem(within, name);
-        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
-            return found;
-        return findItem(m_view->contentItem(), name);
-    }
     QObject *popup(const char *name) { return m_view->rootObject()->findChild<QObject *>(name); }
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        const QPointF centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
     // The slot row's three buttons: load, save, delete.
     QList<bool> rowEnabled(int row)
     {
@@ -64,31 +31,17 @@ private slots:
     }
     void init()
     {
-        PlatformServices::instance().reset();
         auto prefs = std::make_unique<MemoryPreferenceStore>();
         prefs->setStringList(QStringLiteral("metroPresets"),
                              {QStringLiteral(R"({"bpm":96,"ts":"sixEight","sub":"eighth"})"),
                               QString(),
                               QStringLiteral(R"({"bpm":140,"ts":"fourFour","sub":"triplet"})")});
-        PlatformServices::instance().setPreferences(std::move(prefs));
-        m_time = std::make_shared<ManualTime>();
-        m_player = std::make_shared<FakePlayer>();
-        HomePageState::setServicesFactory([this] {
-            return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
-        });
-        m_view = loadView("import Taktora\nTaktoraApp {}");
-        QVERIFY(m_view);
-        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
-        QVERIFY(m_state);
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        openMainScreen(std::move(prefs));
     }
     void cleanup()
     {
-        m_view.reset();
-        HomePageState::setServicesFactory({});
+        closeMainScreen();
         Localizer::instance()->chooseLanguage(QStringLiteral("system"));
-        PlatformServices::instance().reset();
     }
 
     void presetsPanelLoadsAndSaves()

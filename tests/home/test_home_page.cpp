@@ -1,9 +1,6 @@
 // The main screen's layout bound to its state: keys, the dial, the menus, and screenshots of
 // the metronome tab in its states (saved when TAKTORA_SHOTS is set).
-#include "home/home_page_state.h"
-#include "home_fakes.h"
-#include "platform/platform_services.h"
-#include "quick_test_util.h"
+#include "main_screen_test.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -11,19 +8,10 @@
 using namespace taktora;
 using namespace taktora::test;
 
-class TestHomePage : public QObject
+class TestHomePage : public MainScreenTest
 {
     Q_OBJECT
 
-    std::shared_ptr<ManualTime> m_time;
-    std::shared_ptr<FakePlayer> m_player;
-    std::unique_ptr<QQuickView> m_view;
-    HomePageState *m_state = nullptr;
-
-    QQuickItem *item(const char *name)
-    {
-        return m_view->rootObject()->findChild<QQuickItem *>(name);
-    }
     void showFrame()
     {
         m_state->_onTick();
@@ -33,29 +21,12 @@ class TestHomePage : public QObject
 private slots:
     void init()
     {
-        PlatformServices::instance().reset();
         // The beat flash is on, to be seen in the screenshots.
         auto prefs = std::make_unique<MemoryPreferenceStore>();
         prefs->setBool(QStringLiteral("flashEnabled"), true);
-        PlatformServices::instance().setPreferences(std::move(prefs));
-        m_time = std::make_shared<ManualTime>();
-        m_player = std::make_shared<FakePlayer>();
-        HomePageState::setServicesFactory([this] {
-            return HomeServices{m_time, m_player, std::make_shared<FakePracticeLog>()};
-        });
-        m_view = loadView("import Taktora\nTaktoraApp {}");
-        QVERIFY(m_view);
-        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
-        QVERIFY(m_state);
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        openMainScreen(std::move(prefs));
     }
-    void cleanup()
-    {
-        m_view.reset();
-        HomePageState::setServicesFactory({});
-        PlatformServices::instance().reset();
-    }
+    void cleanup() { closeMainScreen(); }
 
     void keysReachTheState()
     {

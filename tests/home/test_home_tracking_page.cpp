@@ -1,9 +1,6 @@
 // The practice-time chip, its panel and the tracking dialogs bound to the main screen's state,
 // with screenshots (saved when TAKTORA_SHOTS is set).
-#include "home/home_page_state.h"
-#include "home_fakes.h"
-#include "platform/platform_services.h"
-#include "quick_test_util.h"
+#include "main_screen_test.h"
 #include "shell/localizer.h"
 
 #include <QQuickItem>
@@ -12,13 +9,9 @@
 using namespace taktora;
 using namespace taktora::test;
 
-class TestHomeTrackingPage : public QObject
+class TestHomeTrackingPage : public MainScreenTest
 {
     Q_OBJECT
-
-    std::shared_ptr<ManualTime> m_time;
-    std::unique_ptr<QQuickView> m_view;
-    HomePageState *m_state = nullptr;
 
     QObject *find(const char *name) { return m_view->rootObject()->findChild<QObject *>(name); }
     void click(const char *name)
@@ -26,8 +19,7 @@ class TestHomeTrackingPage : public QObject
         auto *item = qobject_cast<QQuickItem *>(find(name));
         QVERIFY(item);
         QVERIFY(item->isVisible());
-        const QPointF centre = item->mapToScene({item->width() / 2, item->height() / 2});
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        MainScreenTest::click(item);
     }
 
 private slots:
@@ -37,29 +29,13 @@ private slots:
     }
     void init()
     {
-        PlatformServices::instance().reset();
-        PlatformServices::instance().setPreferences(std::make_unique<MemoryPreferenceStore>());
-        m_time = std::make_shared<ManualTime>();
-        auto log = std::make_shared<FakePracticeLog>();
-        log->stored.set("2025-12-30", 2400);
-        log->stored.set("2025-12-31", 3900);
-        HomePageState::setServicesFactory([this, log] {
-            return HomeServices{m_time, std::make_shared<FakePlayer>(), log};
-        });
-        m_view = loadView("import Taktora\nTaktoraApp {}");
-        QVERIFY(m_view);
-        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
-        QVERIFY(m_state);
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        m_log->stored.set("2025-12-30", 2400);
+        m_log->stored.set("2025-12-31", 3900);
+        if (!openMainScreen())
+            return;
         m_time->advance(47 * 60'000);
     }
-    void cleanup()
-    {
-        m_view.reset();
-        HomePageState::setServicesFactory({});
-        PlatformServices::instance().reset();
-    }
+    void cleanup() { closeMainScreen(); }
 
     // The chip opens the panel; "Details" closes it and pushes the statistics page.
     void chipOpensPanelAndDetails()

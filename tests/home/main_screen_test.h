@@ -1,0 +1,97 @@
+#pragma once
+
+// The base of the tests that put the main screen on a real window, with fake time, sound and
+// practice log in place of the real ones.
+#include "home/home_page_state.h"
+#include "home_fakes.h"
+#include "platform/platform_services.h"
+#include "quick_test_util.h"
+
+#include <QQuickItem>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace taktora::test {
+
+class MainScreenTest : public QObject
+{
+protected:
+    // The fakes of the next screen: set them up before openMainScreen(); closeMainScreen()
+    // replaces them with fresh ones.
+    std::shared_ptr<ManualTime> m_time = std::make_shared<ManualTime>();
+    std::shared_ptr<FakePlayer> m_player = std::make_shared<FakePlayer>();
+    std::shared_ptr<FakePracticeLog> m_log = std::make_shared<FakePracticeLog>();
+    std::unique_ptr<QQuickView> m_view;
+    HomePageState *m_state = nullptr;
+
+    // Loads `qml` (by default the whole program) with `prefs` as the stored settings, finds the
+    // screen's state and activates the window. `created` runs once the view exists, before the
+    // state is looked up. Fails the running test and returns false when any of that goes wrong.
+    bool openMainScreen(
+        std::unique_ptr<PreferenceStore> prefs = std::make_unique<MemoryPreferenceStore>(),
+        const QByteArray &qml = "import Taktora\nTaktoraApp {}",
+        const std::function<void(QQuickView &)> &created = {})
+    {
+        load(std::move(prefs), qml, created);
+        return !QTest::currentTestFailed();
+    }
+    void closeMainScreen()
+    {
+        m_view.reset();
+        m_state = nullptr;
+        HomePageState::setServicesFactory({});
+        PlatformServices::instance().reset();
+        m_time = std::make_shared<ManualTime>();
+        m_player = std::make_shared<FakePlayer>();
+        m_log = std::make_shared<FakePracticeLog>();
+    }
+
+    // Items made by a Repeater or shown in a pop-up are found through the item tree.
+    QQuickItem *item(const QString &name, QQuickItem *within = nullptr) const
+    {
+        if (within)
+            return findItem(within, name);
+        if (auto *found = m_view->rootObject()->findChild<QQuickItem *>(name))
+            return found;
+        return findItem(m_view->contentItem(), name);
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF centre =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+private:
+    void load(std::unique_ptr<PreferenceStore> prefs, const QByteArray &qml,
+              const std::function<void(QQuickView &)> &created)
+    {
+        PlatformServices::instance().reset();
+        PlatformServices::instance().setPreferences(std::move(prefs));
+        HomePageState::setServicesFactory([this] { return HomeServices{m_time, m_player, m_log}; });
+        m_view = loadView(qml);
+        QVERIFY(m_view);
+        if (created)
+            created(*m_view);
+        m_state = m_view->rootObject()->findChild<HomePageState *>("homeState");
+        QVERIFY(m_state);
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    }
+    static QQuickItem *findItem(QQuickItem *root, const QString &name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace taktora::test

@@ -1,5 +1,7 @@
 #include "click_synth.h"
+#include "practice_plan.h"
 #include "render_tool.h"
+#include "trainer_track.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,6 +57,8 @@ private slots:
     void rendersWhatTheProgramRenders();
     void badUsageIsOneLineAndStatus2_data();
     void badUsageIsOneLineAndStatus2();
+    void trainerPlaysThePlanItPrints_data();
+    void trainerPlaysThePlanItPrints();
     void writesFiles();
     void helpListsEverything();
     void installedProgramWritesStandardOutput();
@@ -209,6 +213,40 @@ void TestRenderTool::badUsageIsOneLineAndStatus2()
     QVERIFY(r.out.empty());
     QCOMPARE(lineCount(r.err), 1);
     QVERIFY2(QString::fromStdString(r.err).contains(says), r.err.c_str());
+}
+
+void TestRenderTool::trainerPlaysThePlanItPrints_data()
+{
+    QTest::addColumn<QStringList>("planArgs");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("startBpm");
+    QTest::addColumn<int>("endBpm");
+    // `plan` keeps the last of a repeated option; the trainer's table and track follow it alike.
+    QTest::newRow("start given twice")
+        << QStringList{"--start", "80", "--start", "100", "--end", "101", "--minutes", "1"}
+        << "1\t100\t13\t31200\n2\t101\t13\t30891\ntotal\t62091\n"
+        << 100 << 101;
+}
+
+void TestRenderTool::trainerPlaysThePlanItPrints()
+{
+    QFETCH(QStringList, planArgs);
+    QFETCH(QString, table);
+    QFETCH(int, startBpm);
+    QFETCH(int, endBpm);
+
+    const Run planned = run(QStringList{"plan"} + planArgs);
+    QCOMPARE(planned.status, 0);
+    QCOMPARE(QString::fromStdString(planned.out), table);
+
+    const Run trainer =
+        run(QStringList{"trainer"} + planArgs + QStringList{"--no-count-in", "-o", "-"});
+    QCOMPARE(trainer.status, 0);
+    QCOMPARE(QString::fromStdString(trainer.err), table);
+    const PracticePlan plan =
+        PracticePlan::generate(4, startBpm, endBpm, std::chrono::minutes(1), 0.5);
+    QVERIFY(QByteArray::fromStdString(trainer.out) ==
+            bytes(renderTrainerTrack(plan, StageSound{}, false)));
 }
 
 void TestRenderTool::writesFiles()

@@ -18,17 +18,6 @@ std::string formatNumber(double v)
 
 } // namespace
 
-std::string joined(const std::vector<std::string> &names)
-{
-    std::string out;
-    for (const auto &n : names) {
-        if (!out.empty())
-            out += ", ";
-        out += n;
-    }
-    return out;
-}
-
 OptionParser::OptionParser(std::string command, std::ostream &err)
     : m_command(std::move(command)), m_err(err)
 {

@@ -51,7 +51,16 @@ private:
     bool m_help = false;
 };
 
-// "a, b, c"
-std::string joined(const std::vector<std::string> &names);
+// "a, b, c". Inline, so code built without this library (the plan command's test) can use it.
+inline std::string joined(const std::vector<std::string> &names)
+{
+    std::string out;
+    for (const auto &n : names) {
+        if (!out.empty())
+            out += ", ";
+        out += n;
+    }
+    return out;
+}
 
 } // namespace taktora::render

@@ -1,7 +1,7 @@
 #include "plan_command.h"
 
-#include "click_synth.h"
-#include "practice_plan.h"
+#include "args.h"
+#include "render_tool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,26 +30,6 @@ template <typename T> std::optional<T> parseNumber(std::string_view text)
     return value;
 }
 
-std::string timeSignatureNames()
-{
-    std::string names;
-    for (const auto ts : allTimeSignatures) {
-        if (!names.empty())
-            names += ", ";
-        names += name(ts);
-    }
-    return names;
-}
-
-struct PlanOptions
-{
-    TimeSignature timeSignature = TimeSignature::fourFour;
-    int startBpm = 60;
-    int endBpm = 120;
-    int minutes = 5;
-    double smoothness = 0.5;
-};
-
 // Clamps like the program does when a setting enters, and says so.
 template <typename T>
 T clampWithWarning(T value, T low, T high, std::string_view option, std::ostream &err)
@@ -64,7 +44,14 @@ T clampWithWarning(T value, T low, T high, std::string_view option, std::ostream
 
 } // namespace
 
-int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+PracticePlan PlanOptions::plan() const
+{
+    return PracticePlan::generate(beats(timeSignature), startBpm, endBpm,
+                                  std::chrono::minutes(minutes), smoothness);
+}
+
+std::variant<PlanOptions, int> parsePlanOptions(const std::vector<std::string> &args,
+                                                std::ostream &out, std::ostream &err)
 {
     PlanOptions options;
     const auto fail = [&err](const std::string &message) {
@@ -91,7 +78,7 @@ int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std:
             const auto ts = timeSignatureFromName(value);
             if (!ts) {
                 return fail("unknown time signature '" + std::string(value) +
-                            "'; accepted: " + timeSignatureNames());
+                            "'; accepted: " + joined(namesOf(allTimeSignatures)));
             }
             options.timeSignature = *ts;
         } else if (option == "--smoothness") {
@@ -121,15 +108,25 @@ int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std:
         }
     }
 
-    const auto plan =
-        PracticePlan::generate(beats(options.timeSignature), options.startBpm, options.endBpm,
-                               std::chrono::minutes(options.minutes), options.smoothness);
+    return options;
+}
+
+void printPlan(const PracticePlan &plan, std::ostream &out)
+{
     int stage = 1;
     for (const auto &step : plan.steps()) {
         out << stage++ << '\t' << step.bpm << '\t' << step.bars << '\t' << step.duration.count()
             << '\n';
     }
     out << "total\t" << plan.totalDuration().count() << '\n';
+}
+
+int runPlanCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    const auto parsed = parsePlanOptions(args, out, err);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    printPlan(std::get<PlanOptions>(parsed).plan(), out);
     return 0;
 }
 

@@ -9,10 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <variant>
 
 namespace taktora::render {
 
@@ -43,7 +42,6 @@ bool isPlanOption(const std::string &word)
 
 int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    // The plan's options go to `plan` itself, so they are checked, clamped and printed alike.
     std::vector<std::string> planWords;
     std::vector<std::string> ownWords;
     bool countIn = true;
@@ -96,32 +94,14 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
     const std::string target = *options.text("-o");
     const bool toStdout = target == "-";
 
-    std::ostringstream table;
-    if (const int status = runPlanCommand(planWords, table, err); status != 0)
-        return status;
-
-    // The same values again, now known to be valid; their warnings were given by `plan`.
-    std::ostringstream quiet;
-    OptionParser planValues("trainer", quiet);
-    planValues.parse(planWords, planOptions);
-    const auto ts = timeSignatureFromName(
-        planValues.oneOf("--time-signature", "fourFour", namesOf(allTimeSignatures), "")
-            .value_or("fourFour"));
-    const int start =
-        planValues
-            .integer("--start", 60, PracticePlan::minBpm, PracticePlan::maxBpm, OutOfRange::clamp)
-            .value_or(60);
-    const int end =
-        planValues
-            .integer("--end", 120, PracticePlan::minBpm, PracticePlan::maxBpm, OutOfRange::clamp)
-            .value_or(120);
-    const int minutes = planValues.integer("--minutes", 5, 1, 30, OutOfRange::clamp).value_or(5);
-    const double smoothness =
-        planValues.real("--smoothness", 0.5, 0.0, 1.0, OutOfRange::clamp).value_or(0.5);
-
-    const int beatCount = beats(ts.value_or(TimeSignature::fourFour));
-    const PracticePlan plan =
-        PracticePlan::generate(beatCount, start, end, std::chrono::minutes(minutes), smoothness);
+    // The plan's options go to `plan`'s own reader, so they are checked, clamped and warned about
+    // alike; the one plan read gives both the table and the track.
+    const auto parsed = parsePlanOptions(planWords, out, err);
+    if (const int *status = std::get_if<int>(&parsed))
+        return *status;
+    const PlanOptions &settings = std::get<PlanOptions>(parsed);
+    const PracticePlan plan = settings.plan();
+    const int beatCount = beats(settings.timeSignature);
     StageSound sounds;
     sounds.accentTimbre = *accent;
     sounds.normalTimbre = *weak;
@@ -133,7 +113,7 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
     sounds.subVolume = *subVolume;
     const WavImage image = renderTrainerTrack(plan, sounds, countIn);
 
-    (toStdout ? err : out) << table.str();
+    printPlan(plan, toStdout ? err : out);
     return writeImage(options, image, out);
 }
 

@@ -4,9 +4,9 @@
 #include "click_synth.h"
 #include "plan_command.h"
 #include "trainer_command.h"
+#include "tunings.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -18,22 +18,13 @@ using OutOfRange = OptionParser::OutOfRange;
 
 constexpr int maxSeconds = 3600; // longest track rendered in one go
 
-struct Instrument
+// The pluck command's instruments are the tuner's, named as the tuner stores them.
+std::vector<std::string> instrumentNames()
 {
-    std::string name;
-    double smoothing;
-    double toneLength;
-    double decayTime;
-};
-
-const std::vector<Instrument> &instruments()
-{
-    static const std::vector<Instrument> list = {
-        {"guitar", 0.55, 4.2, 4.0},
-        {"bass", 0.32, 5.0, 5.0},
-        {"ukulele", 0.42, 2.8, 2.5},
-    };
-    return list;
+    std::vector<std::string> names;
+    for (const TunerInstrument instrument : kTunerInstruments)
+        names.emplace_back(instrumentName(instrument));
+    return names;
 }
 
 bool requireOutput(OptionParser &options)
@@ -145,23 +136,19 @@ int runPluck(OptionParser &options, std::ostream &out)
         const auto note = options.integer("--note", 0, 0, 127, OutOfRange::reject);
         if (!note)
             return 2;
-        frequency = 440.0 * std::pow(2.0, (*note - 69) / 12.0);
+        frequency = freqOf(*note);
     }
-    std::vector<std::string> names;
-    for (const auto &i : instruments())
-        names.push_back(i.name);
-    const auto instrumentName = options.oneOf("--instrument", "guitar", names, "instrument");
-    if (!instrumentName)
+    const auto chosen = options.oneOf("--instrument", instrumentName(TunerInstrument::guitar),
+                                      instrumentNames(), "instrument");
+    if (!chosen)
         return 2;
     if (!requireOutput(options))
         return 2;
-    for (const auto &i : instruments()) {
-        if (i.name == *instrumentName)
-            return writeImage(
-                options,
-                ClickSynth::buildPluckWav(i.smoothing, i.toneLength, i.decayTime, frequency), out);
-    }
-    return 2;
+    const PluckVoice voice = pluckVoice(*instrumentFromName(*chosen));
+    return writeImage(
+        options,
+        ClickSynth::buildPluckWav(voice.smoothing, voice.toneLength, voice.decayTime, frequency),
+        out);
 }
 
 int runCheer(OptionParser &options, std::ostream &out)
@@ -262,7 +249,9 @@ std::string usageText()
            "Sounds: " +
            joined(namesOf(allClickTimbres)) +
            "\n"
-           "Instruments: guitar, bass, ukulele\n"
+           "Instruments: " +
+           joined(instrumentNames()) +
+           "\n"
            "\n"
            "Exit status: 0 done, 1 the file could not be written, 2 bad usage.\n";
 }

@@ -255,8 +255,14 @@ void TunerPageState::_playActive()
         return;
     const int note = currentTuning().notes[static_cast<std::size_t>(m_activeString)];
     TonePlayer *player = m_player ? m_player : m_enginePlayer.get();
-    if (player && m_render)
-        player->playOnce(m_render(pluckVoice(m_instrument), freqOf(note)));
+    if (player && m_render) {
+        if (m_toneNote != note || m_toneInstrument != m_instrument || m_tone.empty()) {
+            m_tone = m_render(pluckVoice(m_instrument), freqOf(note));
+            m_toneInstrument = m_instrument;
+            m_toneNote = note;
+        }
+        player->playOnce(m_tone);
+    }
     setPluckFlash(true);
     m_flashTimer->start(kFlashMs, false);
 }
@@ -265,6 +271,8 @@ void TunerPageState::_stopTone()
 {
     m_repeatTimer->stop();
     setActiveString(-1);
+    m_tone = {};
+    m_toneNote = -1;
 }
 
 void TunerPageState::dispose()

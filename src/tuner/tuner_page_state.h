@@ -132,6 +132,11 @@ private:
     int m_stringCount = 6;
     int m_tuningIndex = 0;
     int m_activeString = -1;
+    // The last tone rendered and what it was rendered for: the repetitions every few seconds
+    // play it again instead of synthesizing the same pluck anew.
+    ToneImage m_tone;
+    TunerInstrument m_toneInstrument = TunerInstrument::guitar;
+    int m_toneNote = -1;
     bool m_pluckFlash = false;
     bool m_disposed = false;
     qreal m_availableHeight = 0;

@@ -119,7 +119,9 @@ void HomePageState::_celebrateHour(int hours)
     ++_celebrationCount;
     emit celebrationCountChanged();
     // Over whatever sounds: the metronome or the trainer carries on untouched.
-    m_services.player->playEffect(ClickSynth::buildCheerWav());
+    // The cheer is always the same sound: synthesized once, at the first celebration.
+    static const WavImage cheer = ClickSynth::buildCheerWav();
+    m_services.player->playEffect(cheer);
     m_pendingCongratsHours = hours;
     if (!_congratsTimer)
         _congratsTimer =

@@ -1,11 +1,13 @@
 #include "beat_frame.h"
 
+#include "click_synth.h"
+
 #include <cmath>
 
 namespace taktora {
 
 namespace {
-constexpr double sampleRate = 44100.0;
+constexpr double sampleRate = ClickSynth::sampleRate;
 constexpr double flashSeconds = 0.12;
 } // namespace
 
@@ -50,9 +52,10 @@ double beatsAtMicros(long long micros, int bpm)
 
 long long measureFrames(int beatsPerMeasure, int bpm)
 {
+    // The loop the engine plays is exactly the synthesizer's measure.
     if (bpm <= 0)
         return 0;
-    return std::llround(beatsPerMeasure * (60.0 / bpm) * sampleRate);
+    return ClickSynth::samplesPerMeasure(beatsPerMeasure, bpm);
 }
 
 } // namespace taktora

@@ -102,8 +102,12 @@ void PracticeLogFiles::save(const PracticeSecondsMap &map) const
     QDir().mkpath(m_directory);
     for (const auto &[year, entries] : groups) {
         PracticeSecondsMap onDisk;
-        if (readYear(year, onDisk) == ReadResult::unreadable && !moveAsideUnreadable(year))
+        const ReadResult read = readYear(year, onDisk);
+        if (read == ReadResult::unreadable && !moveAsideUnreadable(year))
             continue; // never replace days we could not read
+        // Past years rarely change: a file that already holds these days is left alone.
+        if (read == ReadResult::ok && onDisk == entries)
+            continue;
         writeYear(year, entries);
     }
 }

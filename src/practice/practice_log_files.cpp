@@ -112,18 +112,22 @@ void PracticeLogFiles::save(const PracticeSecondsMap &map) const
     }
 }
 
-bool PracticeLogFiles::writeYear(int year, const PracticeSecondsMap &entries) const
+bool writeFileAtomically(const QString &path, std::string_view text)
 {
-    QSaveFile file(fileFor(year));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string text = PracticeClock::encode(entries);
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
         static_cast<qint64>(text.size())) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool PracticeLogFiles::writeYear(int year, const PracticeSecondsMap &entries) const
+{
+    return writeFileAtomically(fileFor(year), PracticeClock::encode(entries));
 }
 
 bool PracticeLogFiles::moveAsideUnreadable(int year) const

@@ -5,9 +5,13 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace taktora {
+
+// Replaces the file at `path` with `text` atomically: it appears whole or not at all.
+bool writeFileAtomically(const QString &path, std::string_view text);
 
 // The practice log on disk, one JSON file per calendar year ("practice_log_2025.json"), worked on
 // synchronously from any one thread at a time. PracticeStore runs it off the interface thread.

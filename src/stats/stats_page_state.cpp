@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace taktora {
@@ -39,16 +38,7 @@ bool writeHistoryCsv(const PracticeLogFiles &files, const stats::DayEntries &inM
     std::vector<stats::DayEntries> yearFiles;
     for (int year : files.availableYears())
         yearFiles.push_back(toEntries(files.loadYear(year)));
-    const std::string csv = stats::historyCsv(stats::mergeHistory(yearFiles, inMemory));
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeFileAtomically(path, stats::historyCsv(stats::mergeHistory(yearFiles, inMemory)));
 }
 
 } // namespace

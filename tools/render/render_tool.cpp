@@ -194,7 +194,10 @@ std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view 
 // Writes the image to the -o target; returns the exit status.
 int writeImage(OptionParser &options, const std::vector<std::uint8_t> &image, std::ostream &out)
 {
-    const std::string target = *options.text("-o");
+    const auto targetOption = options.text("-o");
+    if (!targetOption) // requireOutput has said why
+        return 2;
+    const std::string &target = *targetOption;
     if (target == "-") {
         out.write(reinterpret_cast<const char *>(image.data()),
                   static_cast<std::streamsize>(image.size()));

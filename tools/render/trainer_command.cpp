@@ -87,11 +87,12 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
         weakVolume ? options.real("--sub-volume", 1.0, 0.0, 1.0, OutOfRange::clamp) : std::nullopt;
     if (!subVolume)
         return 2;
-    if (!options.has("-o")) {
+    const auto targetOption = options.text("-o");
+    if (!targetOption) {
         options.error("-o FILE is required (-o - writes to standard output)");
         return 2;
     }
-    const std::string target = *options.text("-o");
+    const std::string &target = *targetOption;
     const bool toStdout = target == "-";
 
     // The plan's options go to `plan`'s own reader, so they are checked, clamped and warned about

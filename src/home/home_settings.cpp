@@ -12,7 +12,6 @@ namespace taktora {
 namespace {
 
 constexpr int saveDelayMs = 400;
-constexpr int restartDelayMs = 150;
 constexpr int clockTickMs = 15'000;
 
 int clampBpm(int bpm)

@@ -125,6 +125,22 @@ private slots:
         QVERIFY(!listen->present());
     }
 
+    // Runs last: the server goes away while the page listens.
+    void serverLostWhileListening()
+    {
+        auto view = test::loadView("import Taktora\nTunerPage {}");
+        QVERIFY(view);
+        auto *state = view->rootObject()->property("state").value<TunerPageState *>();
+        TunerListenView *listen = state->listen();
+        listen->toggle();
+        QTest::qWait(300);
+        QVERIFY(listen->listening());
+        QVERIFY(run(u"pulseaudio"_s, {u"--kill"_s}));
+        QTRY_VERIFY_WITH_TIMEOUT(!listen->listening(), 5000);
+        QCOMPARE(findItem(view->rootObject(), u"listenMessage"_s)->property("text").toString(),
+                 u"The microphone was disconnected — the reference tones still work."_s);
+    }
+
 private:
     static bool run(const QString &program, const QStringList &arguments)
     {

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <ctime>
@@ -40,6 +41,7 @@ std::vector<float> toneAfterSilence(bool pluck, double frequency)
     return audio;
 }
 
+// One iteration is one second of audio: its CPU time is the share of a core listening costs.
 void BM_DetectorPerSecondOfAudio(benchmark::State &state)
 {
     const std::vector<float> audio = toneAfterSilence(true, 110.0);
@@ -48,37 +50,39 @@ void BM_DetectorPerSecondOfAudio(benchmark::State &state)
     PitchSmoother smoother;
     for (auto _ : state)
         detector.feed(second, [&](const PitchFrame &frame) { smoother.add(frame); });
-    // Real time is the time of one second of audio: this share of one core listens.
-    state.counters["core_share_percent"] = benchmark::Counter(
-        100.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DetectorPerSecondOfAudio)->Unit(benchmark::kMillisecond);
 
-// Audio time from the tone's start until the reading is within ±3 cents and stays there, as
-// the worker sees it (one reading per hop). Not a CPU time: reported as counters.
+// Audio time from the tone's start until the reading is within ±3 cents and stays there for the
+// next 20 readings (about a quarter second), as the worker sees it (one reading per hop). Not a
+// CPU time: reported as a counter, −1 when it never settles.
 void BM_NeedleSettling(benchmark::State &state)
 {
     const bool pluck = state.range(0) == 1;
     const int note = static_cast<int>(state.range(1));
     const double frequency = freqOf(note);
     const std::vector<float> audio = toneAfterSilence(pluck, frequency);
+    constexpr std::size_t kSteady = 20;
     double settledMs = -1;
     for (auto _ : state) {
         PitchDetector detector;
         PitchSmoother smoother;
-        std::size_t fed = 0;
-        std::size_t settledAt = 0;
-        bool settled = false;
+        std::vector<bool> within;
         detector.feed(audio, [&](const PitchFrame &frame) {
-            fed += PitchDetector::kHop;
             smoother.add(frame);
             const auto f = smoother.frequency();
-            const bool within = f && std::abs(1200 * std::log2(*f / frequency)) <= 3;
-            if (within && !settled)
-                settledAt = fed;
-            settled = within;
+            within.push_back(f && std::abs(1200 * std::log2(*f / frequency)) <= 3);
         });
-        settledMs = settled ? 1000.0 * (static_cast<double>(settledAt) - kRate / 2.0) / kRate : -1;
+        settledMs = -1;
+        for (std::size_t i = 0; i + kSteady <= within.size(); ++i) {
+            if (std::all_of(within.begin() + static_cast<std::ptrdiff_t>(i),
+                            within.begin() + static_cast<std::ptrdiff_t>(i + kSteady),
+                            [](bool w) { return w; })) {
+                const double heardAt = static_cast<double>((i + 1) * PitchDetector::kHop);
+                settledMs = 1000.0 * (heardAt - kRate / 2.0) / kRate;
+                break;
+            }
+        }
     }
     state.counters["settle_ms"] = settledMs;
     state.SetLabel(std::string(pluck ? "pluck " : "sine ") + noteName(note));

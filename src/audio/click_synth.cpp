@@ -434,28 +434,38 @@ WavImage ClickSynth::buildPluckWav(double smoothing, double toneLength, double d
     double periodExact = kRate / frequency;
     if (std::isnan(periodExact))
         periodExact = kRate;
-    const auto period = static_cast<std::int64_t>(
-        std::round(std::clamp(periodExact, 2.0, static_cast<double>(kRate))));
+    periodExact = std::clamp(periodExact, 2.0, static_cast<double>(kRate));
     double loss = std::exp(std::log(0.01) / (frequency * decayTime));
     if (!std::isfinite(loss))
         loss = 0.0;
 
+    // The loop must last exactly one period: a whole-sample delay, the two-point average (half a
+    // sample) and a first-order all-pass for the fraction left. The fraction stays within
+    // 0.5…1.5 samples, where the all-pass is stable and barely colours the tone; its
+    // coefficient gives exactly that delay at the fundamental, not only at low frequencies.
+    const auto delay =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(periodExact - 1.0)));
+    const double fraction = std::max(periodExact - 0.5 - static_cast<double>(delay), 0.5);
+    const double w0 = kTwoPi / periodExact;
+    const double allpass = std::sin(w0 * (1 - fraction) / 2) / std::sin(w0 * (1 + fraction) / 2);
+
+    // One period of softened noise excites the string.
     Uniform53 random(0x9E3779B9u);
-    std::vector<double> line(static_cast<std::size_t>(period));
+    const std::int64_t excitation = std::min<std::int64_t>(delay + 1, n);
     double y = 0;
-    for (std::int64_t i = 0; i < period; ++i) {
+    for (std::int64_t i = 0; i < excitation; ++i) {
         const double u = random.next();
         y = y + ((2 * u - 1) - y) * smoothing;
-        line[i] = y;
+        out[i] = y;
     }
 
-    std::int64_t k = 0;
-    for (std::int64_t j = 0; j < n; ++j) {
-        const double c = line[k];
-        const std::int64_t e = (k + 1) % period;
-        out[j] = c;
-        line[k] = loss * 0.5 * (c + line[e]);
-        k = e;
+    double averagedBefore = 0, passedBefore = 0;
+    for (std::int64_t j = excitation; j < n; ++j) {
+        const double averaged = 0.5 * (out[j - delay] + out[j - delay - 1]);
+        const double passed = allpass * (averaged - passedBefore) + averagedBefore;
+        averagedBefore = averaged;
+        passedBefore = passed;
+        out[j] = loss * passed;
     }
 
     double peak = 1e-9;

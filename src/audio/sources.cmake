@@ -19,3 +19,12 @@ target_link_libraries(taktora_audio_engine PUBLIC taktora_audio_synth Qt6::Core
 taktora_warnings(taktora_audio_engine)
 
 list(APPEND APP_LIBS taktora_audio_engine taktora_audio_synth)
+
+# The default sound input (OpenAL Soft's capture extension), used by the tuner's listening mode.
+add_library(taktora_audio_capture STATIC audio/sound_capture.h audio/openal_capture.cpp)
+set_target_properties(taktora_audio_capture PROPERTIES AUTOMOC OFF)
+target_include_directories(taktora_audio_capture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+target_include_directories(taktora_audio_capture SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})
+target_link_libraries(taktora_audio_capture PRIVATE ${OPENAL_LIBRARY})
+taktora_warnings(taktora_audio_capture)
+list(APPEND APP_LIBS taktora_audio_capture)

@@ -175,9 +175,125 @@ Item {
                 }
             }
 
+            // Listening and the reference pitch
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Button {
+                    objectName: "listenButton"
+                    text: "\u{1F3A4}  " + L10n.tr.tunerListen
+                    checkable: true
+                    checked: pageState.listen.listening
+                    highlighted: pageState.listen.listening
+                    onClicked: pageState.listen.toggle()
+                }
+                Item { Layout.fillWidth: true }
+                Label {
+                    text: L10n.tr.tunerReferencePitch
+                    color: Theme.outline
+                    font.pixelSize: 12
+                }
+                SpinBox {
+                    objectName: "referencePitch"
+                    from: pageState.minReferencePitch
+                    to: pageState.maxReferencePitch
+                    value: pageState.referencePitch
+                    editable: true
+                    onValueModified: pageState._setReferencePitch(value)
+                }
+                Label {
+                    text: "Hz"
+                    color: Theme.outline
+                    font.pixelSize: 12
+                }
+            }
+
+            Label {
+                objectName: "listenMessage"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: pageState.listen.message
+                wrapMode: Text.WordWrap
+                color: Theme.amber
+                font.pixelSize: 13
+            }
+
+            // What the microphone hears: the note, its frequency and deviation, and the strip.
+            ColumnLayout {
+                objectName: "listenPanel"
+                Layout.fillWidth: true
+                visible: pageState.listen.listening
+                spacing: 6
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 16
+                    Row {
+                        Label {
+                            objectName: "heardNote"
+                            text: pageState.listen.note
+                            color: pageState.listen.present ? pageState.listen.accent : Theme.outline
+                            font.pixelSize: 44
+                            font.bold: true
+                        }
+                        Label {
+                            objectName: "heardOctave"
+                            anchors.baseline: parent.children[0].baseline
+                            text: pageState.listen.octave
+                            color: pageState.listen.present ? pageState.listen.accent : Theme.outline
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+                    }
+                    ColumnLayout {
+                        spacing: 0
+                        Label {
+                            objectName: "heardCents"
+                            text: pageState.listen.centsText
+                            color: pageState.listen.accent
+                            font.pixelSize: 22
+                            font.bold: true
+                        }
+                        Label {
+                            objectName: "heardFrequency"
+                            text: pageState.listen.frequencyText
+                            color: Theme.outline
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+
+                // −50 … +50 cents, the note in the middle.
+                RowLayout {
+                    objectName: "needleStrip"
+                    Layout.fillWidth: true
+                    spacing: 3
+                    Repeater {
+                        model: pageState.listen.leds
+                        delegate: Rectangle {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            implicitHeight: index === 10 ? 18 : 12
+                            Layout.alignment: Qt.AlignVCenter
+                            radius: 3
+                            color: modelData
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label { text: "\u221250"; color: Theme.outline; font.pixelSize: 10 }
+                    Item { Layout.fillWidth: true }
+                    Label { text: "0"; color: Theme.outline; font.pixelSize: 10 }
+                    Item { Layout.fillWidth: true }
+                    Label { text: "+50"; color: Theme.outline; font.pixelSize: 10 }
+                }
+            }
+
             Label {
                 Layout.fillWidth: true
-                text: L10n.tr.tunerHint
+                text: pageState.listen.listening ? L10n.tr.tunerListenHint : L10n.tr.tunerHint
                 wrapMode: Text.WordWrap
                 color: Theme.outline
                 font.pixelSize: 12
@@ -218,6 +334,7 @@ Item {
         required property int index
         required property var modelData
         readonly property bool active: index === pageState.activeString
+        readonly property bool heard: index === pageState.listen.heardString
         objectName: "stringRow" + index
         width: parent ? parent.width : 0
         height: pageState.rowHeight
@@ -239,8 +356,9 @@ Item {
             anchors { fill: parent; topMargin: pageState.rowGap; bottomMargin: pageState.rowGap }
             radius: 12
             color: row.active ? Theme.surfaceContainerHigh : Theme.surfaceContainerLow
-            border.color: row.active ? Theme.primary : Theme.outlineVariant
-            border.width: row.active ? 1.6 : 1
+            border.color: row.heard ? pageState.listen.accent
+                                    : row.active ? Theme.primary : Theme.outlineVariant
+            border.width: row.active || row.heard ? 1.6 : 1
 
             TapHandler {
                 onTapped: pageState._selectString(row.index)
@@ -273,11 +391,14 @@ Item {
                     color: row.active ? pageState.activeBarColor : Theme.outline
                 }
                 Label {
+                    objectName: "frequency"
                     Layout.preferredWidth: 72
-                    text: row.modelData.frequency
+                    text: row.heard ? pageState.listen.stringCentsText : row.modelData.frequency
                     horizontalAlignment: Text.AlignRight
-                    font.pixelSize: 12
-                    color: row.active ? Theme.primary : Theme.outline
+                    font.pixelSize: row.heard ? 15 : 12
+                    font.bold: row.heard
+                    color: row.heard ? pageState.listen.accent
+                                     : row.active ? Theme.primary : Theme.outline
                 }
             }
         }

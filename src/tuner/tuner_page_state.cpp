@@ -3,6 +3,7 @@
 #include "localizer.h"
 #include "platform_services.h"
 #include "preference_store.h"
+#include "sound_capture.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ namespace {
 const QString kKeyInstrument = QStringLiteral("tunerInstrument");
 const QString kKeyCount = QStringLiteral("tunerCount");
 const QString kKeyTuning = QStringLiteral("tunerTuning");
+const QString kKeyReference = QStringLiteral("tunerReference");
 
 const AppLocalizations &texts()
 {
@@ -22,15 +24,18 @@ const AppLocalizations &texts()
 } // namespace
 
 TunerPageState::TunerPageState(QObject *parent)
-    : TunerPageState(nullptr, nullptr, &renderPluck, std::make_unique<QtTimerSource>(), parent)
+    : TunerPageState(nullptr, nullptr, &renderPluck, std::make_unique<QtTimerSource>(), {}, parent)
 {
 }
 
 TunerPageState::TunerPageState(PreferenceStore *store, TonePlayer *player, PluckRenderer renderer,
-                               std::unique_ptr<TimerSource> timers, QObject *parent)
+                               std::unique_ptr<TimerSource> timers,
+                               PitchListener::CaptureFactory capture, QObject *parent)
     : QObject(parent), m_store(store), m_player(player), m_render(std::move(renderer)),
-      m_timers(std::move(timers))
+      m_timers(std::move(timers)),
+      m_listen(new TunerListenView(capture ? std::move(capture) : &makeOpenAlCapture, this))
 {
+    updateListenContext();
     m_repeatTimer = m_timers->createTimer();
     m_repeatTimer->setCallback([this] { _playActive(); });
     m_flashTimer = m_timers->createTimer();
@@ -116,7 +121,7 @@ QVariantList TunerPageState::strings() const
             {QStringLiteral("number"), i + 1},
             {QStringLiteral("note"), QString::fromStdString(noteName(note))},
             {QStringLiteral("frequency"),
-             QString::number(freqOf(note), 'f', 1) + QStringLiteral(" Hz")},
+             QString::number(freqOf(note, m_referencePitch), 'f', 1) + QStringLiteral(" Hz")},
             {QStringLiteral("barThickness"), stringBarThickness(m_stringCount, i)},
         };
     }
@@ -157,6 +162,7 @@ void TunerPageState::setSelection(TunerInstrument instrument, int count, int tun
     m_tuningIndex = tuningIndex;
     emit selectionChanged();
     emit labelsChanged();
+    updateListenContext();
     if (!qFuzzyCompare(oldRows, rowsHeight()))
         emit rowGeometryChanged();
 }
@@ -188,6 +194,36 @@ void TunerPageState::_loadSelection()
     const TunerSelection selection =
         resolveSelection(instrument, prefs.getInt(kKeyCount), prefs.getInt(kKeyTuning));
     setSelection(selection.instrument, selection.stringCount, selection.tuningIndex);
+    // A missing, unreadable or out-of-range reference falls back to 440 Hz.
+    const int reference = prefs.getInt(kKeyReference).value_or(kDefaultReferencePitch);
+    const bool valid = reference >= kMinReferencePitch && reference <= kMaxReferencePitch;
+    setReferencePitchValue(valid ? reference : kDefaultReferencePitch);
+}
+
+void TunerPageState::setReferencePitchValue(int hertz)
+{
+    if (hertz == m_referencePitch)
+        return;
+    m_referencePitch = hertz;
+    emit referencePitchChanged();
+    emit selectionChanged(); // the frequencies shown
+    updateListenContext();
+}
+
+void TunerPageState::_setReferencePitch(int hertz)
+{
+    const int clamped = std::clamp(hertz, kMinReferencePitch, kMaxReferencePitch);
+    if (clamped == m_referencePitch)
+        return;
+    setReferencePitchValue(clamped);
+    PreferenceStore &prefs = store();
+    prefs.setInt(kKeyReference, m_referencePitch);
+    prefs.sync();
+}
+
+void TunerPageState::updateListenContext()
+{
+    m_listen->setContext(m_referencePitch, currentTuning().notes);
 }
 
 void TunerPageState::_saveSelection()
@@ -256,10 +292,11 @@ void TunerPageState::_playActive()
     const int note = currentTuning().notes[static_cast<std::size_t>(m_activeString)];
     TonePlayer *player = m_player ? m_player : m_enginePlayer.get();
     if (player && m_render) {
-        if (m_toneNote != note || m_toneInstrument != m_instrument || m_tone.empty()) {
-            m_tone = m_render(pluckVoice(m_instrument), freqOf(note));
+        const double frequency = freqOf(note, m_referencePitch);
+        if (m_toneFrequency != frequency || m_toneInstrument != m_instrument || m_tone.empty()) {
+            m_tone = m_render(pluckVoice(m_instrument), frequency);
             m_toneInstrument = m_instrument;
-            m_toneNote = note;
+            m_toneFrequency = frequency;
         }
         player->playOnce(m_tone);
     }
@@ -272,7 +309,7 @@ void TunerPageState::_stopTone()
     m_repeatTimer->stop();
     setActiveString(-1);
     m_tone = {};
-    m_toneNote = -1;
+    m_toneFrequency = -1;
 }
 
 void TunerPageState::dispose()
@@ -280,6 +317,7 @@ void TunerPageState::dispose()
     m_disposed = true;
     m_repeatTimer->stop();
     m_flashTimer->stop();
+    m_listen->setListening(false);
 }
 
 } // namespace taktora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tuner_listen_view.h"
 #include "tuner_services.h"
 #include "tunings.h"
 
@@ -47,6 +48,12 @@ class TunerPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(qreal rowGap READ rowGap NOTIFY rowGeometryChanged)
     // Height of all rows together; more than availableHeight when the window is too short.
     Q_PROPERTY(qreal rowsHeight READ rowsHeight NOTIFY rowGeometryChanged)
+    // Listening through the microphone.
+    Q_PROPERTY(TunerListenView *listen READ listen CONSTANT)
+    // A4 in Hz for the reference tones, the frequencies shown and the needle.
+    Q_PROPERTY(int referencePitch READ referencePitch NOTIFY referencePitchChanged)
+    Q_PROPERTY(int minReferencePitch READ minReferencePitch CONSTANT)
+    Q_PROPERTY(int maxReferencePitch READ maxReferencePitch CONSTANT)
 
 public:
     static constexpr int kRepeatMs = 3000;
@@ -55,9 +62,11 @@ public:
 
     // For QML: preferences from the platform, tones through `engine`, timers on the event loop.
     explicit TunerPageState(QObject *parent = nullptr);
-    // With every dependency given (tests, other hosts). Null store: the platform's.
+    // With every dependency given (tests, other hosts). Null store: the platform's; no capture:
+    // the default input through OpenAL Soft.
     TunerPageState(PreferenceStore *store, TonePlayer *player, PluckRenderer renderer,
-                   std::unique_ptr<TimerSource> timers, QObject *parent = nullptr);
+                   std::unique_ptr<TimerSource> timers, PitchListener::CaptureFactory capture = {},
+                   QObject *parent = nullptr);
     ~TunerPageState() override;
 
     QObject *engine() const { return m_engine; }
@@ -82,6 +91,10 @@ public:
     qreal rowHeight() const { return stringRowHeight(m_availableHeight, m_stringCount); }
     qreal rowGap() const { return stringRowGap(rowHeight()); }
     qreal rowsHeight() const { return rowHeight() * m_stringCount; }
+    TunerListenView *listen() const { return m_listen; }
+    int referencePitch() const { return m_referencePitch; }
+    static int minReferencePitch() { return kMinReferencePitch; }
+    static int maxReferencePitch() { return kMaxReferencePitch; }
 
     // The string counts of the selected instrument, in picker order.
     const std::vector<int> &_counts() const { return stringCounts(m_instrument); }
@@ -93,6 +106,8 @@ public:
     Q_INVOKABLE void _selectStringCount(int count);
     Q_INVOKABLE void _selectTuning(int index);
     Q_INVOKABLE void _selectString(int index);
+    // Clamped to 430…450 Hz and remembered; the next pluck and the needle follow.
+    Q_INVOKABLE void _setReferencePitch(int hertz);
     // The page is closing: timers stop, the sounding tone rings out.
     Q_INVOKABLE void dispose();
 
@@ -112,12 +127,15 @@ signals:
     void pluckFlashChanged();
     void availableHeightChanged();
     void rowGeometryChanged();
+    void referencePitchChanged();
 
 private:
     void setSelection(TunerInstrument instrument, int count, int tuningIndex);
     void setActiveString(int index);
     void setPluckFlash(bool on);
     PreferenceStore &store() const;
+    void updateListenContext();
+    void setReferencePitchValue(int hertz);
 
     PreferenceStore *m_store = nullptr;
     TonePlayer *m_player = nullptr;
@@ -136,7 +154,9 @@ private:
     // play it again instead of synthesizing the same pluck anew.
     ToneImage m_tone;
     TunerInstrument m_toneInstrument = TunerInstrument::guitar;
-    int m_toneNote = -1;
+    double m_toneFrequency = -1;
+    int m_referencePitch = kDefaultReferencePitch;
+    TunerListenView *m_listen = nullptr;
     bool m_pluckFlash = false;
     bool m_disposed = false;
     qreal m_availableHeight = 0;

@@ -105,7 +105,12 @@ std::string noteName(int midiNote)
 
 double freqOf(int midiNote)
 {
-    return 440.0 * std::pow(2.0, (static_cast<double>(midiNote) - 69.0) / 12.0);
+    return freqOf(midiNote, 440.0);
+}
+
+double freqOf(int midiNote, double referencePitch)
+{
+    return referencePitch * std::pow(2.0, (static_cast<double>(midiNote) - 69.0) / 12.0);
 }
 
 PluckVoice pluckVoice(TunerInstrument instrument)

@@ -40,6 +40,13 @@ const std::vector<Tuning> &tuningsFor(TunerInstrument instrument, int stringCoun
 std::string noteName(int midiNote);
 // Equal temperament, A4 (69) = 440 Hz.
 double freqOf(int midiNote);
+// Equal temperament with A4 at `referencePitch` Hz.
+double freqOf(int midiNote, double referencePitch);
+
+// The reference pitch of A4 the user may choose, in Hz.
+inline constexpr int kMinReferencePitch = 430;
+inline constexpr int kMaxReferencePitch = 450;
+inline constexpr int kDefaultReferencePitch = 440;
 
 // The plucked-string voice of an instrument's reference tone.
 struct PluckVoice

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 using namespace taktora;
 
@@ -371,27 +372,40 @@ void TestClickSynth::nonsenseCountsAreSafe()
 void TestClickSynth::pluckFollowsTheString_data()
 {
     QTest::addColumn<double>("frequency");
-    QTest::addColumn<int>("period");
-    QTest::newRow("guitar low E") << 82.41 << 535;
-    QTest::newRow("above half the sample rate") << 30000.0 << 2;
-    QTest::newRow("below 1 Hz") << 0.9 << 44100;
+    QTest::addColumn<int>("delay");       // whole samples
+    QTest::addColumn<double>("fraction"); // the all-pass's share of the period
+    QTest::newRow("guitar low E") << 82.41 << 534 << 0.6292;
+    QTest::newRow("ukulele A4") << 440.0 << 99 << 0.7273;
+    QTest::newRow("above half the sample rate") << 30000.0 << 1 << 0.5;
+    QTest::newRow("below 1 Hz") << 0.9 << 44099 << 0.5;
 }
 
 void TestClickSynth::pluckFollowsTheString()
 {
-    // Each element of the delay line is replaced by the damped average of itself and its
-    // successor, so one period later the tone repeats as g/2 × (x[j] + x[j+1]).
+    // One pass through the string is the delay line, the two-point average (half a sample) and a
+    // first-order all-pass for the rest of the period, damped by the loss per pass (checked after
+    // the fade-in):
+    //   v[j] = (s[j−D] + s[j−D−1]) / 2,  s[j]/g = C × (v[j] − s[j−1]/g) + v[j−1].
     QFETCH(double, frequency);
-    QFETCH(int, period);
+    QFETCH(int, delay);
+    QFETCH(double, fraction);
     const auto s = samplesOf(ClickSynth::buildPluckWav(0.55, 4.2, 4.0, frequency));
     QCOMPARE(s.size(), std::size_t(185220));
+    const double period = std::clamp(44100 / frequency, 2.0, 44100.0);
+    QVERIFY(std::abs(delay + 0.5 + fraction - period) < 1e-4);
     const double loss = std::exp(std::log(0.01) / (frequency * 4.0));
-    if (period == 535)
+    if (delay == 534)
         QVERIFY(std::abs(loss - 0.98613) < 1e-5);
+    const double w = 2 * std::numbers::pi / period;
+    const double c = std::sin(w * (1 - fraction) / 2) / std::sin(w * (1 + fraction) / 2);
+    QVERIFY(std::abs(c) < 1);
+    const auto averaged = [&](std::size_t j) {
+        return 0.5 * (s[j - delay] + s[j - delay - 1]);
+    };
     int worst = 0;
-    for (std::size_t j = 88; j + period + 1 < s.size() - 2205; ++j) {
-        const double predicted = loss * 0.5 * (s[j] + s[j + 1]);
-        worst = std::max(worst, int(std::ceil(std::abs(s[j + period] - predicted))));
+    for (std::size_t j = std::size_t(delay) + 90; j < s.size() - 2205; ++j) {
+        const double predicted = c * (loss * averaged(j) - s[j - 1]) + loss * averaged(j - 1);
+        worst = std::max(worst, int(std::ceil(std::abs(s[j] - predicted))));
     }
     QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
 }

@@ -148,7 +148,12 @@ namespace taktora {
     X(helpDesktopPin)                                                                              \
     X(helpDesktopMini)                                                                             \
     X(helpAutoSaveTitle)                                                                           \
-    X(helpAutoSaveLine)
+    X(helpAutoSaveLine)                                                                            \
+    X(tunerListen)                                                                                 \
+    X(tunerListenHint)                                                                             \
+    X(tunerNoInput)                                                                                \
+    X(tunerInputLost)                                                                              \
+    X(tunerReferencePitch)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \

@@ -248,6 +248,13 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, Taktart, Unterteilung, Klänge, Schalter, Lautstärken und "
                            u"Trainingseinstellungen werden automatisch gespeichert und beim "
                            u"nächsten Start wiederhergestellt."},
+        {tunerListen, u"Zuhören"},
+        {tunerListenHint,
+         u"Schlag eine Saite nach der anderen an; die Leiste wird grün, sobald sie stimmt."},
+        {tunerNoInput, u"Kein Mikrofon verfügbar — die Referenztöne funktionieren weiterhin."},
+        {tunerInputLost,
+         u"Das Mikrofon wurde getrennt — die Referenztöne funktionieren weiterhin."},
+        {tunerReferencePitch, u"Kammerton A4"},
     };
     return texts;
 }

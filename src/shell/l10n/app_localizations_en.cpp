@@ -227,6 +227,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"Settings auto-save"},
         {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
                            u"settings are all saved automatically and restored next launch."},
+        {tunerListen, u"Listen"},
+        {tunerListenHint, u"Play one string at a time; the strip turns green when it is in tune."},
+        {tunerNoInput, u"No microphone available — the reference tones still work."},
+        {tunerInputLost, u"The microphone was disconnected — the reference tones still work."},
+        {tunerReferencePitch, u"Reference A4"},
     };
     return texts;
 }

@@ -251,6 +251,13 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, compás, subdivisión, sonidos, interruptores, volúmenes y ajustes "
                            u"de entrenamiento se guardan automáticamente y se restauran al volver "
                            u"a abrir."},
+        {tunerListen, u"Escuchar"},
+        {tunerListenHint, u"Toca una cuerda cada vez; la barra se pone verde cuando está afinada."},
+        {tunerNoInput,
+         u"No hay micrófono disponible — los tonos de referencia siguen funcionando."},
+        {tunerInputLost,
+         u"Se desconectó el micrófono — los tonos de referencia siguen funcionando."},
+        {tunerReferencePitch, u"La de referencia (A4)"},
     };
     return texts;
 }

@@ -266,6 +266,13 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, mesure, subdivision, sons, interrupteurs, volumes et réglages "
                            u"d’entraînement sont enregistrés automatiquement et restaurés au "
                            u"prochain lancement."},
+        {tunerListen, u"Écouter"},
+        {tunerListenHint,
+         u"Jouez une corde à la fois ; la barre passe au vert quand elle est juste."},
+        {tunerNoInput, u"Aucun micro disponible — les notes de référence fonctionnent toujours."},
+        {tunerInputLost,
+         u"Le micro a été déconnecté — les notes de référence fonctionnent toujours."},
+        {tunerReferencePitch, u"Diapason (A4)"},
     };
     return texts;
 }

@@ -228,6 +228,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"Simpan otomatis"},
         {helpAutoSaveLine, u"BPM, birama, subdivisi, suara, sakelar, volume, dan pengaturan "
                            u"latihan disimpan otomatis dan dipulihkan saat aplikasi dibuka lagi."},
+        {tunerListen, u"Dengarkan"},
+        {tunerListenHint, u"Petik satu senar setiap kali; bilah berubah hijau saat nadanya pas."},
+        {tunerNoInput, u"Mikrofon tidak tersedia — nada referensi tetap berfungsi."},
+        {tunerInputLost, u"Mikrofon terputus — nada referensi tetap berfungsi."},
+        {tunerReferencePitch, u"Nada acuan A4"},
     };
     return texts;
 }

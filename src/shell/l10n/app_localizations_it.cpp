@@ -244,6 +244,13 @@ const TextTable &table()
          u"BPM, tempo in chiave, suddivisione, suoni, interruttori, volumi e impostazioni "
          u"di allenamento vengono salvati automaticamente e ripristinati al "
          u"prossimo avvio."},
+        {tunerListen, u"Ascolta"},
+        {tunerListenHint, u"Suona una corda alla volta; la barra diventa verde quando è intonata."},
+        {tunerNoInput,
+         u"Nessun microfono disponibile — i toni di riferimento funzionano comunque."},
+        {tunerInputLost,
+         u"Il microfono è stato scollegato — i toni di riferimento funzionano comunque."},
+        {tunerReferencePitch, u"Diapason (A4)"},
     };
     return texts;
 }

@@ -209,6 +209,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"設定の自動保存"},
         {helpAutoSaveLine, u"BPM、拍子、細分、音色、スイッチ、音量、トレーニング設定はすべて自動で"
                            u"保存され、次回の起動時に復元されます。"},
+        {tunerListen, u"聴く"},
+        {tunerListenHint, u"弦を1本ずつ鳴らしてください。合うとバーが緑になります。"},
+        {tunerNoInput, u"マイクが見つかりません — 基準音は引き続き使えます。"},
+        {tunerInputLost, u"マイクが切断されました — 基準音は引き続き使えます。"},
+        {tunerReferencePitch, u"基準ピッチ A4"},
     };
     return texts;
 }

@@ -207,6 +207,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"설정 자동 저장"},
         {helpAutoSaveLine, u"BPM, 박자표, 세분, 소리, 스위치, 볼륨, 트레이닝 설정이 모두 자동으로 "
                            u"저장되고 다음 실행 때 복원됩니다."},
+        {tunerListen, u"듣기"},
+        {tunerListenHint, u"줄을 하나씩 튕기세요. 음이 맞으면 막대가 초록색으로 바뀝니다."},
+        {tunerNoInput, u"사용할 수 있는 마이크가 없습니다 — 기준음은 계속 쓸 수 있습니다."},
+        {tunerInputLost, u"마이크 연결이 끊겼습니다 — 기준음은 계속 쓸 수 있습니다."},
+        {tunerReferencePitch, u"기준 피치 A4"},
     };
     return texts;
 }

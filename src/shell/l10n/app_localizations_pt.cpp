@@ -243,6 +243,14 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, fórmula de compasso, subdivisão, sons, chaves, volumes e "
                            u"configurações de treino são salvos automaticamente e restaurados na "
                            u"próxima abertura."},
+        {tunerListen, u"Ouvir"},
+        {tunerListenHint,
+         u"Toque uma corda de cada vez; a barra fica verde quando estiver afinada."},
+        {tunerNoInput,
+         u"Nenhum microfone disponível — os tons de referência continuam funcionando."},
+        {tunerInputLost,
+         u"O microfone foi desconectado — os tons de referência continuam funcionando."},
+        {tunerReferencePitch, u"Lá de referência (A4)"},
     };
     return texts;
 }

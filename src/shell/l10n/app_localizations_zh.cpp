@@ -188,6 +188,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"设置自动保存"},
         {helpAutoSaveLine, u"BPM、拍号、细分、音色、开关、音量和训练设置都会自动保存，下次启动时"
                            u"恢复。"},
+        {tunerListen, u"聆听"},
+        {tunerListenHint, u"一次弹一根弦；音准时指示条变绿。"},
+        {tunerNoInput, u"没有可用的麦克风 — 参考音仍可使用。"},
+        {tunerInputLost, u"麦克风已断开 — 参考音仍可使用。"},
+        {tunerReferencePitch, u"标准音高 A4"},
     };
     return texts;
 }
@@ -343,6 +348,11 @@ const TextTable &traditionalTable()
         {helpAutoSaveTitle, u"設定自動儲存"},
         {helpAutoSaveLine, u"BPM、拍號、細分、音色、開關、音量和訓練設定都會自動儲存，下次啟動時"
                            u"還原。"},
+        {tunerListen, u"聆聽"},
+        {tunerListenHint, u"一次彈一根弦；音準時指示條變綠。"},
+        {tunerNoInput, u"沒有可用的麥克風 — 參考音仍可使用。"},
+        {tunerInputLost, u"麥克風已中斷連線 — 參考音仍可使用。"},
+        {tunerReferencePitch, u"標準音高 A4"},
     };
     return texts;
 }

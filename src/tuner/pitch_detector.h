@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace taktora {
+
+// What the detector heard in one hop of audio.
+struct PitchFrame
+{
+    double frequency = 0;  // Hz; 0 when no pitch was found
+    double confidence = 0; // 0…1
+    double level = -120;   // dBFS, RMS of the hop
+};
+
+// Pitch of a mono 44100 Hz signal by aubio's YIN (its fast variant), one estimate per hop.
+// Measured over plucked and sine tones from B0 to E6 it was the most exact of aubio's methods
+// here: YIN-FFT jumps an octave on high sines and misses low sines, the comb methods drift on
+// low plucks. The window holds two periods of B0.
+class PitchDetector
+{
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kWindow = 4096;
+    static constexpr int kHop = 512;
+
+    PitchDetector();
+    ~PitchDetector();
+    PitchDetector(const PitchDetector &) = delete;
+    PitchDetector &operator=(const PitchDetector &) = delete;
+
+    // Takes samples in any amounts; calls `onFrame` for every hop completed.
+    void feed(std::span<const float> samples,
+              const std::function<void(const PitchFrame &)> &onFrame);
+    // Forgets the audio heard so far.
+    void reset();
+
+private:
+    struct Aubio;
+    std::unique_ptr<Aubio> m_aubio;
+    int m_filled = 0;
+};
+
+} // namespace taktora

@@ -1,0 +1,100 @@
+#include "pitch_listener.h"
+
+#include "heard_pitch.h"
+#include "pitch_detector.h"
+#include "sound_capture.h"
+
+#include <QMetaObject>
+#include <chrono>
+#include <vector>
+
+namespace taktora {
+
+PitchListener::PitchListener(CaptureFactory factory, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory))
+{
+}
+
+PitchListener::~PitchListener()
+{
+    stop();
+}
+
+void PitchListener::start()
+{
+    if (isRunning())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    const unsigned generation = ++m_generation;
+    m_worker = std::thread([this, generation] { run(generation); });
+}
+
+void PitchListener::stop()
+{
+    if (!isRunning())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    ++m_generation;
+}
+
+void PitchListener::post(unsigned generation, std::function<void()> deliver)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, deliver = std::move(deliver)] {
+            if (generation == m_generation)
+                deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void PitchListener::run(unsigned generation)
+{
+    std::unique_ptr<SoundCapture> capture = m_factory ? m_factory() : nullptr;
+    if (!capture || !capture->start(PitchDetector::kSampleRate)) {
+        post(generation, [this] { emit failed(false); });
+        return;
+    }
+    PitchDetector detector;
+    PitchSmoother smoother;
+    std::vector<float> audio;
+    double shown = 0;
+    bool lost = false;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_stopping)
+                break;
+        }
+        audio.clear();
+        if (!capture->read(audio)) {
+            lost = true;
+            break;
+        }
+        if (audio.empty()) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kPollMs),
+                            [this] { return m_stopping; });
+            continue;
+        }
+        bool changed = false;
+        detector.feed(audio, [&](const PitchFrame &frame) { changed |= smoother.add(frame); });
+        if (changed) {
+            shown = smoother.frequency().value_or(0.0);
+            post(generation, [this, shown] { emit heard(shown); });
+        }
+    }
+    capture->stop();
+    if (lost)
+        post(generation, [this] { emit failed(true); });
+}
+
+} // namespace taktora

@@ -5,10 +5,14 @@
 #include "platform/platform_services.h"
 #include "platform/quick_window_controller.h"
 #include "platform/settings_preference_store.h"
+#include "platform/single_instance.h"
+#include "platform/unix_signals.h"
 #include "shell/app_main.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
+#include <QSessionManager>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -38,6 +42,14 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
+    // Watched before the single-instance check: a later start's SIGUSR1 must find a handler.
+    taktora::UnixSignals unixSignals({SIGTERM, SIGHUP, SIGINT, SIGUSR1});
+    taktora::SingleInstance instance(QStringLiteral("org.taktora.Taktora"),
+                                     taktora::SingleInstance::defaultLockPath());
+    // Another Taktora runs: it comes to the front, and this one ends before writing anything.
+    if (!instance.claim())
+        return 0;
+
     QQuickView window;
     auto &services = taktora::PlatformServices::instance();
 
@@ -56,6 +68,29 @@ int main(int argc, char *argv[])
         services.setWindowController(
             std::make_unique<taktora::QuickWindowController>(&window, services.screenInfo()));
     });
+
+    // A later start brings this window back, un-minimized, to the front.
+    auto activate = [&] {
+        if (taktora::WindowController *controller = services.windowController())
+            controller->show();
+        else
+            window.show();
+        window.raise();
+        window.requestActivate();
+    };
+    QObject::connect(&instance, &taktora::SingleInstance::activationRequested, &window, activate);
+    // Termination, hang-up, interrupt and the end of the session close the window as the user
+    // would, so the practice log and the settings are saved first.
+    auto endAsIfClosed = [&] {
+        window.close();
+        // A window never shown does not end the program by closing.
+        if (!window.isVisible())
+            QCoreApplication::quit();
+    };
+    QObject::connect(&unixSignals, &taktora::UnixSignals::received, &window,
+                     [=](int number) { number == SIGUSR1 ? activate() : endAsIfClosed(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [=](QSessionManager &) { endAsIfClosed(); });
 
     taktora::appMain(window);
     const int status = QGuiApplication::exec();

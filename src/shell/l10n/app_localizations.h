@@ -148,7 +148,11 @@ namespace taktora {
     X(helpDesktopPin)                                                                              \
     X(helpDesktopMini)                                                                             \
     X(helpAutoSaveTitle)                                                                           \
-    X(helpAutoSaveLine)
+    X(helpAutoSaveLine)                                                                            \
+    X(logNoticeTitle)                                                                              \
+    X(logFileSetAside)                                                                             \
+    X(logCannotSave)                                                                               \
+    X(logNoticeOk)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \

@@ -248,6 +248,14 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, Taktart, Unterteilung, Klänge, Schalter, Lautstärken und "
                            u"Trainingseinstellungen werden automatisch gespeichert und beim "
                            u"nächsten Start wiederhergestellt."},
+        {logNoticeTitle, u"Übungsprotokoll"},
+        {logFileSetAside,
+         u"Eine Datei des Übungsprotokolls war beschädigt. Alle noch lesbaren Tage wurden in eine "
+         u"neue Datei übernommen; die beschädigte Datei wurde beiseitegelegt als:"},
+        {logCannotSave,
+         u"Die Übungszeit kann nicht gespeichert werden: In den Datenordner lässt sich nicht "
+         u"schreiben. Solange die App geöffnet bleibt, wird weiter gezählt."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

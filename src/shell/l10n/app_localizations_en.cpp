@@ -227,6 +227,12 @@ const TextTable &table()
         {helpAutoSaveTitle, u"Settings auto-save"},
         {helpAutoSaveLine, u"BPM, meter, subdivision, sounds, toggles, volumes and training "
                            u"settings are all saved automatically and restored next launch."},
+        {logNoticeTitle, u"Practice log"},
+        {logFileSetAside, u"A practice log file was damaged. Every day that could still be read "
+                          u"has been kept in a new file; the damaged file was set aside as:"},
+        {logCannotSave, u"Practice time cannot be saved: the data folder cannot be written to. "
+                        u"Time is still counted while the app stays open."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -251,6 +251,13 @@ const TextTable &table()
         {helpAutoSaveLine, u"BPM, compás, subdivisión, sonidos, interruptores, volúmenes y ajustes "
                            u"de entrenamiento se guardan automáticamente y se restauran al volver "
                            u"a abrir."},
+        {logNoticeTitle, u"Registro de práctica"},
+        {logFileSetAside,
+         u"Un archivo del registro de práctica estaba dañado. Todos los días que aún se podían "
+         u"leer se han guardado en un archivo nuevo; el archivo dañado se ha apartado como:"},
+        {logCannotSave, u"No se puede guardar el tiempo de práctica: no se puede escribir en la "
+                        u"carpeta de datos. Se sigue contando mientras la app esté abierta."},
+        {logNoticeOk, u"Aceptar"},
     };
     return texts;
 }

@@ -228,6 +228,13 @@ const TextTable &table()
         {helpAutoSaveTitle, u"Simpan otomatis"},
         {helpAutoSaveLine, u"BPM, birama, subdivisi, suara, sakelar, volume, dan pengaturan "
                            u"latihan disimpan otomatis dan dipulihkan saat aplikasi dibuka lagi."},
+        {logNoticeTitle, u"Catatan latihan"},
+        {logFileSetAside,
+         u"Sebuah berkas catatan latihan rusak. Semua hari yang masih terbaca telah disimpan ke "
+         u"berkas baru; berkas yang rusak disisihkan dengan nama:"},
+        {logCannotSave, u"Waktu latihan tidak dapat disimpan: folder data tidak dapat ditulisi. "
+                        u"Waktu tetap dihitung selama aplikasi terbuka."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

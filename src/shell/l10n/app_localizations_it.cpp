@@ -244,6 +244,14 @@ const TextTable &table()
          u"BPM, tempo in chiave, suddivisione, suoni, interruttori, volumi e impostazioni "
          u"di allenamento vengono salvati automaticamente e ripristinati al "
          u"prossimo avvio."},
+        {logNoticeTitle, u"Registro della pratica"},
+        {logFileSetAside,
+         u"Un file del registro della pratica era danneggiato. Tutti i giorni ancora leggibili "
+         u"sono stati salvati in un nuovo file; quello danneggiato è stato messo da parte come:"},
+        {logCannotSave,
+         u"Il tempo di pratica non può essere salvato: non è possibile scrivere nella cartella dei "
+         u"dati. Il conteggio continua finché l’app resta aperta."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -209,6 +209,12 @@ const TextTable &table()
         {helpAutoSaveTitle, u"設定の自動保存"},
         {helpAutoSaveLine, u"BPM、拍子、細分、音色、スイッチ、音量、トレーニング設定はすべて自動で"
                            u"保存され、次回の起動時に復元されます。"},
+        {logNoticeTitle, u"練習記録"},
+        {logFileSetAside, u"練習記録のファイルが破損していました。読み取れた日はすべて新しいファイ"
+                          u"ルに保存しました。破損したファイルは次の名前で退避しました："},
+        {logCannotSave, u"練習時間を保存できません。データフォルダーに書き込めません。アプリを開い"
+                        u"ている間は引き続き計測します。"},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

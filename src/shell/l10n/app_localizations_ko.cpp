@@ -207,6 +207,12 @@ const TextTable &table()
         {helpAutoSaveTitle, u"설정 자동 저장"},
         {helpAutoSaveLine, u"BPM, 박자표, 세분, 소리, 스위치, 볼륨, 트레이닝 설정이 모두 자동으로 "
                            u"저장되고 다음 실행 때 복원됩니다."},
+        {logNoticeTitle, u"연습 기록"},
+        {logFileSetAside, u"연습 기록 파일이 손상되었습니다. 읽을 수 있는 날짜는 모두 새 파일에 "
+                          u"보관했고, 손상된 파일은 다음 이름으로 따로 보관했습니다:"},
+        {logCannotSave, u"연습 시간을 저장할 수 없습니다. 데이터 폴더에 쓸 수 없습니다. 앱이 열려 "
+                        u"있는 동안에는 계속 기록됩니다."},
+        {logNoticeOk, u"확인"},
     };
     return texts;
 }

@@ -188,6 +188,11 @@ const TextTable &table()
         {helpAutoSaveTitle, u"设置自动保存"},
         {helpAutoSaveLine, u"BPM、拍号、细分、音色、开关、音量和训练设置都会自动保存，下次启动时"
                            u"恢复。"},
+        {logNoticeTitle, u"练习记录"},
+        {logFileSetAside,
+         u"一个练习记录文件已损坏。仍可读取的日期已全部保存到新文件中；损坏的文件已另存为："},
+        {logCannotSave, u"无法保存练习时间：无法写入数据文件夹。程序打开期间仍会继续计时。"},
+        {logNoticeOk, u"确定"},
     };
     return texts;
 }
@@ -343,6 +348,11 @@ const TextTable &traditionalTable()
         {helpAutoSaveTitle, u"設定自動儲存"},
         {helpAutoSaveLine, u"BPM、拍號、細分、音色、開關、音量和訓練設定都會自動儲存，下次啟動時"
                            u"還原。"},
+        {logNoticeTitle, u"練習紀錄"},
+        {logFileSetAside,
+         u"一個練習紀錄檔案已損毀。仍可讀取的日期已全部保存到新檔案中；損毀的檔案已另存為："},
+        {logCannotSave, u"無法儲存練習時間：無法寫入資料夾。程式開啟期間仍會繼續計時。"},
+        {logNoticeOk, u"確定"},
     };
     return texts;
 }

@@ -36,18 +36,26 @@ void tryRegister(const char *service, const std::function<void()> &registration)
 
 int main(int argc, char *argv[])
 {
+    const auto watched = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
+    taktora::UnixSignals::blockUntilWatched(watched);
+    // Another Taktora runs: it comes to the front, and this start ends before it opens a window
+    // or writes anything.
+    taktora::SingleInstance instance(QStringLiteral("org.taktora.Taktora"),
+                                     taktora::SingleInstance::defaultLockPath());
+    if (instance.takeLock() == taktora::SingleInstance::Lock::held) {
+        QCoreApplication handOver(argc, argv);
+        instance.activateOther();
+        return 0;
+    }
+
     QGuiApplication::setOrganizationName(QStringLiteral("Taktora"));
     QGuiApplication::setApplicationName(QStringLiteral("Taktora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.taktora.Taktora"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
-    // Watched before the single-instance check: a later start's SIGUSR1 must find a handler.
-    taktora::UnixSignals unixSignals({SIGTERM, SIGHUP, SIGINT, SIGUSR1});
-    taktora::SingleInstance instance(QStringLiteral("org.taktora.Taktora"),
-                                     taktora::SingleInstance::defaultLockPath());
-    // Another Taktora runs: it comes to the front, and this one ends before writing anything.
-    if (!instance.claim())
+    taktora::UnixSignals unixSignals(watched);
+    if (!instance.takeBusName())
         return 0;
 
     QQuickView window;

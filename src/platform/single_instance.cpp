@@ -5,7 +5,7 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -56,41 +56,45 @@ SingleInstance::SingleInstance(QString busName, QString lockPath, QObject *paren
 
 SingleInstance::~SingleInstance()
 {
-    if (m_onBus) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterService(m_busName);
-        bus.unregisterObject(m_objectPath);
-    }
-    if (m_lockFd >= 0) {
-        // Unlocked by closing; the file stays, so no later start races its removal.
+    // The bus drops the name when the process ends; the application object may be gone already.
+    // Unlocked by closing; the file stays, so no later start races its removal.
+    if (m_lockFd >= 0)
         ::close(m_lockFd);
-    }
 }
 
 QString SingleInstance::defaultLockPath()
 {
+    // Read before any application object exists, so no Qt lookup that needs one.
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
+        runtime = QDir::tempPath() + QStringLiteral("/taktora-") +
+                  QString::number(static_cast<qulonglong>(::getuid()));
+    QDir().mkpath(runtime);
     return runtime + QStringLiteral("/taktora.lock");
 }
 
-bool SingleInstance::claim()
+SingleInstance::Lock SingleInstance::takeLock()
 {
-    bool decided = false;
-    const bool first = claimOnBus(decided);
-    if (decided)
-        return first;
-    return claimLockFile();
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Lock::unusable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return errno == EWOULDBLOCK ? Lock::held : Lock::unusable;
+    }
+    m_lockFd = fd;
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const auto written = ::pwrite(fd, pid.constData(), pid.size(), 0);
+    return Lock::taken;
 }
 
-bool SingleInstance::claimOnBus(bool &decided)
+bool SingleInstance::takeBusName()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
-        return false;
+        return true;
     // The object is there before the name, so an Activate right after the name is taken works.
     auto *adaptor = new ApplicationAdaptor(this);
     const bool exported =
@@ -98,48 +102,43 @@ bool SingleInstance::claimOnBus(bool &decided)
     const auto reply =
         bus.interface()->registerService(m_busName, QDBusConnectionInterface::DontQueueService,
                                          QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid()) {
-        if (exported)
-            bus.unregisterObject(m_objectPath);
-        delete adaptor;
-        return false; // the bus failed us: fall back on the lock file
-    }
-    decided = true;
-    if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
-        m_onBus = true;
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
         return true;
-    }
     if (exported)
         bus.unregisterObject(m_objectPath);
     delete adaptor;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        m_busName, m_objectPath, QStringLiteral("org.freedesktop.Application"),
-        QStringLiteral("Activate"));
-    call << QVariantMap();
-    bus.call(call, QDBus::Block, activateTimeoutMs);
+    if (!reply.isValid())
+        return true; // the bus failed us: the lock file decided already
+    callActivate();
     return false;
 }
 
-bool SingleInstance::claimLockFile()
+void SingleInstance::activateOther()
 {
-    const QByteArray path = QFile::encodeName(m_lockPath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (callActivate())
+        return;
+    // No bus, or the first start has not taken its name yet: the signal reaches it anyway.
+    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return true; // no way to tell: running twice beats not running
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        m_lockFd = fd;
-        const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
-        if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
-            const auto written = ::pwrite(fd, pid.constData(), pid.size(), 0);
-        return true;
-    }
+        return;
     char text[32] = {};
     const auto length = ::pread(fd, text, sizeof text - 1, 0);
     ::close(fd);
     const long pid = length > 0 ? std::strtol(text, nullptr, 10) : 0;
     if (pid > 0)
         ::kill(static_cast<pid_t>(pid), SIGUSR1);
-    return false;
+}
+
+bool SingleInstance::callActivate()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_busName, m_objectPath, QStringLiteral("org.freedesktop.Application"),
+        QStringLiteral("Activate"));
+    call << QVariantMap();
+    return bus.call(call, QDBus::Block, activateTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace taktora

@@ -2,15 +2,14 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 namespace taktora {
 
-// One program per user session, as desktop programs are. The first start owns a well-known name
-// on the session bus and answers its Activate call (org.freedesktop.Application); without a bus
-// it holds a lock file in the runtime folder instead, with its process id inside, and a later
-// start sends it SIGUSR1. A later start asks the first to come to the front and must then end
-// without touching anything.
+// One program per user session, as desktop programs are. The first start holds a lock file in
+// the runtime folder, with its process id inside, and owns a well-known name on the session bus
+// whose Activate call (org.freedesktop.Application) brings its window to the front. A later
+// start sees the lock before it opens a window or touches any file, asks the first to come to
+// the front (over the bus, or with SIGUSR1 where there is no bus) and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -19,9 +18,19 @@ public:
     SingleInstance(QString busName, QString lockPath, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is the first (it then keeps the name or the lock while it lives);
-    // false when another one runs and has been asked to come to the front.
-    bool claim();
+    enum class Lock
+    {
+        taken,   // this process is the first: it keeps the lock while it lives
+        held,    // another start holds it
+        unusable // no lock file can be made here: the bus alone decides
+    };
+    // Needs no application object: call it first thing.
+    Lock takeLock();
+    // With an application object. Takes the bus name; false when another instance owns it, which
+    // has then been asked to come to the front. Without a session bus: true.
+    bool takeBusName();
+    // With an application object: asks the instance holding the lock to come to the front.
+    void activateOther();
 
     // The lock file in the user's runtime folder.
     static QString defaultLockPath();
@@ -31,14 +40,12 @@ signals:
     void activationRequested();
 
 private:
-    bool claimOnBus(bool &decided);
-    bool claimLockFile();
+    bool callActivate();
 
     QString m_busName;
     QString m_objectPath;
     QString m_lockPath;
     int m_lockFd = -1;
-    bool m_onBus = false;
 };
 
 } // namespace taktora

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -31,13 +32,26 @@ UnixSignals::UnixSignals(std::initializer_list<int> watched, QObject *parent) : 
     ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignals::readPending);
+    sigset_t unblock;
+    sigemptyset(&unblock);
     for (const int number : watched) {
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         ::sigaction(number, &action, nullptr);
+        sigaddset(&unblock, number);
     }
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+}
+
+void UnixSignals::blockUntilWatched(std::initializer_list<int> signalNumbers)
+{
+    sigset_t block;
+    sigemptyset(&block);
+    for (const int number : signalNumbers)
+        sigaddset(&block, number);
+    ::pthread_sigmask(SIG_BLOCK, &block, nullptr);
 }
 
 UnixSignals::~UnixSignals()

@@ -10,6 +10,7 @@
 import glob
 import json
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -86,13 +87,22 @@ def single_instance(program):
 
         # The second start hands over and ends at once, having written nothing.
         before = sorted(os.listdir(work))
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.monotonic()
         second = subprocess.run([program], env=env, timeout=10, capture_output=True)
         took = time.monotonic() - t0
-        print("second start ended with status %d after %.2f s" % (second.returncode, took))
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime - usage.ru_utime) + (after.ru_stime - usage.ru_stime)
+        print("second start ended with status %d after %.2f s (%.2f s of CPU, load %.1f)" %
+              (second.returncode, took, cpu, os.getloadavg()[0]))
         if second.returncode != 0:
             fail("second start: status %d, %s" % (second.returncode, second.stderr))
-        if took > 1.0:
+        # A start that went on to open its window would use seconds of CPU. The wall clock is
+        # held to the second only when the machine has a core free: on one shared by many jobs it
+        # mostly measures the wait for a core.
+        if cpu > 1.0:
+            fail("second start used %.2f s of CPU" % cpu)
+        if took > 1.0 and os.getloadavg()[0] < os.cpu_count():
             fail("second start took %.2f s" % took)
         if first.poll() is not None:
             fail("the first instance ended")

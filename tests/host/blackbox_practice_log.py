@@ -148,12 +148,28 @@ def single_instance(program):
     print("ok")
 
 
+def window_crop(window, height=None):
+    geometry = dict(line.split("=") for line in
+                    xdo("getwindowgeometry", "--shell", window).splitlines() if "=" in line)
+    return "%sx%s+%s+%s" % (geometry["WIDTH"], height or geometry["HEIGHT"], geometry["X"],
+                            geometry["Y"])
+
+
 def band_luminance(window):
     """Mean luminance of the window's top band: the app bar, which a modal dialog darkens."""
-    out = subprocess.run(["import", "-window", window, "-crop", "640x60+0+0", "-colorspace",
-                          "Gray", "-format", "%[fx:mean]", "info:"],
+    out = subprocess.run(["import", "-window", "root", "-crop", window_crop(window, 60),
+                          "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
                          capture_output=True, text=True).stdout
     return float(out or "0")
+
+
+def wait_for_first_frame(window, timeout=30.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if band_luminance(window) > 0.01:
+            return
+        time.sleep(0.5)
+    fail("the window shows nothing")
 
 
 LEGACY = '{"2025-01-01":600,"2025-01-02":300}'
@@ -207,11 +223,15 @@ def read_only(program):
     try:
         window = find_window(app.pid)
         xdo("windowactivate", "--sync", window, check=False)
-        time.sleep(2.5)
+        wait_for_first_frame(window)
+        time.sleep(1.5)
         if app.poll() is not None:
             fail("the program ended with status %d" % app.returncode)
         said = band_luminance(window)
-        subprocess.run(["import", "-window", window, os.path.join(work, "notice.png")])
+        # Kept for a look when asked for.
+        if os.environ.get("NOTICE_SHOT"):
+            subprocess.run(["import", "-window", "root", "-crop", window_crop(window),
+                            os.environ["NOTICE_SHOT"]])
         xdo("key", "Escape")
         time.sleep(0.8)
         clear = band_luminance(window)

@@ -144,8 +144,12 @@ PracticeSecondsMap PracticeLogFiles::mergeForSave(const PracticeSecondsMap &memo
 
 void PracticeLogFiles::remember(const PracticeSecondsMap &map)
 {
-    for (const auto &[key, seconds] : map)
-        m_seen.insert(key);
+    for (const auto &[key, seconds] : map) {
+        if (m_seen.insert(key).second) {
+            if (const auto year = yearOfKey(key))
+                m_seenYears.insert(*year);
+        }
+    }
 }
 
 PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &map)
@@ -161,6 +165,13 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
             it = groups.insert(groups.end(), {*year, PracticeSecondsMap{}});
         it->second.set(key, seconds);
     }
+    // A year whose every known day memory dropped (a rollback of a year's only day) is written
+    // too, so those days go from the file as well.
+    for (const int year : m_seenYears) {
+        if (std::none_of(groups.begin(), groups.end(),
+                         [&](const auto &g) { return g.first == year; }))
+            groups.emplace_back(year, PracticeSecondsMap{});
+    }
     SaveReport report;
     if (groups.empty())
         return report;
@@ -168,6 +179,8 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
     for (const auto &[year, entries] : groups) {
         PracticeSecondsMap onDisk;
         const ReadResult read = readYear(year, onDisk);
+        if (entries.empty() && read == ReadResult::missing)
+            continue;
         const PracticeSecondsMap merged = mergeForSave(entries, onDisk, m_seen);
         // Past years rarely change: a file that already holds these days is left alone.
         // Only days memory held count as known: days kept from the file stay someone else's.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -85,6 +86,7 @@ private:
     // Days memory held at start-up or in a save: one of them missing from memory later was
     // removed on purpose.
     std::unordered_set<std::string> m_seen;
+    std::set<int> m_seenYears;
 };
 
 } // namespace taktora

@@ -177,6 +177,10 @@ private slots:
             << QStringList{"save:{\"2025-03-01\":3600,\"2025-02-28\":60}",
                            "save:{\"2025-02-28\":60}"}
             << QByteArray(R"({"2025-02-28":60})");
+        QTest::newRow("a rollback that removed the year's only day")
+            << QStringList{"save:{\"2024-12-31\":60,\"2025-01-01\":3600}",
+                           "save:{\"2024-12-31\":60}"}
+            << QByteArray("{}");
         QTest::newRow("a day written by someone else after our save stays")
             << QStringList{"save:{\"2025-03-01\":60}", "disk:{\"2025-03-01\":60,\"2025-02-01\":45}",
                            "save:{\"2025-03-01\":75}"}

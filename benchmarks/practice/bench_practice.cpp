@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <unordered_set>
 
 namespace {
 
@@ -41,12 +42,48 @@ BENCHMARK(encodeTwoYears);
 void saveTwoYears(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const taktora::PracticeLogFiles files(dir.path());
+    taktora::PracticeLogFiles files(dir.path());
     const auto map = twoYears();
     for (auto _ : state)
         files.save(map);
 }
 BENCHMARK(saveTwoYears)->Unit(benchmark::kMillisecond);
+
+PracticeSecondsMap oneYear(std::int64_t todaySeconds)
+{
+    PracticeSecondsMap map;
+    const sys_days first{year{2025} / 1 / 1};
+    for (int d = 0; d < 365; ++d)
+        map.set(PracticeClock::dayKey(year_month_day{first + days{d}}), 900 + d);
+    map.set("2025-12-31", todaySeconds);
+    return map;
+}
+
+// The merge a save does for a full year: memory against the file as read, every day known.
+void mergeOnSaveOneYear(benchmark::State &state)
+{
+    const auto disk = oneYear(900);
+    const auto memory = oneYear(915);
+    std::unordered_set<std::string> seen;
+    for (const auto &[key, seconds] : disk)
+        seen.insert(key);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(taktora::PracticeLogFiles::mergeForSave(memory, disk, seen));
+}
+BENCHMARK(mergeOnSaveOneYear)->Unit(benchmark::kMicrosecond);
+
+// The whole periodic save of a 365-day year whose today moved on: read and decode the file,
+// merge, encode, write and flush it.
+void saveOneYearWithMerge(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    taktora::PracticeLogFiles files(dir.path());
+    files.save(oneYear(0));
+    std::int64_t today = 0;
+    for (auto _ : state)
+        files.save(oneYear(today += 15));
+}
+BENCHMARK(saveOneYearWithMerge)->Unit(benchmark::kMillisecond);
 
 void statisticsOfTwoYears(benchmark::State &state)
 {

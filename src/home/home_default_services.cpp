@@ -4,6 +4,7 @@
 #include "home_services.h"
 #include "platform/platform_services.h"
 #include "practice/practice_store.h"
+#include "shell/practice_log_notice.h"
 
 #include <QTimer>
 #include <chrono>
@@ -36,6 +37,12 @@ public:
     {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    std::int64_t monotonicMicros() const override
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
@@ -86,6 +93,12 @@ public:
         : m_store(PlatformServices::instance().appData().path(),
                   &PlatformServices::instance().preferences())
     {
+        // What happens to the files is told to the user once, above every page.
+        auto *notice = PracticeLogNotice::instance();
+        QObject::connect(&m_store, &PracticeStore::fileSetAside, notice,
+                         &PracticeLogNotice::reportSetAside);
+        QObject::connect(&m_store, &PracticeStore::saveFailed, notice,
+                         &PracticeLogNotice::reportCannotSave);
     }
     void loadInitial(std::function<void(PracticeSecondsMap)> done) override
     {

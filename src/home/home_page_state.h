@@ -379,6 +379,8 @@ private:
     void _touchClock();
     // Now on the practice clock's time line, and a number of seconds as "h:mm".
     PracticeClock::TimePoint _clockNow() const;
+    // Wall clock for the calendar day, monotonic clock for idleness.
+    PracticeClock::Moment _clockMoment() const;
     static QString _formatHm(std::int64_t seconds);
 
     // Trainer (home/trainer/home_trainer.cpp).

@@ -30,6 +30,8 @@ public:
     virtual ~TimeSource() = default;
     // Local wall-clock time, microseconds since the epoch.
     virtual std::int64_t nowMicros() const = 0;
+    // A clock that only moves forward, whatever the wall clock is set to; any fixed origin.
+    virtual std::int64_t monotonicMicros() const = 0;
     virtual std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout,
                                                    bool periodic = false) = 0;
 };

@@ -75,6 +75,11 @@ PracticeClock::TimePoint HomePageState::_clockNow() const
         std::chrono::microseconds{m_services.time->nowMicros()})};
 }
 
+PracticeClock::Moment HomePageState::_clockMoment() const
+{
+    return {_clockNow(), std::chrono::microseconds{m_services.time->monotonicMicros()}};
+}
+
 QString HomePageState::_formatHm(std::int64_t seconds)
 {
     return QString::fromStdString(PracticeClock::formatHm(seconds));
@@ -137,7 +142,7 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
 void HomePageState::_startPracticeClock(PracticeSecondsMap map)
 {
     _practiceClock.emplace(std::move(map), std::chrono::seconds{3600});
-    _practiceClock->touch(_clockNow());
+    _practiceClock->touch(_clockMoment());
     _clockTimer = m_services.time->createTimer([this] { _onClockTick(); }, true);
     _clockTimer->start(clockTickMs);
     emit sessionTimeChanged();
@@ -146,7 +151,7 @@ void HomePageState::_startPracticeClock(PracticeSecondsMap map)
 void HomePageState::_touchClock()
 {
     if (_practiceClock)
-        _practiceClock->touch(_clockNow());
+        _practiceClock->touch(_clockMoment());
 }
 
 QString HomePageState::sessionTime() const

@@ -53,7 +53,7 @@ void HomePageState::_onClockTick()
 {
     if (!_practiceClock || !m_setUp)
         return;
-    const auto now = _clockNow();
+    const auto now = _clockMoment();
     const bool sounding = _isPlaying || _practicePlan.has_value();
     if (sounding)
         _practiceClock->touch(now);
@@ -101,7 +101,7 @@ void HomePageState::_answerStillThere(bool stay)
     emit askingStillThereChanged();
     if (!_practiceClock || !m_setUp)
         return;
-    const auto now = _clockNow();
+    const auto now = _clockMoment();
     if (stay) {
         _practiceClock->touch(now);
     } else {

@@ -187,6 +187,9 @@ QVariantMap HomePageState::_miniLamp(int index, int currentBeat, double level) c
 
 void HomePageState::onWindowClose()
 {
+    // Closing while asked whether anyone is there counts as away: the idle hour is not practice.
+    if (_askingStillThere)
+        _answerStillThere(false);
     _saveTimer->cancel();
     // The window closes even when writing fails.
     try {

@@ -5,10 +5,14 @@
 #include "platform/platform_services.h"
 #include "platform/quick_window_controller.h"
 #include "platform/settings_preference_store.h"
+#include "platform/single_instance.h"
+#include "platform/unix_signals.h"
 #include "shell/app_main.h"
 
 #include <QGuiApplication>
 #include <QQuickView>
+#include <QSessionManager>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -32,11 +36,27 @@ void tryRegister(const char *service, const std::function<void()> &registration)
 
 int main(int argc, char *argv[])
 {
+    const auto watched = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
+    taktora::UnixSignals::blockUntilWatched(watched);
+    // Another Taktora runs: it comes to the front, and this start ends before it opens a window
+    // or writes anything.
+    taktora::SingleInstance instance(QStringLiteral("org.taktora.Taktora"),
+                                     taktora::SingleInstance::defaultLockPath());
+    if (instance.takeLock() == taktora::SingleInstance::Lock::held) {
+        QCoreApplication handOver(argc, argv);
+        instance.activateOther();
+        return 0;
+    }
+
     QGuiApplication::setOrganizationName(QStringLiteral("Taktora"));
     QGuiApplication::setApplicationName(QStringLiteral("Taktora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.taktora.Taktora"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    taktora::UnixSignals unixSignals(watched);
+    if (!instance.takeBusName())
+        return 0;
 
     QQuickView window;
     auto &services = taktora::PlatformServices::instance();
@@ -56,6 +76,29 @@ int main(int argc, char *argv[])
         services.setWindowController(
             std::make_unique<taktora::QuickWindowController>(&window, services.screenInfo()));
     });
+
+    // A later start brings this window back, un-minimized, to the front.
+    auto activate = [&] {
+        if (taktora::WindowController *controller = services.windowController())
+            controller->show();
+        else
+            window.show();
+        window.raise();
+        window.requestActivate();
+    };
+    QObject::connect(&instance, &taktora::SingleInstance::activationRequested, &window, activate);
+    // Termination, hang-up, interrupt and the end of the session close the window as the user
+    // would, so the practice log and the settings are saved first.
+    auto endAsIfClosed = [&] {
+        window.close();
+        // A window never shown does not end the program by closing.
+        if (!window.isVisible())
+            QCoreApplication::quit();
+    };
+    QObject::connect(&unixSignals, &taktora::UnixSignals::received, &window,
+                     [=](int number) { number == SIGUSR1 ? activate() : endAsIfClosed(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [=](QSessionManager &) { endAsIfClosed(); });
 
     taktora::appMain(window);
     const int status = QGuiApplication::exec();

@@ -6,4 +6,6 @@ list(APPEND APP_SOURCES
   platform/dbus_sleep_inhibitor.h platform/dbus_sleep_inhibitor.cpp
   platform/window_controller.h
   platform/quick_window_controller.h platform/quick_window_controller.cpp
-  platform/platform_services.h platform/platform_services.cpp)
+  platform/platform_services.h platform/platform_services.cpp
+  platform/single_instance.h platform/single_instance.cpp
+  platform/unix_signals.h platform/unix_signals.cpp)

@@ -91,43 +91,45 @@ PracticeClock::PracticeClock(PracticeSecondsMap secondsByDay, std::chrono::secon
 {
 }
 
-void PracticeClock::tick(TimePoint now)
+void PracticeClock::tick(Moment now)
 {
     if (!m_running)
         return;
     if (!m_lastActivity) {
-        m_lastActivity = now;
+        m_lastActivity = now.wall;
+        m_lastActivityMonotonic = now.monotonic;
         m_countedSinceActivity = 0;
     }
-    m_secondsByDay.add(dayKey(now), tickSeconds);
+    m_secondsByDay.add(dayKey(now.wall), tickSeconds);
     m_sessionSeconds += tickSeconds;
     m_countedSinceActivity += tickSeconds;
 }
 
-void PracticeClock::touch(TimePoint now)
+void PracticeClock::touch(Moment now)
 {
-    m_lastActivity = now;
+    m_lastActivity = now.wall;
+    m_lastActivityMonotonic = now.monotonic;
     m_running = true;
     m_countedSinceActivity = 0;
 }
 
-bool PracticeClock::isIdle(TimePoint now) const
+bool PracticeClock::isIdle(Moment now) const
 {
-    return m_running && m_lastActivity && now - *m_lastActivity >= m_idleLimit;
+    return m_running && m_lastActivity && now.monotonic - m_lastActivityMonotonic >= m_idleLimit;
 }
 
-void PracticeClock::stopAndRollback(TimePoint now)
+void PracticeClock::stopAndRollback(Moment now)
 {
     if (m_lastActivity) {
-        const std::int64_t idle =
-            std::max<std::int64_t>(0, duration_cast<seconds>(now - *m_lastActivity).count());
+        const std::int64_t idle = std::max<std::int64_t>(
+            0, duration_cast<seconds>(now.monotonic - m_lastActivityMonotonic).count());
         // A sleeping computer stops the timer but not the wall clock: only what was really
         // counted since the last activity can be idle time.
         const std::int64_t take = std::min(idle, m_countedSinceActivity);
         m_sessionSeconds = std::clamp<std::int64_t>(m_sessionSeconds - take, 0, maxSessionSeconds);
 
         std::int64_t remaining = take;
-        year_month_day date = localDate(now);
+        year_month_day date = localDate(now.wall);
         for (int visited = 0; visited < 4 && remaining > 0; ++visited) {
             const std::string key = dayKey(date);
             const std::int64_t entry = m_secondsByDay.value(key);

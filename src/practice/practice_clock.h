@@ -17,6 +17,18 @@ class PracticeClock
 {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
+    // The moment of a call on both clocks: the wall clock gives the calendar day, the monotonic
+    // one (any fixed origin) measures idleness, so setting the wall clock moves no practice.
+    struct Moment
+    {
+        TimePoint wall;
+        std::chrono::microseconds monotonic;
+        // Both clocks from one reading (tests that do not set the wall clock).
+        static Moment fromWall(TimePoint t)
+        {
+            return {t, std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch())};
+        }
+    };
 
     static constexpr std::int64_t tickSeconds = 15;
     static constexpr std::int64_t practisedDaySeconds = 60;
@@ -26,15 +38,20 @@ public:
                            std::chrono::seconds idleLimit = defaultIdleLimit);
 
     // Adds 15 s to today and to the session while running.
-    void tick(TimePoint now);
+    void tick(Moment now);
     // The user did something: counting resumes.
-    void touch(TimePoint now);
-    // Running and at least the idle limit since the last activity.
-    bool isIdle(TimePoint now) const;
+    void touch(Moment now);
+    // Running and at least the idle limit since the last activity, on the monotonic clock.
+    bool isIdle(Moment now) const;
     // Takes the idle span back out of the day counts (newest day first, at most four days) and
     // stops counting. Only seconds counted since the last activity are taken back, so practice
     // from before it stays even when the computer slept through the idle span.
-    void stopAndRollback(TimePoint now);
+    void stopAndRollback(Moment now);
+    // The same with one reading for both clocks.
+    void tick(TimePoint now) { tick(Moment::fromWall(now)); }
+    void touch(TimePoint now) { touch(Moment::fromWall(now)); }
+    bool isIdle(TimePoint now) const { return isIdle(Moment::fromWall(now)); }
+    void stopAndRollback(TimePoint now) { stopAndRollback(Moment::fromWall(now)); }
 
     // A copy for work that outlives the current event (saving, statistics).
     PracticeSecondsMap snapshot() const { return m_secondsByDay; }
@@ -74,6 +91,7 @@ private:
     std::chrono::seconds m_idleLimit;
     PracticeSecondsMap m_secondsByDay;
     std::optional<TimePoint> m_lastActivity;
+    std::chrono::microseconds m_lastActivityMonotonic{0};
     bool m_running = true;
     std::int64_t m_sessionSeconds = 0;
     // Seconds counted by tick since the last activity: the most a rollback may take back.

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <limits>
+#include <map>
 
 namespace taktora {
 
@@ -18,6 +20,23 @@ void mergeFileWins(PracticeSecondsMap &into, const PracticeSecondsMap &file)
 {
     for (const auto &[key, seconds] : file)
         into.set(key, seconds);
+}
+
+// "YYYY-MM-DD" with digits where they belong.
+bool looksLikeDayKey(std::string_view key)
+{
+    if (key.size() != 10 || key[4] != '-' || key[7] != '-')
+        return false;
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+// A killed save can leave the name QSaveFile links its data under before the final rename.
+bool isLeftoverTemporary(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^practice_log_[0-9]{4}\\.json\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
 }
 
 } // namespace
@@ -40,8 +59,33 @@ std::optional<int> PracticeLogFiles::yearOfKey(std::string_view key)
     return year;
 }
 
+PracticeSecondsMap PracticeLogFiles::salvage(std::string_view text)
+{
+    // A member counts only when a comma or the closing brace follows its number, so a file cut
+    // off inside a number does not give a smaller value.
+    static const QRegularExpression member(QStringLiteral(
+        R"re("([0-9]{4}-[0-9]{2}-[0-9]{2})"\s*:\s*(-?[0-9]+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?)\s*(?=[,}]))re"));
+    PracticeSecondsMap days;
+    const QString decoded =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min<std::size_t>(
+                                           text.size(), std::numeric_limits<qsizetype>::max())));
+    auto it = member.globalMatch(decoded);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const std::string key = match.captured(1).toStdString();
+        if (!looksLikeDayKey(key))
+            continue;
+        // The one parser decides what the number is worth.
+        const std::string one = "{\"" + key + "\":" + match.captured(2).toStdString() + "}";
+        if (const auto parsed = PracticeClock::tryDecode(one))
+            days.set(key, parsed->value(key));
+    }
+    return days;
+}
+
 PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecondsMap &out) const
 {
+    out.clear();
     QFile file(fileFor(year));
     if (!file.exists())
         return ReadResult::missing;
@@ -50,9 +94,12 @@ PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecond
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ReadResult::unreadable;
-    auto decoded = PracticeClock::tryDecode(std::string_view(bytes.constData(), bytes.size()));
-    if (!decoded)
-        return ReadResult::unreadable;
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    auto decoded = PracticeClock::tryDecode(text);
+    if (!decoded) {
+        out = salvage(text);
+        return ReadResult::damaged;
+    }
     out = std::move(*decoded);
     return ReadResult::ok;
 }
@@ -60,8 +107,7 @@ PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecond
 PracticeSecondsMap PracticeLogFiles::loadYear(int year) const
 {
     PracticeSecondsMap map;
-    if (readYear(year, map) != ReadResult::ok)
-        return {};
+    readYear(year, map);
     return map;
 }
 
@@ -84,7 +130,29 @@ std::vector<int> PracticeLogFiles::availableYears() const
     return years;
 }
 
-void PracticeLogFiles::save(const PracticeSecondsMap &map) const
+PracticeSecondsMap PracticeLogFiles::mergeForSave(const PracticeSecondsMap &memory,
+                                                  const PracticeSecondsMap &disk,
+                                                  const std::unordered_set<std::string> &seen)
+{
+    PracticeSecondsMap merged = memory;
+    for (const auto &[key, seconds] : disk) {
+        if (!memory.contains(key) && !seen.contains(key))
+            merged.set(key, seconds);
+    }
+    return merged;
+}
+
+void PracticeLogFiles::remember(const PracticeSecondsMap &map)
+{
+    for (const auto &[key, seconds] : map) {
+        if (m_seen.insert(key).second) {
+            if (const auto year = yearOfKey(key))
+                m_seenYears.insert(*year);
+        }
+    }
+}
+
+PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &map)
 {
     std::vector<std::pair<int, PracticeSecondsMap>> groups;
     for (const auto &[key, seconds] : map) {
@@ -97,19 +165,41 @@ void PracticeLogFiles::save(const PracticeSecondsMap &map) const
             it = groups.insert(groups.end(), {*year, PracticeSecondsMap{}});
         it->second.set(key, seconds);
     }
+    // A year whose every known day memory dropped (a rollback of a year's only day) is written
+    // too, so those days go from the file as well.
+    for (const int year : m_seenYears) {
+        if (std::none_of(groups.begin(), groups.end(),
+                         [&](const auto &g) { return g.first == year; }))
+            groups.emplace_back(year, PracticeSecondsMap{});
+    }
+    SaveReport report;
     if (groups.empty())
-        return;
+        return report;
     QDir().mkpath(m_directory);
     for (const auto &[year, entries] : groups) {
         PracticeSecondsMap onDisk;
         const ReadResult read = readYear(year, onDisk);
-        if (read == ReadResult::unreadable && !moveAsideUnreadable(year))
-            continue; // never replace days we could not read
-        // Past years rarely change: a file that already holds these days is left alone.
-        if (read == ReadResult::ok && onDisk == entries)
+        if (entries.empty() && read == ReadResult::missing)
             continue;
-        writeYear(year, entries);
+        const PracticeSecondsMap merged = mergeForSave(entries, onDisk, m_seen);
+        // Past years rarely change: a file that already holds these days is left alone.
+        // Only days memory held count as known: days kept from the file stay someone else's.
+        remember(entries);
+        if (read == ReadResult::ok && onDisk == merged)
+            continue;
+        if (read == ReadResult::unreadable || read == ReadResult::damaged) {
+            // Never replace days we could not read: the file goes aside, whole.
+            const auto aside = moveAside(year);
+            if (!aside) {
+                report.failedYears.push_back(year);
+                continue;
+            }
+            report.setAside.push_back(*aside);
+        }
+        if (!writeYear(year, merged))
+            report.failedYears.push_back(year);
     }
+    return report;
 }
 
 bool writeFileAtomically(const QString &path, std::string_view text)
@@ -130,7 +220,7 @@ bool PracticeLogFiles::writeYear(int year, const PracticeSecondsMap &entries) co
     return writeFileAtomically(fileFor(year), PracticeClock::encode(entries));
 }
 
-bool PracticeLogFiles::moveAsideUnreadable(int year) const
+std::optional<QString> PracticeLogFiles::moveAside(int year) const
 {
     const QString path = fileFor(year);
     const QString stamp =
@@ -138,12 +228,28 @@ bool PracticeLogFiles::moveAsideUnreadable(int year) const
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    return QFile::rename(path, aside);
+    if (!QFile::rename(path, aside))
+        return std::nullopt;
+    return QFileInfo(aside).fileName();
+}
+
+void PracticeLogFiles::removeLeftoverTemporaries() const
+{
+    const QDir dir(m_directory);
+    if (m_directory.isEmpty() || !dir.exists())
+        return;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isLeftoverTemporary(name))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 PracticeLogFiles::InitialLoad
-PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int currentYear) const
+PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int currentYear)
 {
+    // One program runs at a time, so no save is under way while these are removed.
+    removeLeftoverTemporaries();
+
     const PracticeSecondsMap legacy = PracticeClock::decode(
         legacyText ? std::optional<std::string_view>(*legacyText) : std::nullopt);
     InitialLoad load;
@@ -162,10 +268,26 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
 
     mergeFileWins(load.map, loadYear(currentYear - 1));
     mergeFileWins(load.map, loadYear(currentYear));
+    remember(load.map);
 
     if (!legacy.empty()) {
-        save(load.map);
-        load.migrated = true;
+        load.report = save(load.map);
+        // The preference goes only when every day it held is on disk, as read back now.
+        std::map<int, PracticeSecondsMap> readBack;
+        bool allStored = true;
+        for (const auto &[key, seconds] : load.map) {
+            const auto year = yearOfKey(key);
+            if (!year)
+                continue;
+            auto it = readBack.find(*year);
+            if (it == readBack.end())
+                it = readBack.emplace(*year, loadYear(*year)).first;
+            if (!it->second.contains(key) || it->second.value(key) != seconds) {
+                allStored = false;
+                break;
+            }
+        }
+        load.migrated = allStored;
     }
     return load;
 }

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace taktora {
@@ -23,26 +25,46 @@ public:
     QString directory() const { return m_directory; }
     QString fileFor(int year) const;
 
-    // The entries of that year's file; empty when it is missing or unreadable.
+    // The entries of that year's file; empty when it is missing or cannot be opened. A damaged
+    // file gives the days that can still be read from it.
     PracticeSecondsMap loadYear(int year) const;
-    // Years with a file, newest first; empty when the folder cannot be listed.
+    // Years with a file, newest first; empty when the folder cannot be listed. Files set aside
+    // are not listed until the user renames them back.
     std::vector<int> availableYears() const;
-    // Writes each year present in the map, each file replaced atomically. A year file that
-    // exists but cannot be read as a log is first renamed aside (".unreadable-<time>"), so its
-    // days are never overwritten. Failures are skipped year by year.
-    void save(const PracticeSecondsMap &map) const;
+
+    struct SaveReport
+    {
+        // Names of damaged files renamed aside by this save.
+        std::vector<QString> setAside;
+        // Years whose file could not be written (nothing on disk was lost).
+        std::vector<int> failedYears;
+    };
+    // Writes each year present in the map, each file replaced atomically. The file as it is now
+    // is merged in: memory wins for a day both hold; a day only on disk stays unless memory held
+    // it before (then memory dropped it on purpose, as a rollback does). A file
+    // that cannot be read as a log is renamed aside (".unreadable-<time>") first, its readable
+    // days merged, so it is never overwritten. Failures are skipped year by year.
+    SaveReport save(const PracticeSecondsMap &map);
 
     struct InitialLoad
     {
         PracticeSecondsMap map;
-        // The legacy text held entries and was written to the year files: remove it now.
+        // The legacy text held entries, and every year was written and read back: remove it.
         bool migrated = false;
+        SaveReport report;
     };
     // The start-up load: legacy entries, then the files of last year and this year (a file's
     // value wins for a day in both). Legacy days of other years are merged with their existing
-    // files the same way before anything is written.
-    InitialLoad loadInitial(const std::optional<std::string> &legacyText, int currentYear) const;
+    // files the same way before anything is written. Leftover temporary files of a save that was
+    // killed are removed first.
+    InitialLoad loadInitial(const std::optional<std::string> &legacyText, int currentYear);
 
+    // The year file's days merged with the ones in memory for saving (see save).
+    static PracticeSecondsMap mergeForSave(const PracticeSecondsMap &memory,
+                                           const PracticeSecondsMap &disk,
+                                           const std::unordered_set<std::string> &seen);
+    // Every well-formed day ("YYYY-MM-DD": number) that can be read from a damaged log text.
+    static PracticeSecondsMap salvage(std::string_view text);
     // Year of a day key from its first four characters, when they are ASCII digits.
     static std::optional<int> yearOfKey(std::string_view key);
 
@@ -50,14 +72,21 @@ private:
     enum class ReadResult
     {
         missing,
-        unreadable,
+        unreadable, // cannot be opened or read: nothing known of its days
+        damaged,    // read, but not a log: `out` holds what could be salvaged
         ok
     };
     ReadResult readYear(int year, PracticeSecondsMap &out) const;
     bool writeYear(int year, const PracticeSecondsMap &entries) const;
-    bool moveAsideUnreadable(int year) const;
+    std::optional<QString> moveAside(int year) const;
+    void removeLeftoverTemporaries() const;
+    void remember(const PracticeSecondsMap &map);
 
     QString m_directory;
+    // Days memory held at start-up or in a save: one of them missing from memory later was
+    // removed on purpose.
+    std::unordered_set<std::string> m_seen;
+    std::set<int> m_seenYears;
 };
 
 } // namespace taktora

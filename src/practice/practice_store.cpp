@@ -60,6 +60,7 @@ void PracticeStore::loadInitial(QObject *context, MapCallback done, std::optiona
     m_worker.start(
         [this, guard, legacy = std::move(legacy), year, done = std::move(done)]() mutable {
             auto load = m_files.loadInitial(legacy, year);
+            reportProblems(load.report);
             // Back on the store's thread: the preference store is not ours to touch from here.
             QMetaObject::invokeMethod(
                 this,
@@ -94,7 +95,22 @@ void PracticeStore::availableYears(QObject *context, YearsCallback done)
 
 void PracticeStore::save(PracticeSecondsMap map)
 {
-    m_worker.start([this, map = std::move(map)] { m_files.save(map); });
+    m_worker.start([this, map = std::move(map)] { reportProblems(m_files.save(map)); });
+}
+
+void PracticeStore::reportProblems(const PracticeLogFiles::SaveReport &report)
+{
+    if (report.setAside.empty() && report.failedYears.empty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, setAside = report.setAside, failed = !report.failedYears.empty()] {
+            for (const QString &name : setAside)
+                emit fileSetAside(name);
+            if (failed)
+                emit saveFailed();
+        },
+        Qt::QueuedConnection);
 }
 
 void PracticeStore::waitForPendingWork()

@@ -46,7 +46,16 @@ public:
 
     const PracticeLogFiles &files() const { return m_files; }
 
+signals:
+    // A damaged year file was renamed aside (its readable days were kept); `fileName` is the
+    // new name in the same folder.
+    void fileSetAside(const QString &fileName);
+    // A year could not be written; the days stay in memory and the next save tries again.
+    void saveFailed();
+
 private:
+    void reportProblems(const PracticeLogFiles::SaveReport &report);
+
     template <typename Result>
     void deliver(QPointer<QObject> guard, std::function<void(Result)> done, Result result);
 

@@ -27,4 +27,6 @@ Item {
         anchors.fill: parent
         initialItem: HomePage {}
     }
+
+    PracticeLogNoticeDialog {}
 }

@@ -20,7 +20,8 @@ taktora_warnings(taktora_l10n)
 list(APPEND APP_SOURCES
   shell/app_main.h shell/app_main.cpp
   shell/locale_controller.h shell/locale_controller.cpp
-  shell/localizer.h shell/localizer.cpp)
-list(APPEND APP_QML_FILES shell/TaktoraApp.qml)
+  shell/localizer.h shell/localizer.cpp
+  shell/practice_log_notice.h shell/practice_log_notice.cpp)
+list(APPEND APP_QML_FILES shell/TaktoraApp.qml shell/PracticeLogNoticeDialog.qml)
 list(APPEND APP_QML_SINGLETONS shell/Theme.qml)
 list(APPEND APP_LIBS taktora_l10n)

@@ -36,6 +36,8 @@ public:
     };
 
     std::int64_t nowMicros() const override { return m_baseUs + m_nowMs * 1000 + m_extraUs; }
+    // Starts elsewhere than the wall clock and is not moved by shiftWallClock.
+    std::int64_t monotonicMicros() const override { return 5'000'000 + m_nowMs * 1000 + m_extraUs; }
     std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
     {
         auto timer = std::make_unique<Timer>();
@@ -70,6 +72,8 @@ public:
     std::int64_t nowMs() const { return m_nowMs; }
     // Sub-millisecond offset for tap tests.
     void setExtraMicros(std::int64_t us) { m_extraUs = us; }
+    // Sets the wall clock forward or back (the user or a time server did) without moving time.
+    void shiftWallClock(std::int64_t us) { m_baseUs += us; }
 
 private:
     std::int64_t m_baseUs = 1'767'225'600'000'000; // 2026-01-01
@@ -111,7 +115,10 @@ public:
         requests.push_back({Request::stop, {}, 0});
         complete(std::move(done));
     }
-    void playEffect(WavImage wav) override { requests.push_back({Request::effect, {}, wav.size()}); }
+    void playEffect(WavImage wav) override
+    {
+        requests.push_back({Request::effect, {}, wav.size()});
+    }
     void setMasterVolume(double volume) override { masterVolume = volume; }
     std::int64_t elapsedMicros() const override { return elapsedUs; }
     std::int64_t heardMicros() const override { return heardUs; }

@@ -206,6 +206,64 @@ private slots:
         QCOMPARE(r.questions, 1);
     }
 
+    // Closing the window while the question waits counts as away: the idle hour is taken back
+    // before the log is written at once.
+    void closingWhileAskedRollsBackBeforeSaving()
+    {
+        Harness h;
+        h.state->_onSpacePressed();
+        h.time->advance(20 * minute);
+        h.state->_onSpacePressed();
+        QCOMPARE(h.day("2026-01-01"), 1200);
+        h.time->advance(hour);
+        QVERIFY(h.state->askingStillThere());
+        QVERIFY(h.day("2026-01-01") > 1200);
+
+        h.state->onWindowClose();
+        QVERIFY(!h.state->askingStillThere());
+        QCOMPARE(h.log->waitedSaves.size(), std::size_t(1));
+        QCOMPARE(h.log->waitedSaves.back().value("2026-01-01"), 1200);
+        QCOMPARE(h.session(), 1200);
+    }
+
+    // Idleness is measured on the monotonic clock: setting the wall clock changes neither when
+    // the question comes nor how much it takes back; day keys follow the wall clock.
+    void wallClockChangesDoNotMoveIdleness_data()
+    {
+        QTest::addColumn<std::int64_t>("shiftMs");
+        QTest::newRow("set back two hours") << -2 * hour;
+        QTest::newRow("set forward two hours") << 2 * hour;
+        QTest::newRow("set back a day") << -24 * hour;
+    }
+    void wallClockChangesDoNotMoveIdleness()
+    {
+        QFETCH(std::int64_t, shiftMs);
+        Harness h;
+        Recorder r(h);
+        h.time->advance(10 * hour); // paused by the first question; resume at 10:00
+        h.state->_onPointerActivity();
+        h.time->advance(20 * minute);
+        h.state->_onPointerActivity();
+        const std::int64_t practised = h.session();
+        QCOMPARE(practised, 1200);
+        const int questionsBefore = r.questions;
+
+        h.time->shiftWallClock(shiftMs * 1000);
+        h.time->advance(hour - 15'000);
+        QVERIFY(!h.state->askingStillThere());
+        QCOMPARE(r.questions, questionsBefore);
+        h.time->advance(15'000);
+        QVERIFY(h.state->askingStillThere());
+        h.time->advance(5 * minute);
+        QVERIFY(!h.state->askingStillThere());
+        // Everything counted while nobody was there is gone again, from whichever days it went to.
+        QCOMPARE(h.session(), practised);
+        std::int64_t total = 0;
+        for (const auto &[key, seconds] : h.state->practiceClock()->secondsByDay())
+            total += seconds;
+        QCOMPARE(total, practised);
+    }
+
     void rollbackAcrossMidnightReachesYesterday()
     {
         Harness h;

@@ -5,7 +5,7 @@ set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
 home=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$prefix" "$home"' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid"; rm -rf "$prefix" "$home"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/taktora share/applications/org.taktora.Taktora.desktop \
          share/icons/hicolor/scalable/apps/org.taktora.Taktora.svg \

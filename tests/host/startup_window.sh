@@ -4,7 +4,7 @@
 set -euo pipefail
 program=$1
 home=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$home"' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid"; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data ALSOFT_DRIVERS=null
 source "$(dirname "$0")/find_window.sh"
 "$program" >"$home/out.log" 2>&1 &

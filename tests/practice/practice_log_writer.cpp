@@ -1,6 +1,7 @@
 // Saves the practice log over and over until killed; test_practice_log_crash kills it at
 // random moments. Every round writes one value to every day, so a file mixing rounds or cut
-// short shows up at once.
+// short shows up at once. Before and after each save it prints "saving N" and "saved N", so the
+// test knows what was reported saved and whether a kill landed inside a save.
 #include "practice_clock.h"
 #include "practice_log_files.h"
 
@@ -15,7 +16,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: practice_log_writer DIR FIRST_ROUND\n");
         return 2;
     }
-    const taktora::PracticeLogFiles log(QString::fromLocal8Bit(argv[1]));
+    taktora::PracticeLogFiles log(QString::fromLocal8Bit(argv[1]));
+    // As the program does at start: leftovers of the writer killed before are removed.
+    log.loadInitial(std::nullopt, 2025);
     using namespace std::chrono;
     for (long round = std::atol(argv[2]);; ++round) {
         taktora::PracticeSecondsMap map;
@@ -24,10 +27,16 @@ int main(int argc, char **argv)
             for (int d = 0; d < 365; ++d)
                 map.set(taktora::PracticeClock::dayKey(year_month_day{first + days{d}}), round);
         }
-        log.save(map);
-        if (round == std::atol(argv[2])) {
-            std::puts("ready");
-            std::fflush(stdout);
+        std::printf("saving %ld\n", round);
+        std::fflush(stdout);
+        const auto report = log.save(map);
+        if (!report.failedYears.empty() || !report.setAside.empty()) {
+            std::fprintf(stderr, "round %ld: a year failed or was set aside\n", round);
+            return 1;
         }
+        std::printf("saved %ld\n", round);
+        if (round == std::atol(argv[2]))
+            std::puts("ready");
+        std::fflush(stdout);
     }
 }

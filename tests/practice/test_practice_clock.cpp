@@ -209,6 +209,44 @@ private slots:
         QCOMPARE(clock.secondsOn(t0), 1200);
     }
 
+    // The wall clock set during an idle span: idleness and the amount taken back follow the
+    // monotonic clock, the days follow the calendar of the wall clock.
+    void wallClockSetDuringIdleSpan_data()
+    {
+        QTest::addColumn<int>("shiftMinutes");
+        QTest::addColumn<QString>("expected");
+        // 20 min of practice from 10:00; 65 min idle, ticking; the clock is set at 10:30.
+        QTest::newRow("unchanged") << 0 << R"({"2025-06-10":1200})";
+        QTest::newRow("set back two hours") << -120 << R"({"2025-06-10":1200})";
+        QTest::newRow("set forward two hours") << 120 << R"({"2025-06-10":1200})";
+    }
+    void wallClockSetDuringIdleSpan()
+    {
+        QFETCH(int, shiftMinutes);
+        QFETCH(QString, expected);
+        const TimePoint start = local(2025, 6, 10, 10, 0);
+        auto at = [&](std::chrono::seconds sinceStart) {
+            // Before 10:30 the wall clock is right; from then on it is shifted.
+            const auto shift = sinceStart >= 30min ? std::chrono::minutes(shiftMinutes) : 0min;
+            return PracticeClock::Moment{start + sinceStart + shift,
+                                         std::chrono::microseconds(sinceStart) + 7h};
+        };
+        PracticeClock clock;
+        clock.touch(at(0s));
+        for (auto t = 15s; t <= 20min; t += 15s)
+            clock.tick(at(t));
+        clock.touch(at(20min));
+        for (auto t = 20min + 15s; t < 80min; t += 15s) {
+            clock.tick(at(t));
+            QVERIFY(!clock.isIdle(at(t)));
+        }
+        QVERIFY(clock.isIdle(at(80min)));
+        clock.tick(at(80min));
+        clock.stopAndRollback(at(85min));
+        QCOMPARE(dump(clock.secondsByDay()), expected);
+        QCOMPARE(clock.sessionSeconds(), 1200);
+    }
+
     void rollbackWithoutActivityOnlyStops()
     {
         PracticeClock clock({{"2025-06-10", 500}});

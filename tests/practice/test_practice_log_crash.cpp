@@ -16,14 +16,39 @@ class TestPracticeLogCrash : public QObject
 {
     Q_OBJECT
 
+    // What the writer has said so far: the last round it reported saved, and whether its last
+    // word was the start of a save.
+    struct WriterLog
+    {
+        long lastSaved = 0;
+        bool insideSave = false;
+        QByteArray pending;
+
+        void take(const QByteArray &output)
+        {
+            pending += output;
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(end);
+                pending.remove(0, end + 1);
+                if (line.startsWith("saving "))
+                    insideSave = true;
+                else if (line.startsWith("saved ")) {
+                    insideSave = false;
+                    lastSaved = line.mid(6).toLong();
+                }
+            }
+        }
+    };
+
     // Every year file is one complete write: a JSON object of all 365 days of its own year, all
-    // holding the same round number.
-    static void checkYearFiles(const QString &dir)
+    // holding the same round number, never older than the last round reported saved. Once a
+    // round was saved, a missing file is a failure.
+    static void checkYearFiles(const QString &dir, long lastSaved)
     {
         for (const int year : {2024, 2025}) {
             QFile f(PracticeLogFiles(dir).fileFor(year));
-            if (!f.exists())
-                continue;
+            QVERIFY2(f.exists(), qPrintable(QStringLiteral("%1 vanished").arg(f.fileName())));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
             const auto map = PracticeClock::tryDecode(bytes.toStdString());
@@ -34,6 +59,11 @@ class TestPracticeLogCrash : public QObject
                 QCOMPARE(PracticeLogFiles::yearOfKey(key), std::optional<int>(year));
                 QCOMPARE(seconds, round);
             }
+            QVERIFY2(round >= lastSaved, qPrintable(QStringLiteral("%1 went back to round %2 after "
+                                                                   "round %3 was saved")
+                                                        .arg(f.fileName())
+                                                        .arg(round)
+                                                        .arg(lastSaved)));
         }
     }
 
@@ -47,20 +77,41 @@ private slots:
         const QString dir = tmp.path();
 
         QRandomGenerator rng(20251216); // fixed seed: the same kill moments on every run
-        for (int run = 0; run < 20; ++run) {
+        constexpr int runs = 20;
+        int killsInsideSave = 0;
+        long lastSaved = 0;
+        for (int run = 0; run < runs; ++run) {
             QProcess process;
             process.start(writer, {dir, QString::number(run * 100000 + 1)});
             QVERIFY(process.waitForStarted(10000));
-            QVERIFY(process.waitForReadyRead(30000));
+            WriterLog said;
+            said.lastSaved = lastSaved;
+            while (!said.pending.contains("ready")) {
+                QVERIFY(process.waitForReadyRead(30000));
+                const QByteArray out = process.readAllStandardOutput();
+                said.take(out);
+                if (out.contains("ready"))
+                    break;
+            }
+            QVERIFY(said.lastSaved >= run * 100000 + 1);
             for (int peek = 0; peek < 3; ++peek) {
-                checkYearFiles(dir); // readers never see a partial file either
+                process.waitForReadyRead(0);
+                said.take(process.readAllStandardOutput());
+                checkYearFiles(dir, said.lastSaved); // readers never see a partial file either
                 QThread::usleep(rng.bounded(8000));
             }
             process.kill();
             QVERIFY(process.waitForFinished(10000));
-            checkYearFiles(dir);
+            said.take(process.readAllStandardOutput());
+            QCOMPARE(process.readAllStandardError(), QByteArray());
+            killsInsideSave += said.insideSave ? 1 : 0;
+            lastSaved = said.lastSaved;
+            checkYearFiles(dir, lastSaved);
         }
         QCOMPARE(PracticeLogFiles(dir).availableYears(), (std::vector<int>{2025, 2024}));
+        qInfo("%d of %d kills landed inside a save", killsInsideSave, runs);
+        // The test is only worth something when the kills really interrupt saves.
+        QVERIFY(killsInsideSave > runs / 2);
     }
 };
 

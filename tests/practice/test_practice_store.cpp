@@ -77,7 +77,7 @@ private slots:
 
     void saveSplitsByYear()
     {
-        const PracticeLogFiles log(m_dir);
+        PracticeLogFiles log(m_dir);
         log.save(
             parse(R"({"2025-01-02":1,"2024-12-31":100,"abc-01-01":5,"202":7,"2025-01-01":200})"));
         QCOMPARE(files(), QStringList({"practice_log_2024.json", "practice_log_2025.json"}));
@@ -90,11 +90,11 @@ private slots:
     void saveCreatesTheFolderAndLeavesOtherYears()
     {
         write("practice_log_2023.json", R"({"2023-05-05":500})");
-        const PracticeLogFiles log(m_dir);
+        PracticeLogFiles log(m_dir);
         log.save(parse(R"({"2025-03-01":60})"));
         QCOMPARE(read("practice_log_2023.json"), QByteArray(R"({"2023-05-05":500})"));
 
-        const PracticeLogFiles fresh(m_dir + QStringLiteral("/not/yet"));
+        PracticeLogFiles fresh(m_dir + QStringLiteral("/not/yet"));
         fresh.save(parse(R"({"2025-03-01":60})"));
         QCOMPARE(fresh.loadYear(2025), parse(R"({"2025-03-01":60})"));
     }
@@ -141,24 +141,201 @@ private slots:
     {
         const QByteArray damaged = R"({"2025-01-01":3600,"2025-01-02":)";
         write("practice_log_2025.json", damaged);
-        const PracticeLogFiles log(m_dir);
-        QCOMPARE(log.loadYear(2025), PracticeSecondsMap{});
+        PracticeLogFiles log(m_dir);
+        // The day before the damage is still read.
+        QCOMPARE(log.loadYear(2025), parse(R"({"2025-01-01":3600})"));
 
-        log.save(parse(R"({"2025-03-01":60})"));
+        const auto report = log.save(parse(R"({"2025-03-01":60})"));
         log.save(parse(R"({"2025-03-01":75})")); // readable now: replaced without another copy
         const QStringList names = files();
         QCOMPARE(names.size(), 2);
         QCOMPARE(names[0], QString("practice_log_2025.json"));
         QVERIFY2(names[1].startsWith("practice_log_2025.json.unreadable-"), qPrintable(names[1]));
         QCOMPARE(read(names[1]), damaged);
-        QCOMPARE(read(names[0]), QByteArray(R"({"2025-03-01":75})"));
+        QCOMPARE(read(names[0]), QByteArray(R"({"2025-03-01":75,"2025-01-01":3600})"));
+        QCOMPARE(report.setAside, std::vector<QString>{names[1]});
         QCOMPARE(log.availableYears(), std::vector<int>{2025});
+    }
+
+    // A save merges with the file as it is now. Steps: "disk:<text>" replaces the file behind
+    // the log's back (a sync tool, another program), "save:<map>" saves through one log.
+    void saveMergesWithTheFile_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("file missing at start, back at save")
+            << QStringList{"disk:{\"2025-01-01\":600,\"2025-01-02\":300}",
+                           "save:{\"2025-03-01\":60}"}
+            << QByteArray(R"({"2025-03-01":60,"2025-01-01":600,"2025-01-02":300})");
+        QTest::newRow("memory wins for a day both hold")
+            << QStringList{"disk:{\"2025-03-01\":900,\"2025-01-01\":5}", "save:{\"2025-03-01\":60}"}
+            << QByteArray(R"({"2025-03-01":60,"2025-01-01":5})");
+        QTest::newRow("a rollback lowers today below what was saved")
+            << QStringList{"save:{\"2025-03-01\":3900}", "save:{\"2025-03-01\":300}"}
+            << QByteArray(R"({"2025-03-01":300})");
+        QTest::newRow("a rollback that removed today keeps it removed")
+            << QStringList{"save:{\"2025-03-01\":3600,\"2025-02-28\":60}",
+                           "save:{\"2025-02-28\":60}"}
+            << QByteArray(R"({"2025-02-28":60})");
+        QTest::newRow("a rollback that removed the year's only day")
+            << QStringList{"save:{\"2024-12-31\":60,\"2025-01-01\":3600}",
+                           "save:{\"2024-12-31\":60}"}
+            << QByteArray("{}");
+        QTest::newRow("a day written by someone else after our save stays")
+            << QStringList{"save:{\"2025-03-01\":60}", "disk:{\"2025-03-01\":60,\"2025-02-01\":45}",
+                           "save:{\"2025-03-01\":75}"}
+            << QByteArray(R"({"2025-03-01":75,"2025-02-01":45})");
+        QTest::newRow("damaged at save: readable days kept, memory wins")
+            << QStringList{"disk:{\"2025-01-01\":600,\"2025-03-01\":9,\"x\":\"y\"}",
+                           "save:{\"2025-03-01\":60}"}
+            << QByteArray(R"({"2025-03-01":60,"2025-01-01":600})");
+    }
+    void saveMergesWithTheFile()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, expected);
+        PracticeLogFiles log(m_dir);
+        for (const QString &step : steps) {
+            const QString body = step.section(':', 1);
+            if (step.startsWith("disk:"))
+                write("practice_log_2025.json", body.toUtf8());
+            else
+                log.save(parse(body.toUtf8().constData()));
+        }
+        QCOMPARE(read("practice_log_2025.json"), expected);
+    }
+
+    // One bad member no longer hides a year: every well-formed day is read, at start-up and on
+    // the statistics page, and the first save sets the file aside and keeps those days.
+    void damagedYearIsSalvaged_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QString>("salvaged");
+        QTest::newRow("one member holds text")
+            << QByteArray(R"({"2025-01-01":3600,"2025-01-02":"x","2025-01-03":60})")
+            << R"({"2025-01-01":3600,"2025-01-03":60})";
+        QTest::newRow("cut off inside a number")
+            << QByteArray(R"({"2025-01-01":3600,"2025-01-02":36)") << R"({"2025-01-01":3600})";
+        QTest::newRow("a nested object in the middle")
+            << QByteArray(R"({"2025-01-01":3600,"2025-01-02":{"a":1},"2025-01-03":90.5})")
+            << R"({"2025-01-01":3600,"2025-01-03":90})";
+        QTest::newRow("spaces, line breaks and a stray byte")
+            << QByteArray("{ \"2025-01-01\" : 120 ,\n\"2025-01-02\":\xff,\n\"2025-01-03\": 7}")
+            << R"({"2025-01-01":120,"2025-01-03":7})";
+        QTest::newRow("keys that are no days are left out")
+            << QByteArray(R"({"2025-1-1":5,"note":6,"2025-01-04":8,)") << R"({"2025-01-04":8})";
+        QTest::newRow("nothing readable") << QByteArray("\x00\x01garbage", 9) << "{}";
+    }
+    void damagedYearIsSalvaged()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(QString, salvaged);
+        write("practice_log_2025.json", damaged);
+        write("practice_log_2024.json", R"({"2024-12-31":100})");
+
+        MemoryPreferenceStore prefs;
+        PracticeStore store(m_dir, &prefs);
+        QSignalSpy setAside(&store, &PracticeStore::fileSetAside);
+        std::optional<PracticeSecondsMap> initial;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
+        PracticeSecondsMap expected = parse(R"({"2024-12-31":100})");
+        for (const auto &[key, seconds] : parse(salvaged.toUtf8().constData()))
+            expected.set(key, seconds);
+        QCOMPARE(dump(*initial), dump(expected));
+        QCOMPARE(dump(store.files().loadYear(2025)), salvaged);
+
+        // Today's practice joins the salvaged days; the damaged file goes aside untouched.
+        PracticeSecondsMap today = *initial;
+        today.set("2025-03-01", 60);
+        store.saveNow(today);
+        QTRY_COMPARE_WITH_TIMEOUT(setAside.size(), 1, waitLimit);
+        const QString asideName = setAside.at(0).at(0).toString();
+        QVERIFY2(asideName.startsWith("practice_log_2025.json.unreadable-"), qPrintable(asideName));
+        QCOMPARE(read(asideName), damaged);
+        PracticeSecondsMap written = parse(salvaged.toUtf8().constData());
+        written.set("2025-03-01", 60);
+        QCOMPARE(dump(store.files().loadYear(2025)), dump(written));
+        // Said once: the next save finds a good file.
+        store.saveNow(today);
+        QTest::qWait(50);
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(store.files().availableYears(), (std::vector<int>{2025, 2024}));
+    }
+
+    // The legacy preference goes only once every year it holds is on disk and reads back.
+    void legacyStaysUntilEveryYearIsStored_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("folder writable") << true;
+        QTest::newRow("folder cannot be written") << false;
+    }
+    void legacyStaysUntilEveryYearIsStored()
+    {
+        QFETCH(bool, writable);
+        const QByteArray legacy = R"({"2019-05-01":100,"2024-06-01":200,"2025-02-03":300})";
+        // A plain file where the folder should be: no write succeeds, even for root.
+        write("blocker", "a file where the folder should be");
+        const QString dir = writable ? m_dir : path("blocker");
+
+        MemoryPreferenceStore prefs;
+        prefs.setString("practiceLog", QString::fromUtf8(legacy));
+        PracticeStore store(dir, &prefs);
+        QSignalSpy failed(&store, &PracticeStore::saveFailed);
+        std::optional<PracticeSecondsMap> result;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { result = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), waitLimit);
+        // The run goes on with every legacy day in memory either way.
+        QCOMPARE(dump(*result), QString::fromUtf8(legacy));
+        QCOMPARE(prefs.contains("practiceLog"), !writable);
+        QCOMPARE(failed.size(), writable ? 0 : 1);
+        if (writable) {
+            QCOMPARE(store.files().availableYears(), (std::vector<int>{2025, 2024, 2019}));
+        }
+    }
+
+    // Temporary files of a killed save go at the next start; a file set aside is listed among
+    // the years only once the user gives it its old name back.
+    void leftoversAndSetAsideFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removedAtStart");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("temporary of a killed save")
+            << "practice_log_2023.json.aB3dE9" << true << false;
+        QTest::newRow("set aside")
+            << "practice_log_2023.json.unreadable-20251216T101500Z" << false << false;
+        QTest::newRow("set aside twice in a second")
+            << "practice_log_2023.json.unreadable-20251216T101500Z-2" << false << false;
+        QTest::newRow("restored by the user") << "practice_log_2023.json" << false << true;
+        QTest::newRow("someone else's file") << "notes.json.aB3dE9" << false << false;
+    }
+    void leftoversAndSetAsideFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removedAtStart);
+        QFETCH(bool, listed);
+        write(name, R"({"2023-05-05":500})");
+        write("practice_log_2025.json", R"({"2025-01-01":60})");
+
+        MemoryPreferenceStore prefs;
+        PracticeStore store(m_dir, &prefs);
+        std::optional<PracticeSecondsMap> initial;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
+        QCOMPARE(QFile::exists(path(name)), !removedAtStart);
+        QCOMPARE(read("practice_log_2025.json"), QByteArray(R"({"2025-01-01":60})"));
+        const auto years = store.files().availableYears();
+        QCOMPARE(std::find(years.begin(), years.end(), 2023) != years.end(), listed);
     }
 
     void failedWritesAreSwallowed()
     {
         write("blocker", "a file where the folder should be");
-        const PracticeLogFiles log(path("blocker"));
+        PracticeLogFiles log(path("blocker"));
         log.save(parse(R"({"2025-03-01":60})"));
         QCOMPARE(log.loadYear(2025), PracticeSecondsMap{});
         QCOMPARE(log.availableYears(), std::vector<int>{});

@@ -153,7 +153,11 @@ namespace taktora {
     X(tunerListenHint)                                                                             \
     X(tunerNoInput)                                                                                \
     X(tunerInputLost)                                                                              \
-    X(tunerReferencePitch)
+    X(tunerReferencePitch)                                                                         \
+    X(logNoticeTitle)                                                                              \
+    X(logFileSetAside)                                                                             \
+    X(logCannotSave)                                                                               \
+    X(logNoticeOk)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \

@@ -255,6 +255,14 @@ const TextTable &table()
         {tunerInputLost,
          u"Das Mikrofon wurde getrennt — die Referenztöne funktionieren weiterhin."},
         {tunerReferencePitch, u"Kammerton A4"},
+        {logNoticeTitle, u"Übungsprotokoll"},
+        {logFileSetAside,
+         u"Eine Datei des Übungsprotokolls war beschädigt. Alle noch lesbaren Tage wurden in eine "
+         u"neue Datei übernommen; die beschädigte Datei wurde beiseitegelegt als:"},
+        {logCannotSave,
+         u"Die Übungszeit kann nicht gespeichert werden: In den Datenordner lässt sich nicht "
+         u"schreiben. Solange die App geöffnet bleibt, wird weiter gezählt."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -232,6 +232,12 @@ const TextTable &table()
         {tunerNoInput, u"No microphone available — the reference tones still work."},
         {tunerInputLost, u"The microphone was disconnected — the reference tones still work."},
         {tunerReferencePitch, u"Reference A4"},
+        {logNoticeTitle, u"Practice log"},
+        {logFileSetAside, u"A practice log file was damaged. Every day that could still be read "
+                          u"has been kept in a new file; the damaged file was set aside as:"},
+        {logCannotSave, u"Practice time cannot be saved: the data folder cannot be written to. "
+                        u"Time is still counted while the app stays open."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -258,6 +258,13 @@ const TextTable &table()
         {tunerInputLost,
          u"Se desconectó el micrófono — los tonos de referencia siguen funcionando."},
         {tunerReferencePitch, u"La de referencia (A4)"},
+        {logNoticeTitle, u"Registro de práctica"},
+        {logFileSetAside,
+         u"Un archivo del registro de práctica estaba dañado. Todos los días que aún se podían "
+         u"leer se han guardado en un archivo nuevo; el archivo dañado se ha apartado como:"},
+        {logCannotSave, u"No se puede guardar el tiempo de práctica: no se puede escribir en la "
+                        u"carpeta de datos. Se sigue contando mientras la app esté abierta."},
+        {logNoticeOk, u"Aceptar"},
     };
     return texts;
 }

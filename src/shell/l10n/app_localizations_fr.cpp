@@ -273,6 +273,14 @@ const TextTable &table()
         {tunerInputLost,
          u"Le micro a été déconnecté — les notes de référence fonctionnent toujours."},
         {tunerReferencePitch, u"Diapason (A4)"},
+        {logNoticeTitle, u"Journal d’entraînement"},
+        {logFileSetAside, u"Un fichier du journal d’entraînement était endommagé. Tous les jours "
+                          u"encore lisibles ont été conservés dans un nouveau fichier\u00A0; le "
+                          u"fichier endommagé a été mis de côté sous le nom\u00A0:"},
+        {logCannotSave,
+         u"Le temps d’entraînement ne peut pas être enregistré\u00A0: impossible d’écrire dans le "
+         u"dossier de données. Le décompte continue tant que l’app reste ouverte."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

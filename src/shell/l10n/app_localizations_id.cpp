@@ -233,6 +233,13 @@ const TextTable &table()
         {tunerNoInput, u"Mikrofon tidak tersedia — nada referensi tetap berfungsi."},
         {tunerInputLost, u"Mikrofon terputus — nada referensi tetap berfungsi."},
         {tunerReferencePitch, u"Nada acuan A4"},
+        {logNoticeTitle, u"Catatan latihan"},
+        {logFileSetAside,
+         u"Sebuah berkas catatan latihan rusak. Semua hari yang masih terbaca telah disimpan ke "
+         u"berkas baru; berkas yang rusak disisihkan dengan nama:"},
+        {logCannotSave, u"Waktu latihan tidak dapat disimpan: folder data tidak dapat ditulisi. "
+                        u"Waktu tetap dihitung selama aplikasi terbuka."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -251,6 +251,14 @@ const TextTable &table()
         {tunerInputLost,
          u"Il microfono è stato scollegato — i toni di riferimento funzionano comunque."},
         {tunerReferencePitch, u"Diapason (A4)"},
+        {logNoticeTitle, u"Registro della pratica"},
+        {logFileSetAside,
+         u"Un file del registro della pratica era danneggiato. Tutti i giorni ancora leggibili "
+         u"sono stati salvati in un nuovo file; quello danneggiato è stato messo da parte come:"},
+        {logCannotSave,
+         u"Il tempo di pratica non può essere salvato: non è possibile scrivere nella cartella dei "
+         u"dati. Il conteggio continua finché l’app resta aperta."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

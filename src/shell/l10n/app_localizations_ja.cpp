@@ -214,6 +214,12 @@ const TextTable &table()
         {tunerNoInput, u"マイクが見つかりません — 基準音は引き続き使えます。"},
         {tunerInputLost, u"マイクが切断されました — 基準音は引き続き使えます。"},
         {tunerReferencePitch, u"基準ピッチ A4"},
+        {logNoticeTitle, u"練習記録"},
+        {logFileSetAside, u"練習記録のファイルが破損していました。読み取れた日はすべて新しいファイ"
+                          u"ルに保存しました。破損したファイルは次の名前で退避しました："},
+        {logCannotSave, u"練習時間を保存できません。データフォルダーに書き込めません。アプリを開い"
+                        u"ている間は引き続き計測します。"},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

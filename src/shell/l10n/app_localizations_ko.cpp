@@ -212,6 +212,12 @@ const TextTable &table()
         {tunerNoInput, u"사용할 수 있는 마이크가 없습니다 — 기준음은 계속 쓸 수 있습니다."},
         {tunerInputLost, u"마이크 연결이 끊겼습니다 — 기준음은 계속 쓸 수 있습니다."},
         {tunerReferencePitch, u"기준 피치 A4"},
+        {logNoticeTitle, u"연습 기록"},
+        {logFileSetAside, u"연습 기록 파일이 손상되었습니다. 읽을 수 있는 날짜는 모두 새 파일에 "
+                          u"보관했고, 손상된 파일은 다음 이름으로 따로 보관했습니다:"},
+        {logCannotSave, u"연습 시간을 저장할 수 없습니다. 데이터 폴더에 쓸 수 없습니다. 앱이 열려 "
+                        u"있는 동안에는 계속 기록됩니다."},
+        {logNoticeOk, u"확인"},
     };
     return texts;
 }

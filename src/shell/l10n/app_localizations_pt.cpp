@@ -251,6 +251,13 @@ const TextTable &table()
         {tunerInputLost,
          u"O microfone foi desconectado — os tons de referência continuam funcionando."},
         {tunerReferencePitch, u"Lá de referência (A4)"},
+        {logNoticeTitle, u"Registro de prática"},
+        {logFileSetAside, u"Um arquivo do registro de prática estava danificado. Todos os dias que "
+                          u"ainda podiam ser lidos foram mantidos em um novo arquivo; o arquivo "
+                          u"danificado foi guardado à parte como:"},
+        {logCannotSave, u"O tempo de prática não pode ser salvo: não é possível gravar na pasta de "
+                        u"dados. A contagem continua enquanto o app estiver aberto."},
+        {logNoticeOk, u"OK"},
     };
     return texts;
 }

@@ -193,6 +193,11 @@ const TextTable &table()
         {tunerNoInput, u"没有可用的麦克风 — 参考音仍可使用。"},
         {tunerInputLost, u"麦克风已断开 — 参考音仍可使用。"},
         {tunerReferencePitch, u"标准音高 A4"},
+        {logNoticeTitle, u"练习记录"},
+        {logFileSetAside,
+         u"一个练习记录文件已损坏。仍可读取的日期已全部保存到新文件中；损坏的文件已另存为："},
+        {logCannotSave, u"无法保存练习时间：无法写入数据文件夹。程序打开期间仍会继续计时。"},
+        {logNoticeOk, u"确定"},
     };
     return texts;
 }
@@ -353,6 +358,11 @@ const TextTable &traditionalTable()
         {tunerNoInput, u"沒有可用的麥克風 — 參考音仍可使用。"},
         {tunerInputLost, u"麥克風已中斷連線 — 參考音仍可使用。"},
         {tunerReferencePitch, u"標準音高 A4"},
+        {logNoticeTitle, u"練習紀錄"},
+        {logFileSetAside,
+         u"一個練習紀錄檔案已損毀。仍可讀取的日期已全部保存到新檔案中；損毀的檔案已另存為："},
+        {logCannotSave, u"無法儲存練習時間：無法寫入資料夾。程式開啟期間仍會繼續計時。"},
+        {logNoticeOk, u"確定"},
     };
     return texts;
 }

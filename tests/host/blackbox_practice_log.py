@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Black-box tests of the practice log in the real program, under a display with a window manager
+(scripts/headless) and xdotool.
+
+  single-instance PROGRAM: a second start hands over to the first and ends at once; SIGTERM to the
+      first saves the seconds counted up to the signal.
+  read-only PROGRAM: with the data folder read-only the program runs, says once that practice
+      cannot be saved, and keeps the legacy preference.
+"""
+import glob
+import json
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TICK = 15
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def xdo(*args, check=True):
+    result = subprocess.run(["xdotool", *args], capture_output=True, text=True)
+    if check and result.returncode != 0:
+        fail("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
+    return result.stdout.strip()
+
+
+def find_window(pid, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        out = xdo("search", "--onlyvisible", "--pid", str(pid), "--name", "^Taktora$", check=False)
+        if out:
+            return out.splitlines()[0]
+        time.sleep(0.2)
+    fail("no Taktora window of process %d" % pid)
+
+
+def is_hidden(window):
+    state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], capture_output=True,
+                           text=True).stdout
+    return "_NET_WM_STATE_HIDDEN" in state
+
+
+def private_session(work):
+    """Folders and a session bus of this test's own, so nothing else answers on the bus."""
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ)
+    env.update({"XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"),
+                "XDG_RUNTIME_DIR": runtime, "ALSOFT_DRIVERS": "null",
+                "ASAN_OPTIONS": "detect_leaks=0"})
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True, env=env)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    return env, bus
+
+
+def logged_seconds(data_dir):
+    total = 0
+    for path in glob.glob(os.path.join(data_dir, "practice_log_*.json")):
+        with open(path) as f:
+            total += sum(json.load(f).values())
+    return total
+
+
+def single_instance(program):
+    work = tempfile.mkdtemp(prefix="taktora-single-")
+    env, bus = private_session(work)
+    data_dir = os.path.join(work, "data", "Taktora", "Taktora")
+    first = subprocess.Popen([program], env=env)
+    try:
+        started = time.monotonic()
+        window = find_window(first.pid)
+        xdo("windowminimize", "--sync", window)
+        time.sleep(0.3)
+        if not is_hidden(window):
+            fail("the window manager did not minimize the first window")
+
+        # The second start hands over and ends at once, having written nothing.
+        before = sorted(os.listdir(work))
+        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+        t0 = time.monotonic()
+        second = subprocess.run([program], env=env, timeout=10, capture_output=True)
+        took = time.monotonic() - t0
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime - usage.ru_utime) + (after.ru_stime - usage.ru_stime)
+        print("second start ended with status %d after %.2f s (%.2f s of CPU, load %.1f)" %
+              (second.returncode, took, cpu, os.getloadavg()[0]))
+        if second.returncode != 0:
+            fail("second start: status %d, %s" % (second.returncode, second.stderr))
+        # A start that went on to open its window would use seconds of CPU. The wall clock is
+        # held to the second only when the machine has a core free: on one shared by many jobs it
+        # mostly measures the wait for a core.
+        if cpu > 1.0:
+            fail("second start used %.2f s of CPU" % cpu)
+        if took > 1.0 and os.getloadavg()[0] < os.cpu_count():
+            fail("second start took %.2f s" % took)
+        if first.poll() is not None:
+            fail("the first instance ended")
+        for _ in range(30):
+            if not is_hidden(window):
+                break
+            time.sleep(0.1)
+        if is_hidden(window):
+            fail("the first window stayed minimized")
+        active = xdo("getactivewindow", check=False)
+        if active != window:
+            fail("the first window is not the active one (%s, expected %s)" % (active, window))
+        if os.path.exists(data_dir) and os.listdir(data_dir):
+            fail("something was written already: %s" % os.listdir(data_dir))
+        if sorted(os.listdir(work)) != before:
+            fail("the second start wrote: %s" % (set(os.listdir(work)) ^ set(before)))
+
+        # Practice: the clock counts while the program is open. The periodic save comes after
+        # four ticks, so a file written before a minute has passed comes from the signal.
+        time.sleep(max(0.0, started + 2 * TICK + 7 - time.monotonic()))
+        if os.path.exists(data_dir) and glob.glob(os.path.join(data_dir, "practice_log_*.json")):
+            fail("the log was saved before the signal")
+        signalled = time.monotonic()
+        first.send_signal(signal.SIGTERM)
+        status = first.wait(timeout=20)
+        elapsed = signalled - started
+        if status != 0:
+            fail("the first instance ended with status %d after SIGTERM" % status)
+        seconds = logged_seconds(data_dir)
+        print("%.1f s after the start, the year file holds %d s" % (elapsed, seconds))
+        # Counted in whole ticks from the moment the clock started, a little after the start.
+        if not (elapsed - TICK - 3 <= seconds <= elapsed):
+            fail("expected the %.1f s up to the signal within one tick, found %d" %
+                 (elapsed, seconds))
+        if not os.path.exists(os.path.join(work, "config", "Taktora", "Taktora.conf")):
+            fail("the settings were not saved")
+    finally:
+        if first.poll() is None:
+            first.kill()
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
+def window_crop(window, height=None):
+    geometry = dict(line.split("=") for line in
+                    xdo("getwindowgeometry", "--shell", window).splitlines() if "=" in line)
+    return "%sx%s+%s+%s" % (geometry["WIDTH"], height or geometry["HEIGHT"], geometry["X"],
+                            geometry["Y"])
+
+
+def band_luminance(window):
+    """Mean luminance of the window's top band: the app bar, which a modal dialog darkens."""
+    out = subprocess.run(["import", "-window", "root", "-crop", window_crop(window, 60),
+                          "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                         capture_output=True, text=True).stdout
+    return float(out or "0")
+
+
+def wait_for_first_frame(window, timeout=30.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if band_luminance(window) > 0.01:
+            return
+        time.sleep(0.5)
+    fail("the window shows nothing")
+
+
+LEGACY = '{"2025-01-01":600,"2025-01-02":300}'
+
+
+def start_with_legacy(program, work, read_only):
+    env, bus = private_session(work)
+    config = os.path.join(work, "config", "Taktora")
+    os.makedirs(config)
+    with open(os.path.join(config, "Taktora.conf"), "w") as f:
+        f.write('[General]\npracticeLog="%s"\n' % LEGACY.replace('"', '\\"'))
+    data_dir = os.path.join(work, "data", "Taktora", "Taktora")
+    os.makedirs(data_dir)
+    command = [program]
+    if read_only:
+        if os.geteuid() == 0:
+            # Root writes through file modes: make the folder a read-only mount instead.
+            command = ["unshare", "-m", "sh", "-c",
+                       'mount --bind -o ro "$0" "$0" && exec "$@"', data_dir, program]
+        else:
+            os.chmod(data_dir, 0o555)
+    return subprocess.Popen(command, env=env), bus, data_dir, config
+
+
+def legacy_kept(config):
+    with open(os.path.join(config, "Taktora.conf")) as f:
+        return "practiceLog" in f.read()
+
+
+def read_only(program):
+    # The control: with a writable folder the legacy log is taken over and removed, so the
+    # preference written below is one the program really reads.
+    work = tempfile.mkdtemp(prefix="taktora-writable-")
+    app, bus, data_dir, config = start_with_legacy(program, work, read_only=False)
+    try:
+        find_window(app.pid)
+        time.sleep(2)
+        app.send_signal(signal.SIGTERM)
+        app.wait(timeout=20)
+        if logged_seconds(data_dir) != 900 or legacy_kept(config):
+            fail("the legacy log was not taken over in a writable folder")
+    finally:
+        if app.poll() is None:
+            app.kill()
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+    work = tempfile.mkdtemp(prefix="taktora-readonly-")
+    app, bus, data_dir, config = start_with_legacy(program, work, read_only=True)
+    try:
+        window = find_window(app.pid)
+        xdo("windowactivate", "--sync", window, check=False)
+        wait_for_first_frame(window)
+        time.sleep(1.5)
+        if app.poll() is not None:
+            fail("the program ended with status %d" % app.returncode)
+        said = band_luminance(window)
+        # Kept for a look when asked for.
+        if os.environ.get("NOTICE_SHOT"):
+            subprocess.run(["import", "-window", "root", "-crop", window_crop(window),
+                            os.environ["NOTICE_SHOT"]])
+        xdo("key", "Escape")
+        time.sleep(0.8)
+        clear = band_luminance(window)
+        print("top band luminance: %.3f with the notice, %.3f after Escape" % (said, clear))
+        if not said < clear - 0.02:
+            fail("no notice that practice cannot be saved")
+        # More failed saves: a setting change saves the log with it, 400 ms later.
+        xdo("key", "Up")
+        time.sleep(1.5)
+        xdo("key", "Down")
+        time.sleep(1.5)
+        again = band_luminance(window)
+        print("top band luminance after two more failed saves: %.3f" % again)
+        if again < clear - 0.02:
+            fail("the notice came again")
+        if os.listdir(data_dir):
+            fail("files appeared in the read-only folder: %s" % os.listdir(data_dir))
+        app.send_signal(signal.SIGTERM)
+        status = app.wait(timeout=20)
+        if status != 0:
+            fail("ended with status %d" % status)
+        if not legacy_kept(config):
+            fail("the legacy preference is gone although nothing could be written")
+    finally:
+        if app.poll() is None:
+            app.kill()
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    {"single-instance": single_instance, "read-only": read_only}[sys.argv[1]](sys.argv[2])

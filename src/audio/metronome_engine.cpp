@@ -238,6 +238,18 @@ MetronomeEngine::Heard MetronomeEngine::heard() const
     return result;
 }
 
+std::int64_t MetronomeEngine::microsUntilHeard(std::uint64_t serial) const
+{
+    const std::lock_guard lock(_feedLock);
+    for (const auto &segment : _segments) {
+        if (segment->serial == serial) {
+            const std::int64_t ahead = segment->start - _heardSampleLocked();
+            return ahead > 0 ? ahead * 1'000'000 / ClickSynth::sampleRate : 0;
+        }
+    }
+    return 0;
+}
+
 std::int64_t MetronomeEngine::soundingElapsedUs() const
 {
     return heard().micros;
@@ -285,10 +297,11 @@ QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats,
                              normalVolume, subVolume, subTimbre});
 }
 
-QFuture<PlayOutcome> MetronomeEngine::start(const LoopMeasure &measure)
+QFuture<PlayOutcome> MetronomeEngine::start(const LoopMeasure &measure, int measures)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
+    content->measures = std::max(measures, 0);
     return _play(std::move(content), Placement::now);
 }
 

@@ -87,7 +87,8 @@ public:
     QFuture<PlayOutcome> start(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                ClickTimbre normalTimbre, double accentVolume, double normalVolume,
                                double subVolume, ClickTimbre subTimbre);
-    QFuture<PlayOutcome> start(const LoopMeasure &measure);
+    // The same for `measures` passes, then silence (endless when 0).
+    QFuture<PlayOutcome> start(const LoopMeasure &measure, int measures = 0);
     // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);
     // Queues a one-shot to start on the sample where what is queued ends (a looping measure
@@ -119,6 +120,9 @@ public:
     // Which sound is heard and for how long, from the device's position in the stream minus
     // its output latency; without a device, from the stopwatch. Any thread.
     Heard heard() const;
+    // Time until the first sample of the sound of request `serial` is heard; 0 once it is, or
+    // when that sound is not on the stream.
+    std::int64_t microsUntilHeard(std::uint64_t serial) const;
     // heard().micros of whatever is heard; 0 when idle.
     std::int64_t soundingElapsedUs() const;
 

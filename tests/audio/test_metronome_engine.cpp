@@ -102,6 +102,7 @@ private slots:
     void soundingPosition();
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
+    void withoutDeviceHandOversKeepTime();
     void loadRunsOffTheInterfaceThread_data();
     void loadRunsOffTheInterfaceThread();
 };
@@ -380,6 +381,26 @@ void TestMetronomeEngine::withoutDeviceEverythingCompletesSilently()
     QVERIFY(rig.backend->sources.empty());
     QVERIFY(rig.backend->streams.empty());
     QVERIFY(rig.backend->volumes.empty());
+}
+
+// Without a device the stream's time is the stopwatch's: a sound queued next is "heard" when
+// the one before would have ended, so the screen still moves on at the right moment.
+void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
+{
+    Rig rig(false);
+    const auto countIn = rig.engine->playOnce(ClickSynth::buildCountInWav(1, 120));
+    const std::uint64_t countInSerial = rig.engine->lastSerial();
+    const auto loop = rig.engine->startNext(
+        {ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood});
+    const std::uint64_t loopSerial = rig.engine->lastSerial();
+    QCOMPARE(await(countIn), PlayOutcome::silent);
+    QCOMPARE(await(loop), PlayOutcome::silent);
+    QCOMPARE(rig.engine->microsUntilHeard(loopSerial), 500000);
+    rig.clock->advanceMs(499);
+    QCOMPARE(rig.engine->heard().serial, countInSerial);
+    rig.clock->advanceMs(1);
+    QCOMPARE(rig.engine->heard().serial, loopSerial);
+    QCOMPARE(rig.engine->heard().micros, 0);
 }
 
 void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()

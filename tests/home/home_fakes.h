@@ -88,6 +88,7 @@ public:
         {
             start,
             once,
+            next,
             stop,
             effect
         } kind;
@@ -106,12 +107,21 @@ public:
         requests.push_back({Request::once, {}, wav.size()});
         complete(std::move(done));
     }
+    void startNext(const MeasureSound &measure, Done done) override
+    {
+        requests.push_back({Request::next, measure, 0});
+        complete(std::move(done));
+    }
+    std::int64_t microsUntilHeard() const override { return untilHeardUs; }
     void stop(Done done) override
     {
         requests.push_back({Request::stop, {}, 0});
         complete(std::move(done));
     }
-    void playEffect(WavImage wav) override { requests.push_back({Request::effect, {}, wav.size()}); }
+    void playEffect(WavImage wav) override
+    {
+        requests.push_back({Request::effect, {}, wav.size()});
+    }
     void setMasterVolume(double volume) override { masterVolume = volume; }
     std::int64_t elapsedMicros() const override { return elapsedUs; }
     std::int64_t heardMicros() const override { return heardUs; }
@@ -141,6 +151,7 @@ public:
     double masterVolume = -1.0;
     std::int64_t elapsedUs = 0;
     std::int64_t heardUs = 0;
+    std::int64_t untilHeardUs = 0;
     std::vector<Request> requests;
 
 private:

@@ -344,6 +344,26 @@ WavImage ClickSynth::buildMeasureWav(ClickTimbre accentTimbre, int beats, int bp
                         normalVolume, subVolume, subTimbre);
 }
 
+ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(ClickTimbre accentTimbre, int beats,
+                                                         int bpm, int clicks,
+                                                         ClickTimbre normalTimbre,
+                                                         ClickTimbre subTimbre, double accentVolume,
+                                                         double normalVolume, double subVolume)
+{
+    // A click rings for at most 3528 samples and the shortest measure (1/4 at 400) lasts 6615,
+    // so a tail never reaches past the measure after its own: the second of two rendered
+    // measures is what every later pass sounds like.
+    const auto two = decodeWav(buildStepWav(accentTimbre, beats, bpm, clicks, 2, normalTimbre,
+                                            accentVolume, normalVolume, subVolume, subTimbre));
+    LoopedMeasure loop;
+    if (!two)
+        return loop;
+    const auto half = static_cast<std::ptrdiff_t>(two->samples.size() / 2);
+    loop.first.assign(two->samples.begin(), two->samples.begin() + half);
+    loop.carried.assign(two->samples.begin() + half, two->samples.end());
+    return loop;
+}
+
 WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                   int measures, ClickTimbre normalTimbre, double accentVolume,
                                   double normalVolume, double subVolume, ClickTimbre subTimbre)

@@ -114,6 +114,18 @@ public:
     static WavImage buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                  int measures, ClickTimbre normalTimbre, double accentVolume,
                                  double normalVolume, double subVolume, ClickTimbre subTimbre);
+    // One measure as a loop plays it: `first` opens the loop, `carried` follows it again and
+    // again and also holds the tails of the clicks before it, so `first` plus n − 1 times
+    // `carried` equals buildStepWav of n measures sample for sample.
+    struct LoopedMeasure
+    {
+        std::vector<std::int16_t> first;
+        std::vector<std::int16_t> carried;
+    };
+    static LoopedMeasure buildLoopedMeasure(ClickTimbre accentTimbre, int beats, int bpm,
+                                            int clicks, ClickTimbre normalTimbre,
+                                            ClickTimbre subTimbre, double accentVolume,
+                                            double normalVolume, double subVolume);
     // One count-in measure of plain 660 Hz beeps.
     static WavImage buildCountInWav(int beats, int bpm);
     // One click of a timbre, 15435 samples.

@@ -4,7 +4,9 @@
 
 #include <QPromise>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -27,36 +29,88 @@ template <typename T> void settle(const SharedPromise<T> &promise, T value)
     promise->finish();
 }
 
-double imageSeconds(const WavImage &wav)
-{
-    if (wav.size() <= std::size_t(ClickSynth::headerSize))
-        return 0.0;
-    return double((wav.size() - ClickSynth::headerSize) / 2) / ClickSynth::sampleRate;
-}
+constexpr std::int64_t endless = std::numeric_limits<std::int64_t>::max();
+constexpr auto feederPeriod = std::chrono::milliseconds(5);
 
 } // namespace
 
-// A main-voice load: the image goes to the worker, the prepared sound comes back. The event
+// What a request asks for, turned into samples on the worker.
+struct MetronomeEngine::Content
+{
+    std::optional<WavImage> image;
+    LoopMeasure measure;
+    int measures = 0; // passes of the loop; 0: endless
+};
+
+// One sound on the stream: `head`, then `body` `repeats` times (endless when negative).
+struct MetronomeEngine::Segment
+{
+    std::uint64_t serial = 0;
+    std::string name;
+    std::vector<std::int16_t> head;
+    std::vector<std::int16_t> body;
+    std::int64_t repeats = 0;
+    std::int64_t start = 0; // stream sample of its first sample
+
+    std::int64_t length() const
+    {
+        if (repeats < 0 && !body.empty())
+            return endless;
+        return static_cast<std::int64_t>(head.size()) +
+               static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
+    }
+    std::int64_t end() const
+    {
+        const std::int64_t n = length();
+        return n == endless ? endless : start + n;
+    }
+    // Copies from stream sample `at` on; returns how many were copied.
+    std::size_t copy(std::int64_t at, std::span<std::int16_t> out) const
+    {
+        std::size_t done = 0;
+        std::int64_t k = at - start;
+        const std::int64_t stop = length();
+        const auto headSize = static_cast<std::int64_t>(head.size());
+        const auto bodySize = static_cast<std::int64_t>(body.size());
+        while (done < out.size() && k < stop) {
+            std::int64_t n = 0;
+            if (k < headSize) {
+                n = std::min<std::int64_t>(headSize - k, std::int64_t(out.size() - done));
+                std::copy_n(head.begin() + k, n, out.begin() + std::ptrdiff_t(done));
+            } else {
+                const std::int64_t inBody = (k - headSize) % bodySize;
+                n = std::min<std::int64_t>(bodySize - inBody, std::int64_t(out.size() - done));
+                n = std::min(n, stop - k);
+                std::copy_n(body.begin() + inBody, n, out.begin() + std::ptrdiff_t(done));
+            }
+            done += static_cast<std::size_t>(n);
+            k += n;
+        }
+        return done;
+    }
+};
+
+// A main-voice preparation: the content goes to the worker, the samples come back. The event
 // queue already orders both hand-overs; the lock also states it to race checkers, which do not
 // see Qt's own locks.
 struct MetronomeEngine::LoadJob
 {
-    using Prepared = std::unique_ptr<SoundBackend::PreparedSound>;
+    using Prepared = std::shared_ptr<Segment>;
 
-    explicit LoadJob(WavImage wav)
+    explicit LoadJob(std::shared_ptr<Content> c)
     {
         const std::lock_guard lock(handOver);
-        image = std::move(wav);
+        content = std::move(c);
     }
-    WavImage takeImage()
+    std::shared_ptr<Content> takeContent()
     {
         const std::lock_guard lock(handOver);
-        return std::move(image);
+        return std::move(content);
     }
-    void putPrepared(Prepared sound)
+    void putPrepared(Prepared segment)
     {
         const std::lock_guard lock(handOver);
-        prepared = std::move(sound);
+        prepared = std::move(segment);
     }
     Prepared takePrepared()
     {
@@ -68,7 +122,7 @@ struct MetronomeEngine::LoadJob
 
 private:
     std::mutex handOver;
-    WavImage image;
+    std::shared_ptr<Content> content;
     Prepared prepared;
 };
 
@@ -79,25 +133,141 @@ MetronomeEngine::MetronomeEngine(QObject *parent)
 
 MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
-    : QObject(parent), _backend(std::move(backend)), _clock(std::move(clock))
+    : QObject(parent), _backend(std::move(backend)), _clock(clock), _silentClock(clock)
 {
     _loader.setMaxThreadCount(1);
+    _piece.resize(static_cast<std::size_t>(pieceSamples));
+    _feeder = std::thread([this] { _feederLoop(); });
 }
 
 MetronomeEngine::~MetronomeEngine()
 {
-    // A load in flight finishes first; what it prepared is freed while the backend exists.
+    {
+        const std::lock_guard lock(_feedLock);
+        _feederQuit = true;
+    }
+    _feedWake.notify_all();
+    _feeder.join();
+    // A load in flight finishes first; what it prepared is dropped.
     _loader.waitForDone();
     if (_loading)
         _loading->takePrepared();
     _loading.reset();
     // Pending requests never run; their futures end cancelled.
     _chain.clear();
-    if (_handle)
-        _backend->stop(*_handle);
-    if (_source)
-        _backend->dispose(*_source);
+    if (_stream)
+        _backend->closeStream(*_stream);
     stopEffect();
+}
+
+void MetronomeEngine::_feederLoop()
+{
+    std::unique_lock lock(_feedLock);
+    while (!_feederQuit) {
+        _feedLocked();
+        _feedWake.wait_for(lock, feederPeriod, [this] { return _feederQuit; });
+    }
+}
+
+void MetronomeEngine::feedNow()
+{
+    const std::lock_guard lock(_feedLock);
+    _feedLocked();
+}
+
+void MetronomeEngine::_feedLocked()
+{
+    if (!_stream)
+        return;
+    const auto status = _backend->streamStatus(*_stream);
+    if (!status)
+        return;
+    const std::int64_t played = std::min(status->playedSamples, _queuedEnd);
+    // Sounds heard to their end are forgotten; the last one stays to report the position.
+    while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
+        _segments.pop_front();
+    while (_queuedEnd - played < leadSamples) {
+        std::size_t filled = 0;
+        for (const auto &segment : _segments) {
+            if (filled == _piece.size())
+                break;
+            const std::int64_t at = _queuedEnd + std::int64_t(filled);
+            if (segment->end() <= at || segment->start > at)
+                continue;
+            filled += segment->copy(at, std::span(_piece).subspan(filled));
+        }
+        if (filled == 0)
+            return;
+        if (!_backend->queueSamples(*_stream, std::span(_piece).first(filled)))
+            return;
+        _queuedEnd += std::int64_t(filled);
+    }
+}
+
+std::int64_t MetronomeEngine::_heardSampleLocked() const
+{
+    if (!_session)
+        return 0;
+    if (!_stream)
+        return _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
+    const auto status = _backend->streamStatus(*_stream);
+    if (!status)
+        return 0;
+    std::int64_t heard = std::min(status->playedSamples, _queuedEnd);
+    if (status->latencyKnown && status->playing)
+        heard -= std::llround(status->latencySeconds * ClickSynth::sampleRate);
+    return heard;
+}
+
+MetronomeEngine::Heard MetronomeEngine::heard() const
+{
+    const std::lock_guard lock(_feedLock);
+    Heard result;
+    if (!_session || _segments.empty())
+        return result;
+    const std::int64_t at = _heardSampleLocked();
+    const Segment *current = _segments.front().get();
+    for (const auto &segment : _segments) {
+        if (segment->start <= at)
+            current = segment.get();
+    }
+    result.serial = current->serial;
+    const std::int64_t into = std::max<std::int64_t>(0, at - current->start);
+    result.micros = into * 1'000'000 / ClickSynth::sampleRate;
+    result.ended = at >= _segments.back()->end();
+    return result;
+}
+
+std::int64_t MetronomeEngine::microsUntilHeard(std::uint64_t serial) const
+{
+    const std::lock_guard lock(_feedLock);
+    for (const auto &segment : _segments) {
+        if (segment->serial == serial) {
+            const std::int64_t ahead = segment->start - _heardSampleLocked();
+            return ahead > 0 ? ahead * 1'000'000 / ClickSynth::sampleRate : 0;
+        }
+    }
+    return 0;
+}
+
+std::int64_t MetronomeEngine::soundingElapsedUs() const
+{
+    return heard().micros;
+}
+
+bool MetronomeEngine::hasVoice() const
+{
+    const std::lock_guard lock(_feedLock);
+    return _session;
+}
+
+std::vector<std::string> MetronomeEngine::queuedNames() const
+{
+    const std::lock_guard lock(_feedLock);
+    std::vector<std::string> names;
+    for (const auto &segment : _segments)
+        names.push_back(segment->name);
+    return names;
 }
 
 QFuture<bool> MetronomeEngine::init()
@@ -123,14 +293,38 @@ QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats,
                                             double accentVolume, double normalVolume,
                                             double subVolume, ClickTimbre subTimbre)
 {
-    return _playWav(ClickSynth::buildMeasureWav(accentTimbre, beats, bpm, clicks, normalTimbre,
-                                                subTimbre, accentVolume, normalVolume, subVolume),
-                    true);
+    return start(LoopMeasure{accentTimbre, beats, bpm, clicks, normalTimbre, accentVolume,
+                             normalVolume, subVolume, subTimbre});
+}
+
+QFuture<PlayOutcome> MetronomeEngine::start(const LoopMeasure &measure, int measures)
+{
+    auto content = std::make_shared<Content>();
+    content->measure = measure;
+    content->measures = std::max(measures, 0);
+    return _play(std::move(content), Placement::now);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playOnce(WavImage wav)
 {
-    return _playWav(std::move(wav), false);
+    auto content = std::make_shared<Content>();
+    content->image = std::move(wav);
+    return _play(std::move(content), Placement::now);
+}
+
+QFuture<PlayOutcome> MetronomeEngine::playNext(WavImage wav)
+{
+    auto content = std::make_shared<Content>();
+    content->image = std::move(wav);
+    return _play(std::move(content), Placement::next);
+}
+
+QFuture<PlayOutcome> MetronomeEngine::startNext(const LoopMeasure &measure, int measures)
+{
+    auto content = std::make_shared<Content>();
+    content->measure = measure;
+    content->measures = std::max(measures, 0);
+    return _play(std::move(content), Placement::next);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()
@@ -192,26 +386,6 @@ void MetronomeEngine::setMasterVolume(double volume)
         _backend->setGlobalVolume(_masterVolume);
 }
 
-std::int64_t MetronomeEngine::soundingElapsedUs() const
-{
-    if (!_clock.isRunning())
-        return 0;
-    const std::int64_t stopwatchUs = _clock.elapsedUs();
-    if (!_handle)
-        return stopwatchUs;
-    const auto position = _backend->position(*_handle);
-    if (!position || !position->latencyKnown || !position->playing)
-        return stopwatchUs;
-    double heard = position->offsetSeconds - position->latencySeconds;
-    if (_voiceLooping && _voiceSeconds > 0.0) {
-        // The device reports the offset within the loop; the stopwatch tells which pass.
-        const double passes =
-            std::round((stopwatchUs / 1e6 - position->offsetSeconds) / _voiceSeconds);
-        heard += std::max(0.0, passes) * _voiceSeconds;
-    }
-    return std::max<std::int64_t>(0, std::llround(heard * 1e6));
-}
-
 void MetronomeEngine::_enqueue(Step step)
 {
     _chain.push_back(std::move(step));
@@ -245,67 +419,134 @@ void MetronomeEngine::_runNext()
     _scheduleRun();
 }
 
-QFuture<PlayOutcome> MetronomeEngine::_playWav(WavImage wav, bool looping)
+QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Placement placement)
 {
-    const std::uint64_t generation = ++_generation;
+    // A sound queued next belongs to what sounds now: only a later replacement or stop drops
+    // it, not another sound queued next.
+    const std::uint64_t generation = placement == Placement::now ? ++_generation : _generation;
+    const std::uint64_t serial = ++_serial;
     auto promise = newPromise<PlayOutcome>();
-    auto image = std::make_shared<WavImage>(std::move(wav));
-    _enqueue([this, promise, image, generation, looping] {
-        _stopCurrent();
+    _enqueue([this, promise, content, generation, serial, placement] {
         if (_generation != generation) {
             settle(promise, PlayOutcome::overtaken);
             return;
         }
-        const double seconds = imageSeconds(*image);
-        if (!_backend->isInitialized()) {
-            // No device: keep the beat display going without sound.
-            _voiceSeconds = seconds;
-            _voiceLooping = looping;
-            _clock.restart();
-            settle(promise, PlayOutcome::silent);
-            emit voiceStarted();
-            return;
-        }
-        std::string name = "measure_" + std::to_string(++_loadCounter) + ".wav";
-        auto job = std::make_unique<LoadJob>(std::move(*image));
-        job->finish = [this, promise, generation, looping, seconds, name = std::move(name)](
-                          std::unique_ptr<SoundBackend::PreparedSound> prepared) {
-            const auto source = _backend->loadPrepared(name, std::move(prepared));
-            if (!source) {
+        // Only what goes to the device is named.
+        std::string name = _backend->isInitialized()
+                               ? "measure_" + std::to_string(++_loadCounter) + ".wav"
+                               : std::string();
+        auto job = std::make_unique<LoadJob>(content);
+        job->finish = [this, promise, generation, placement, serial,
+                       name = std::move(name)](std::shared_ptr<Segment> segment) {
+            if (!segment) {
+                if (placement == Placement::now)
+                    _stopCurrent();
                 settle(promise, PlayOutcome::failed);
                 return;
             }
-            // A request made while the load ran wins.
+            // A request made while the samples were prepared wins.
             if (_generation != generation) {
-                _backend->dispose(*source);
                 settle(promise, PlayOutcome::overtaken);
                 return;
             }
-            const auto voice = _backend->play(*source, looping);
-            if (!voice) {
-                _backend->dispose(*source);
+            segment->serial = serial;
+            segment->name = name;
+            const bool silent = !_backend->isInitialized();
+            if (!_commit(std::move(segment), placement)) {
+                _stopCurrent();
                 settle(promise, PlayOutcome::failed);
                 return;
             }
-            _source = source;
-            _handle = voice;
-            _voiceSeconds = seconds;
-            _voiceLooping = looping;
-            _clock.restart();
-            settle(promise, PlayOutcome::played);
+            settle(promise, silent ? PlayOutcome::silent : PlayOutcome::played);
             emit voiceStarted();
         };
-        // Decoding a long stage and copying it to the device takes tens of milliseconds: done
-        // on the worker while the queue waits and the interface keeps running.
+        // Rendering a measure or decoding a long stage takes milliseconds to tens of them:
+        // done on the worker while the queue waits and the interface keeps running.
         _loading = std::move(job);
         LoadJob *const loading = _loading.get();
-        const SoundBackend *const backend = _backend.get();
-        _loader.start([this, backend, loading] {
-            loading->putPrepared(backend->prepare(loading->takeImage()));
+        _loader.start([this, loading] {
+            const std::shared_ptr<Content> c = loading->takeContent();
+            auto segment = std::make_shared<Segment>();
+            if (c->image) {
+                auto decoded = decodeWav(*c->image);
+                if (decoded && decoded->sampleRate == ClickSynth::sampleRate)
+                    segment->head = std::move(decoded->samples);
+                else
+                    segment.reset();
+            } else {
+                const LoopMeasure &m = c->measure;
+                auto loop = ClickSynth::buildLoopedMeasure(
+                    m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre, m.subTimbre,
+                    m.accentVolume, m.normalVolume, m.subVolume);
+                segment->head = std::move(loop.first);
+                segment->body = std::move(loop.carried);
+                segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
+            }
+            loading->putPrepared(std::move(segment));
             QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
         });
     });
     return promise->future();
+}
+
+// Puts a prepared sound on the stream: in place of everything (now) or behind what is queued
+// (next). Cheap: the samples are ready and only the first pieces are handed to the device.
+bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placement)
+{
+    const bool device = _backend->isInitialized();
+    bool restarted = false;
+    {
+        const std::lock_guard lock(_feedLock);
+        if (placement == Placement::next && _session) {
+            if (!_segments.empty()) {
+                Segment &last = *_segments.back();
+                std::int64_t at = last.end();
+                if (at == endless) {
+                    // An endless loop ends at its first bar line not yet queued.
+                    const auto headSize = static_cast<std::int64_t>(last.head.size());
+                    const auto bodySize = static_cast<std::int64_t>(last.body.size());
+                    const std::int64_t past = std::max<std::int64_t>(
+                        0, _queuedEnd - last.start - headSize + bodySize - 1);
+                    last.repeats = past / bodySize;
+                    at = last.end();
+                }
+                segment->start = std::max(at, _queuedEnd);
+            } else {
+                segment->start = _queuedEnd;
+            }
+            _segments.push_back(std::move(segment));
+            _feedLocked();
+            return true;
+        }
+        if (_stream) {
+            _backend->closeStream(*_stream);
+            _stream.reset();
+        }
+        _segments.clear();
+        _queuedEnd = 0;
+        _session = false;
+        if (device) {
+            _stream = _backend->openStream();
+            if (!_stream)
+                return false;
+        }
+        segment->start = 0;
+        _segments.push_back(std::move(segment));
+        _session = true;
+        _silentClock.restart();
+        _feedLocked();
+        if (device && _queuedEnd == 0) {
+            _backend->closeStream(*_stream);
+            _stream.reset();
+            _segments.clear();
+            _session = false;
+            return false;
+        }
+        restarted = true;
+    }
+    if (restarted)
+        _clock.restart();
+    return true;
 }
 
 void MetronomeEngine::_finishLoad()
@@ -321,16 +562,21 @@ void MetronomeEngine::_finishLoad()
 
 void MetronomeEngine::_stopCurrent()
 {
-    const auto voice = std::exchange(_handle, std::nullopt);
-    const auto source = std::exchange(_source, std::nullopt);
+    bool had = false;
+    {
+        const std::lock_guard lock(_feedLock);
+        if (_stream)
+            _backend->closeStream(*_stream);
+        _stream.reset();
+        had = _session;
+        _session = false;
+        _segments.clear();
+        _queuedEnd = 0;
+        _silentClock.reset();
+    }
     const bool wasRunning = _clock.isRunning();
     _clock.reset();
-    // A voice that has already ended, or fails to stop, must not block the queue.
-    if (voice)
-        _backend->stop(*voice);
-    if (source)
-        _backend->dispose(*source);
-    if (voice || wasRunning)
+    if (had || wasRunning)
         emit voiceStopped();
 }
 

@@ -7,12 +7,17 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace taktora {
 
@@ -26,16 +31,47 @@ enum class PlayOutcome
     failed,    // the image could not be loaded or played; the voice before it is gone
 };
 
-// The program's one player. Keeps exactly one voice sounding (a looping measure or a one-shot
-// image) plus an independent effect voice, and the stopwatch from which the screen derives the
-// beat. Play and stop requests run one after another on the event loop; a request overtaken by
-// a later one before or during its load never sounds. Images of the main voice are decoded and
-// handed to the device on a worker thread, so a long trainer stage does not stall the interface.
+// One measure of clicks as a loop plays it.
+struct LoopMeasure
+{
+    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
+    int beats = 4;
+    int bpm = 120;
+    int clicks = 1;
+    ClickTimbre normalTimbre = ClickTimbre::beepMid;
+    double accentVolume = 1.0;
+    double normalVolume = 1.0;
+    double subVolume = 1.0;
+    ClickTimbre subTimbre = ClickTimbre::beepLow;
+};
+
+// The program's one player. The main voice is one stream of samples kept queued on the device
+// a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
+// measure, a count-in, a trainer stage) is a stretch of that stream, so a sound queued "next"
+// starts on the very sample where the one before ends, whatever the interface thread is doing.
+// A loop carries the tails of its clicks across the bar line, so n passes sound exactly like n
+// measures rendered in one image. Besides the main voice there is an independent effect voice.
+// Play and stop requests run one after another on the event loop; a request overtaken by a
+// later one before or during its preparation never sounds. Images are decoded and measures
+// rendered on a worker thread, so the interface never waits for them.
 class MetronomeEngine : public QObject
 {
     Q_OBJECT
 
 public:
+    // Samples the feeder keeps queued ahead of the device (about 280 ms, so a busy machine does
+    // not starve it), and the size of one queued piece.
+    static constexpr std::int64_t leadSamples = 12288;
+    static constexpr std::int64_t pieceSamples = 1024;
+
+    // Where the main voice is heard now.
+    struct Heard
+    {
+        std::uint64_t serial = 0; // the request whose sound is heard (see lastSerial); 0: none
+        std::int64_t micros = 0;  // since that sound's first sample was heard; never negative
+        bool ended = false;       // everything queued has been heard
+    };
+
     // Plays through the default OpenAL device, timed by the system clock.
     explicit MetronomeEngine(QObject *parent = nullptr);
     MetronomeEngine(std::unique_ptr<SoundBackend> backend,
@@ -47,14 +83,23 @@ public:
     QFuture<bool> init();
     bool isInitialized() const;
 
-    // Renders one measure now and queues it as a looping voice.
+    // Replaces whatever sounds with a loop of one measure, rendered on the worker.
     QFuture<PlayOutcome> start(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                ClickTimbre normalTimbre, double accentVolume, double normalVolume,
                                double subVolume, ClickTimbre subTimbre);
-    // Queues a one-shot voice; it replaces whatever sounds, and nothing resumes afterwards.
+    // The same for `measures` passes, then silence (endless when 0).
+    QFuture<PlayOutcome> start(const LoopMeasure &measure, int measures = 0);
+    // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);
+    // Queues a one-shot to start on the sample where what is queued ends (a looping measure
+    // ends at its next bar line). With nothing sounding it starts at once.
+    QFuture<PlayOutcome> playNext(WavImage wav);
+    // The same for a loop: `measures` passes, or endless when 0.
+    QFuture<PlayOutcome> startNext(const LoopMeasure &measure, int measures = 0);
     // Drops every request queued before it and silences the voice.
     QFuture<PlayOutcome> stop();
+    // The serial of the latest play request, known as soon as the request is made.
+    std::uint64_t lastSerial() const { return _serial; }
 
     // Plays a one-shot over the main voice without touching it or the clock (the hourly cheer
     // over a running metronome). A new effect replaces the previous one.
@@ -65,20 +110,29 @@ public:
     void setMasterVolume(double volume);
     double masterVolume() const { return _masterVolume; }
 
-    // Time since the current voice started (stopped at 0 when idle). A one-shot that has
-    // ended by itself keeps the clock running until the next request.
+    // Time since the latest sound that replaced the one before started (stopped at 0 when
+    // idle). A one-shot that has ended by itself keeps the clock running until the next
+    // request.
     std::int64_t elapsedUs() const { return _clock.elapsedUs(); }
     std::int64_t elapsedMs() const { return _clock.elapsedMs(); }
     bool clockRunning() const { return _clock.isRunning(); }
 
-    // Time since the current voice's first sample reached the speaker, as the device reports
-    // it (including output latency); falls back to the stopwatch when the device gives no
-    // figure. Never negative; runs on across loop repetitions; 0 when idle.
+    // Which sound is heard and for how long, from the device's position in the stream minus
+    // its output latency; without a device, from the stopwatch. Any thread.
+    Heard heard() const;
+    // Time until the first sample of the sound of request `serial` is heard; 0 once it is, or
+    // when that sound is not on the stream.
+    std::int64_t microsUntilHeard(std::uint64_t serial) const;
+    // heard().micros of whatever is heard; 0 when idle.
     std::int64_t soundingElapsedUs() const;
 
-    bool hasVoice() const { return _handle.has_value(); }
-    // Sounds loaded so far by the main voice; each load's name is "measure_<n>.wav".
+    bool hasVoice() const;
+    // Sounds prepared so far by the main voice; each one's name is "measure_<n>.wav".
     int loadCounter() const { return _loadCounter; }
+    // Names of the sounds on the stream, the one heard (or last heard) first.
+    std::vector<std::string> queuedNames() const;
+    // Tops the stream up at once instead of waiting for the feeder's next turn.
+    void feedNow();
 
 signals:
     void voiceStarted();
@@ -87,34 +141,54 @@ signals:
 private:
     using Step = std::function<void()>;
     struct LoadJob;
+    struct Segment;
+    enum class Placement
+    {
+        now,
+        next,
+    };
+    struct Content;
 
     void _enqueue(Step step);
     void _runNext();
     void _scheduleRun();
-    QFuture<PlayOutcome> _playWav(WavImage wav, bool looping);
+    QFuture<PlayOutcome> _play(std::shared_ptr<Content> content, Placement placement);
     void _stopCurrent();
     void _finishLoad();
+    bool _commit(std::shared_ptr<Segment> segment, Placement placement);
+    void _feedLocked();
+    std::int64_t _heardSampleLocked() const;
+    void _feederLoop();
 
     std::unique_ptr<SoundBackend> _backend;
-    std::optional<SoundBackend::SourceId> _source;
-    std::optional<SoundBackend::VoiceId> _handle;
     std::optional<SoundBackend::SourceId> _effectSource;
     std::optional<SoundBackend::VoiceId> _effectHandle;
     int _loadCounter = 0;
     int _effectCounter = 0;
+    std::uint64_t _serial = 0;
     std::deque<Step> _chain;
     bool _runScheduled = false;
     bool _running = false;
     std::uint64_t _generation = 0;
     double _masterVolume = 1.0;
     Stopwatch _clock;
-    double _voiceSeconds = 0.0; // length of the current voice's image
-    bool _voiceLooping = false;
+
+    // The stream, shared with the feeder thread.
+    mutable std::mutex _feedLock;
+    std::condition_variable _feedWake;
+    bool _feederQuit = false;
+    bool _session = false; // a stream (or, without a device, its silent stand-in) is running
+    std::optional<SoundBackend::VoiceId> _stream;
+    std::deque<std::shared_ptr<Segment>> _segments; // in stream order
+    std::int64_t _queuedEnd = 0;                    // stream samples handed to the device
+    Stopwatch _silentClock;                         // the stream's time without a device
+    std::vector<std::int16_t> _piece;
+
     // The load in flight on _loader; the queue waits for it.
     std::unique_ptr<LoadJob> _loading;
-    // One thread, so loads stay in order. Declared last: torn down first, before the backend
-    // its jobs use.
+    // One thread, so loads stay in order. Declared after the backend: torn down first.
     QThreadPool _loader;
+    std::thread _feeder;
 };
 
 } // namespace taktora

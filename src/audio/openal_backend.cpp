@@ -5,12 +5,16 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <dlfcn.h>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace taktora {
 
@@ -130,6 +134,15 @@ struct OpenAlBackend::Impl
         std::set<ALuint> voices;
     };
 
+    struct Stream
+    {
+        std::deque<std::pair<ALuint, std::int64_t>> queued; // buffer, samples
+        std::vector<ALuint> spare;
+        std::int64_t playedSamples = 0; // of the buffers already taken back
+    };
+
+    // The interface thread and the engine's feeder both call in.
+    mutable std::recursive_mutex lock;
     Output output;
     ALCdevice *device = nullptr;
     ALCcontext *context = nullptr;
@@ -137,6 +150,7 @@ struct OpenAlBackend::Impl
     LPALGETSOURCEDVSOFT getSourcedv = nullptr;
     std::map<ALuint, Source> sources; // by buffer id
     std::map<ALuint, ALuint> voices;  // source id → buffer id
+    std::map<ALuint, Stream> streams; // by source id
 
     // OpenAL keeps one current context per process; another backend may have taken it.
     bool makeCurrent() const
@@ -157,9 +171,42 @@ struct OpenAlBackend::Impl
         voices.erase(voice);
     }
 
+    // Takes back the buffers the stream has played, for reuse.
+    void reclaim(ALuint id, Stream &stream)
+    {
+        ALint processed = 0;
+        alGetSourcei(id, AL_BUFFERS_PROCESSED, &processed);
+        for (ALint i = 0; i < processed && !stream.queued.empty(); ++i) {
+            ALuint buffer = stream.queued.front().first;
+            alSourceUnqueueBuffers(id, 1, &buffer);
+            if (alGetError() != AL_NO_ERROR)
+                break;
+            stream.playedSamples += stream.queued.front().second;
+            stream.queued.pop_front();
+            stream.spare.push_back(buffer);
+        }
+    }
+
+    void deleteStream(ALuint id)
+    {
+        const auto it = streams.find(id);
+        if (it == streams.end())
+            return;
+        alSourceStop(id);
+        alSourcei(id, AL_BUFFER, 0);
+        alDeleteSources(1, &id);
+        for (const auto &[buffer, samples] : it->second.queued)
+            alDeleteBuffers(1, &buffer);
+        if (!it->second.spare.empty())
+            alDeleteBuffers(static_cast<ALsizei>(it->second.spare.size()), it->second.spare.data());
+        streams.erase(it);
+    }
+
     void close()
     {
         if (makeCurrent()) {
+            while (!streams.empty())
+                deleteStream(streams.begin()->first);
             while (!voices.empty())
                 deleteVoice(voices.begin()->first);
             for (auto &[buffer, source] : sources) {
@@ -187,8 +234,15 @@ OpenAlBackend::~OpenAlBackend()
     d->close();
 }
 
+void OpenAlBackend::shutdown()
+{
+    const std::lock_guard guard(d->lock);
+    d->close();
+}
+
 bool OpenAlBackend::init()
 {
+    const std::lock_guard guard(d->lock);
     if (d->context)
         return true;
     // Without a sound card OpenAL Soft would report its failure on the console; the program
@@ -238,11 +292,13 @@ bool OpenAlBackend::init()
 
 bool OpenAlBackend::isInitialized() const
 {
+    const std::lock_guard guard(d->lock);
     return d->context != nullptr;
 }
 
 void OpenAlBackend::setGlobalVolume(double volume)
 {
+    const std::lock_guard guard(d->lock);
     if (d->makeCurrent())
         alListenerf(AL_GAIN, static_cast<ALfloat>(volume));
 }
@@ -273,6 +329,7 @@ OpenAlBackend::prepare(std::vector<std::uint8_t> wav) const
 std::optional<SoundBackend::SourceId>
 OpenAlBackend::loadPrepared(std::string_view name, std::unique_ptr<PreparedSound> sound)
 {
+    const std::lock_guard guard(d->lock);
     auto *prepared = dynamic_cast<PreparedWav *>(sound.get());
     // A buffer of another device cannot be played here; dropping it frees it.
     if (!prepared || !d->context || prepared->context != d->context || !d->makeCurrent())
@@ -288,6 +345,7 @@ OpenAlBackend::loadPrepared(std::string_view name, std::unique_ptr<PreparedSound
 
 std::optional<SoundBackend::VoiceId> OpenAlBackend::play(SourceId source, bool looping)
 {
+    const std::lock_guard guard(d->lock);
     if (!d->makeCurrent())
         return std::nullopt;
     const auto it = d->sources.find(source);
@@ -315,6 +373,7 @@ std::optional<SoundBackend::VoiceId> OpenAlBackend::play(SourceId source, bool l
 
 bool OpenAlBackend::stop(VoiceId voice)
 {
+    const std::lock_guard guard(d->lock);
     if (!d->makeCurrent())
         return false;
     const auto it = d->voices.find(voice);
@@ -327,6 +386,7 @@ bool OpenAlBackend::stop(VoiceId voice)
 
 bool OpenAlBackend::dispose(SourceId source)
 {
+    const std::lock_guard guard(d->lock);
     if (!d->makeCurrent())
         return false;
     const auto it = d->sources.find(source);
@@ -342,6 +402,7 @@ bool OpenAlBackend::dispose(SourceId source)
 
 std::optional<SoundBackend::VoicePosition> OpenAlBackend::position(VoiceId voice) const
 {
+    const std::lock_guard guard(d->lock);
     if (!d->makeCurrent() || !d->voices.contains(voice))
         return std::nullopt;
     VoicePosition position;
@@ -366,6 +427,7 @@ std::optional<SoundBackend::VoicePosition> OpenAlBackend::position(VoiceId voice
 
 bool OpenAlBackend::render(std::span<float> out)
 {
+    const std::lock_guard guard(d->lock);
     if (d->output != Output::loopback || !d->makeCurrent() || !d->renderSamples)
         return false;
     d->renderSamples(d->device, out.data(), static_cast<ALCsizei>(out.size()));
@@ -374,7 +436,121 @@ bool OpenAlBackend::render(std::span<float> out)
 
 int OpenAlBackend::loadedSourceCount() const
 {
+    const std::lock_guard guard(d->lock);
     return static_cast<int>(d->sources.size());
+}
+
+int OpenAlBackend::streamBufferCount() const
+{
+    const std::lock_guard guard(d->lock);
+    int count = 0;
+    for (const auto &[id, stream] : d->streams)
+        count += static_cast<int>(stream.queued.size() + stream.spare.size());
+    return count;
+}
+
+std::optional<SoundBackend::VoiceId> OpenAlBackend::openStream()
+{
+    const std::lock_guard guard(d->lock);
+    if (!d->makeCurrent())
+        return std::nullopt;
+    ALuint id = 0;
+    alGenSources(1, &id);
+    if (alGetError() != AL_NO_ERROR)
+        return std::nullopt;
+    // Centred and unattenuated: the listener's gain is the only volume.
+    alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcei(id, AL_LOOPING, AL_FALSE);
+    d->streams[id] = {};
+    return id;
+}
+
+bool OpenAlBackend::queueSamples(VoiceId id, std::span<const std::int16_t> samples)
+{
+    const std::lock_guard guard(d->lock);
+    const auto it = d->streams.find(id);
+    if (samples.empty() || it == d->streams.end() || !d->makeCurrent())
+        return false;
+    Impl::Stream &stream = it->second;
+    d->reclaim(id, stream);
+    ALuint buffer = 0;
+    if (!stream.spare.empty()) {
+        buffer = stream.spare.back();
+        stream.spare.pop_back();
+    } else {
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR)
+            return false;
+    }
+    alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
+                 ClickSynth::sampleRate);
+    alSourceQueueBuffers(id, 1, &buffer);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    stream.queued.emplace_back(buffer, static_cast<std::int64_t>(samples.size()));
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    // A stream that ran dry has played every buffer it still holds (all taken back above):
+    // it goes on with the new one.
+    if (state != AL_PLAYING)
+        alSourcePlay(id);
+    return alGetError() == AL_NO_ERROR;
+}
+
+std::optional<SoundBackend::StreamStatus> OpenAlBackend::streamStatus(VoiceId id)
+{
+    const std::lock_guard guard(d->lock);
+    const auto it = d->streams.find(id);
+    if (it == d->streams.end() || !d->makeCurrent())
+        return std::nullopt;
+    Impl::Stream &stream = it->second;
+    d->reclaim(id, stream);
+    StreamStatus status;
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    status.playing = state == AL_PLAYING;
+    double offsetSeconds = 0.0;
+    if (status.playing) {
+        ALdouble values[2] = {0.0, 0.0};
+        if (d->getSourcedv) {
+            d->getSourcedv(id, AL_SEC_OFFSET_LATENCY_SOFT, values);
+            if (alGetError() == AL_NO_ERROR) {
+                status.latencySeconds = values[1];
+                status.latencyKnown = true;
+            } else {
+                values[0] = 0.0;
+            }
+        }
+        if (!status.latencyKnown) {
+            ALfloat offset = 0.0f;
+            alGetSourcef(id, AL_SEC_OFFSET, &offset);
+            values[0] = offset;
+        }
+        offsetSeconds = values[0];
+    }
+    // The offset counts from the first buffer still queued.
+    status.playedSamples =
+        stream.playedSamples + std::llround(offsetSeconds * ClickSynth::sampleRate);
+    if (d->output == Output::defaultDevice &&
+        alcIsExtensionPresent(d->device, "ALC_EXT_disconnect")) {
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(d->device, ALC_CONNECTED, 1, &connected);
+        status.deviceLost = connected == ALC_FALSE;
+    }
+    return status;
+}
+
+bool OpenAlBackend::closeStream(VoiceId id)
+{
+    const std::lock_guard guard(d->lock);
+    if (!d->makeCurrent() || !d->streams.contains(id))
+        return false;
+    d->deleteStream(id);
+    return true;
 }
 
 } // namespace taktora

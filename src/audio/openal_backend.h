@@ -30,6 +30,11 @@ public:
     bool stop(VoiceId voice) override;
     bool dispose(SourceId source) override;
     std::optional<VoicePosition> position(VoiceId voice) const override;
+    std::optional<VoiceId> openStream() override;
+    bool queueSamples(VoiceId stream, std::span<const std::int16_t> samples) override;
+    std::optional<StreamStatus> streamStatus(VoiceId stream) override;
+    bool closeStream(VoiceId stream) override;
+    void shutdown() override;
 
     // Loopback output only: mixes the next frames into out. False when not a loopback output
     // or not initialized.
@@ -37,6 +42,8 @@ public:
 
     // Sources currently loaded (for checks that nothing leaks).
     int loadedSourceCount() const;
+    // Buffers held by streams, queued or kept for reuse.
+    int streamBufferCount() const;
 
 private:
     struct Impl;

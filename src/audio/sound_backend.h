@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,16 @@ public:
         virtual ~PreparedSound() = default;
     };
 
+    // Where a stream is, as the device reports it.
+    struct StreamStatus
+    {
+        std::int64_t playedSamples = 0; // samples of the stream mixed so far
+        double latencySeconds = 0.0;    // time until the sample being mixed reaches the speaker
+        bool latencyKnown = false;
+        bool playing = false;    // false once it has run out of queued samples
+        bool deviceLost = false; // the output device went away; nothing more is heard
+    };
+
     virtual ~SoundBackend() = default;
 
     // Opens the output with default settings; false when no device could be opened.
@@ -57,6 +68,19 @@ public:
     virtual bool dispose(SourceId source) = 0;
     // None when the voice is unknown.
     virtual std::optional<VoicePosition> position(VoiceId voice) const = 0;
+
+    // The main voice: one stream of samples (mono, 16-bit, 44100 Hz) queued piece by piece and
+    // played back to back, so consecutive pieces touch sample to sample. Stream calls may come
+    // from the engine's feeder thread, never two at a time.
+    virtual std::optional<VoiceId> openStream() = 0;
+    // Appends behind what is queued; a stream that is not playing starts at once.
+    virtual bool queueSamples(VoiceId stream, std::span<const std::int16_t> samples) = 0;
+    // Also frees the pieces already played. None when the stream is unknown.
+    virtual std::optional<StreamStatus> streamStatus(VoiceId stream) = 0;
+    // Silences the stream and drops what is queued.
+    virtual bool closeStream(VoiceId stream) = 0;
+    // Gives the device up (after it was lost), so that init() can open the default one again.
+    virtual void shutdown() = 0;
 };
 
 } // namespace taktora

@@ -65,6 +65,16 @@ public:
     {
         whenDone(m_engine.playOnce(std::move(wav)), std::move(done));
     }
+    void startNext(const MeasureSound &m, Done done) override
+    {
+        whenDone(m_engine.startNext({m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre,
+                                     m.accentVolume, m.normalVolume, m.subVolume, m.subTimbre}),
+                 std::move(done));
+    }
+    std::int64_t microsUntilHeard() const override
+    {
+        return m_engine.microsUntilHeard(m_engine.lastSerial());
+    }
     void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
     void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }

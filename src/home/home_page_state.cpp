@@ -22,12 +22,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
 {
     auto &time = *m_services.time;
     _restartTimer = time.createTimer([this] { _restart(); });
-    _countInTimer = time.createTimer([this] {
-        // Only a count-in still in force ends here.
-        if (!_isPlaying || _practicePlan || !_countingIn)
-            return;
-        _restart();
-    });
+    _countInTimer = time.createTimer([this] { _countInEnded(); });
     _saveTimer = time.createTimer([this] { _saveNow(); });
     _setUpTrainer();
     // Menu texts follow the interface language.

@@ -369,6 +369,10 @@ private:
 
     // Transport (home_transport.cpp).
     void _startMetronomeCountIn();
+    // The loop queued behind the count-in is heard now: the screen shows it. Only a count-in
+    // still in force ends here.
+    void _countInEnded();
+    MeasureSound _currentMeasure() const;
     void _syncWakelock();
     void _setPlaying(bool playing, bool countingIn);
     void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
@@ -455,6 +459,7 @@ private:
     int m_voiceBeats = 4;
     // Bumped whenever the count-in is left, so a late count-in completion starts no timer.
     std::uint64_t m_countInToken = 0;
+    MeasureSound m_countInLoop; // the loop queued behind the count-in
 
     // Trainer run: the run owns the sequence; these mirror it for the transport and layout.
     std::optional<PracticePlan> _practicePlan;

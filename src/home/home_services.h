@@ -61,6 +61,10 @@ public:
     virtual void init() = 0;
     virtual void start(const MeasureSound &measure, Done done) = 0;
     virtual void playOnce(WavImage wav, Done done) = 0;
+    // Queues a loop to start on the very sample where the sound requested before it ends.
+    virtual void startNext(const MeasureSound &measure, Done done) = 0;
+    // Time until the latest requested sound is first heard; 0 once it is.
+    virtual std::int64_t microsUntilHeard() const = 0;
     virtual void stop(Done done = {}) = 0;
     // A one-shot over whatever sounds, leaving the main voice untouched (the hourly cheer).
     virtual void playEffect(WavImage wav) = 0;

@@ -58,17 +58,7 @@ void HomePageState::_restart()
     if (_countingIn)
         _setPlaying(true, false);
 
-    MeasureSound measure;
-    measure.accentTimbre = _soundAccent;
-    measure.beats = beats(_timeSignature);
-    measure.bpm = _bpm;
-    measure.clicks = clicks(_subdivision);
-    measure.normalTimbre = _soundNormal;
-    measure.accentVolume = _volAccent;
-    measure.normalVolume = _volNormal;
-    measure.subVolume = _volSub;
-    measure.subTimbre = _soundSub;
-
+    const MeasureSound measure = _currentMeasure();
     const std::uint64_t request = ++m_voiceRequest;
     const long long loopFrames = measureFrames(measure.beats, measure.bpm);
     const int bpm = measure.bpm;
@@ -80,31 +70,56 @@ void HomePageState::_restart()
     });
 }
 
+MeasureSound HomePageState::_currentMeasure() const
+{
+    MeasureSound measure;
+    measure.accentTimbre = _soundAccent;
+    measure.beats = beats(_timeSignature);
+    measure.bpm = _bpm;
+    measure.clicks = clicks(_subdivision);
+    measure.normalTimbre = _soundNormal;
+    measure.accentVolume = _volAccent;
+    measure.normalVolume = _volNormal;
+    measure.subVolume = _volSub;
+    measure.subTimbre = _soundSub;
+    return measure;
+}
+
 void HomePageState::_startMetronomeCountIn()
 {
     _setPlaying(true, true);
-    const int measureBeats = beats(_timeSignature);
-    const int bpm = _bpm;
-    const int measureMs = static_cast<int>(std::lround(measureBeats * 60000.0 / bpm));
+    const MeasureSound measure = _currentMeasure();
     const std::uint64_t request = ++m_voiceRequest;
     const std::uint64_t token = ++m_countInToken;
     QPointer<HomePageState> self(this);
-    m_services.player->playOnce(
-        ClickSynth::buildCountInWav(measureBeats, bpm),
-        [self, request, token, bpm, measureBeats, measureMs] {
-            if (!self)
-                return;
-            self->_voiceStarted(request, 0, bpm, measureBeats);
-            // A count-in left meanwhile (stop, or a setting change that
-            // started the loop) must not end a second time.
-            // The measure runs from the voice's start, which
-            // may lie a little before this completion arrives.
-            if (token == self->m_countInToken && self->_countingIn) {
-                const auto sounding =
-                    static_cast<int>(self->m_services.player->elapsedMicros() / 1000);
-                self->_countInTimer->start(std::max(0, measureMs - sounding));
-            }
-        });
+    m_services.player->playOnce(ClickSynth::buildCountInWav(measure.beats, measure.bpm),
+                                [self, request, bpm = measure.bpm, measureBeats = measure.beats] {
+                                    if (self)
+                                        self->_voiceStarted(request, 0, bpm, measureBeats);
+                                });
+    // The loop is queued behind the count-in and starts on its last sample, whatever the
+    // interface does meanwhile; the timer only moves the screen from count-in to loop when the
+    // loop's first click is heard. A count-in left meanwhile (stop, or a setting change that
+    // started the loop at once) drops the queued loop and arms nothing.
+    m_services.player->startNext(measure, [self, token, measure] {
+        if (!self || token != self->m_countInToken || !self->_countingIn)
+            return;
+        self->m_countInLoop = measure;
+        const auto untilHeard =
+            static_cast<int>(self->m_services.player->microsUntilHeard() / 1000);
+        self->_countInTimer->start(std::max(0, untilHeard));
+    });
+}
+
+void HomePageState::_countInEnded()
+{
+    if (!_isPlaying || _practicePlan || !_countingIn)
+        return;
+    ++m_countInToken;
+    ++m_voiceRequest;
+    _voiceStarted(m_voiceRequest, measureFrames(m_countInLoop.beats, m_countInLoop.bpm),
+                  m_countInLoop.bpm, m_countInLoop.beats);
+    _setPlaying(true, false);
 }
 
 void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,69 @@ public:
     }
     std::optional<VoicePosition> position(VoiceId) const override { return reportedPosition; }
 
+    // Streams are fed from the engine's feeder thread as well: their records are locked.
+    struct Stream
+    {
+        std::vector<std::int16_t> samples;
+        bool closed = false;
+    };
+    std::optional<VoiceId> openStream() override
+    {
+        const std::lock_guard lock(streamLock);
+        log.push_back("open stream");
+        if (failPlays)
+            return std::nullopt;
+        streams.push_back({});
+        return VoiceId(streams.size());
+    }
+    bool queueSamples(VoiceId stream, std::span<const std::int16_t> samples) override
+    {
+        const std::lock_guard lock(streamLock);
+        auto &s = streams[stream - 1];
+        s.samples.insert(s.samples.end(), samples.begin(), samples.end());
+        return true;
+    }
+    std::optional<StreamStatus> streamStatus(VoiceId stream) override
+    {
+        const std::lock_guard lock(streamLock);
+        if (streams[stream - 1].closed)
+            return std::nullopt;
+        StreamStatus status = reportedStatus;
+        status.playedSamples = std::min<std::int64_t>(
+            status.playedSamples, std::int64_t(streams[stream - 1].samples.size()));
+        return status;
+    }
+    bool closeStream(VoiceId stream) override
+    {
+        const std::lock_guard lock(streamLock);
+        log.push_back("close stream");
+        streams[stream - 1].closed = true;
+        return true;
+    }
+    void shutdown() override { initialized = false; }
+
+    // Samples queued on each stream still open.
+    std::vector<std::vector<std::int16_t>> openStreams() const
+    {
+        const std::lock_guard lock(streamLock);
+        std::vector<std::vector<std::int16_t>> open;
+        for (const auto &s : streams) {
+            if (!s.closed)
+                open.push_back(s.samples);
+        }
+        return open;
+    }
+    void report(StreamStatus status)
+    {
+        const std::lock_guard lock(streamLock);
+        reportedStatus = status;
+    }
+    std::vector<std::string> logged() const
+    {
+        const std::lock_guard lock(streamLock);
+        return log;
+    }
+
     // Voices neither stopped nor disposed.
     std::vector<std::string> sounding() const
     {
@@ -117,6 +181,9 @@ public:
     bool failPlays = false;
     std::function<void()> onLoad; // called once, during the next load
     std::optional<VoicePosition> reportedPosition;
+    mutable std::mutex streamLock;
+    std::vector<Stream> streams;
+    StreamStatus reportedStatus{0, 0.0, true, true, false};
     std::vector<double> volumes;
     std::vector<std::string> log;
     std::vector<Source> sources;

@@ -24,11 +24,16 @@ struct Rig
         initialized = await(engine->init());
     }
 
+    // Mixes the next frames, a device period at a time, the feeder keeping up as it would.
     std::vector<float> render(std::size_t frames) const
     {
         std::vector<float> out(frames, 1.0f);
-        if (!backend->render(out))
-            qFatal("loopback rendering failed");
+        constexpr std::size_t period = 1024;
+        for (std::size_t at = 0; at < frames; at += period) {
+            engine->feedNow();
+            if (!backend->render(std::span(out).subspan(at, std::min(period, frames - at))))
+                qFatal("loopback rendering failed");
+        }
         return out;
     }
 
@@ -46,6 +51,20 @@ std::vector<std::int16_t> samplesOf(const WavImage &image)
 WavImage measureImage(int beats, int bpm, int clicks, ClickTimbre timbre)
 {
     return ClickSynth::buildMeasureWav(timbre, beats, bpm, clicks, timbre, timbre, 1, 0.8, 0.6);
+}
+
+// `measures` measures rendered in one image: what that many passes of the loop must sound like.
+std::vector<std::int16_t> measuresInOne(int beats, int bpm, int clicks, ClickTimbre timbre,
+                                        int measures)
+{
+    return decodeWav(ClickSynth::buildStepWav(timbre, beats, bpm, clicks, measures, timbre, 1, 0.8,
+                                              0.6, timbre))
+        ->samples;
+}
+
+LoopMeasure loopMeasure(int beats, int bpm, int clicks, ClickTimbre timbre)
+{
+    return {timbre, beats, bpm, clicks, timbre, 1, 0.8, 0.6, timbre};
 }
 
 QFuture<PlayOutcome> startMeasure(MetronomeEngine &engine, int beats, int bpm, int clicks,
@@ -81,6 +100,8 @@ private slots:
     void initTestCase();
     void loopedMeasureRepeatsSeamlessly_data();
     void loopedMeasureRepeatsSeamlessly();
+    void soundsQueuedNextTouch();
+    void soundQueuedBehindALoopStartsAtABarLine();
     void onlyTheLastOfQuickStartsSounds();
     void startThenStopStaysSilent();
     void oneShotReplacesTheLoopForGood();
@@ -103,9 +124,13 @@ void TestEngineOpenAl::loopedMeasureRepeatsSeamlessly_data()
     QTest::addColumn<int>("bpm");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<ClickTimbre>("timbre");
-    QTest::newRow("1/4 at 400") << 1 << 400 << 1 << ClickTimbre::wood;
-    QTest::newRow("7/8 at 400, thirty-seconds") << 7 << 400 << 8 << ClickTimbre::tick;
-    QTest::newRow("3/4 at 97, triplets") << 3 << 97 << 3 << ClickTimbre::beepMid;
+    QTest::addColumn<int>("passes");
+    QTest::newRow("1/4 at 400") << 1 << 400 << 1 << ClickTimbre::wood << 5;
+    // Tails of the last clicks ring past every bar line and must go on in the next pass.
+    QTest::newRow("7/8 at 400, thirty-seconds") << 7 << 400 << 8 << ClickTimbre::tick << 20;
+    QTest::newRow("7/8 at 400, thirty-seconds, beeps")
+        << 7 << 400 << 8 << ClickTimbre::beepLow << 20;
+    QTest::newRow("3/4 at 97, triplets") << 3 << 97 << 3 << ClickTimbre::beepMid << 3;
 }
 
 void TestEngineOpenAl::loopedMeasureRepeatsSeamlessly()
@@ -114,12 +139,67 @@ void TestEngineOpenAl::loopedMeasureRepeatsSeamlessly()
     QFETCH(int, bpm);
     QFETCH(int, clicks);
     QFETCH(ClickTimbre, timbre);
+    QFETCH(int, passes);
     Rig rig;
     QCOMPARE(await(startMeasure(*rig.engine, beats, bpm, clicks, timbre)), PlayOutcome::played);
-    const auto measure = samplesOf(measureImage(beats, bpm, clicks, timbre));
-    // Two and a half passes: every loop point is crossed without a gap or a seam.
-    const auto out = rig.render(measure.size() * 5 / 2);
-    QCOMPARE(firstMismatch(out, measure, 0, 1.0f, true), -1);
+    // Every bar line is crossed without a gap or a seam: the passes equal the measures rendered
+    // in one image, and the loop goes on beyond them.
+    const auto expected = measuresInOne(beats, bpm, clicks, timbre, passes);
+    const auto out = rig.render(expected.size());
+    QCOMPARE(firstMismatch(out, expected, 0), -1);
+    const auto more = measuresInOne(beats, bpm, clicks, timbre, passes + 1);
+    const std::vector<std::int16_t> next(more.end() - std::ptrdiff_t(expected.size() / passes),
+                                         more.end());
+    QCOMPARE(firstMismatch(rig.render(next.size()), next, 0), -1);
+}
+
+// A count-in and the loop queued behind it, a stage and the count-in after it: each sound
+// starts on the sample where the one before ends.
+void TestEngineOpenAl::soundsQueuedNextTouch()
+{
+    Rig rig;
+    const WavImage countIn = ClickSynth::buildCountInWav(4, 120);
+    const auto first = rig.engine->playOnce(countIn);
+    const auto loop = rig.engine->startNext(loopMeasure(4, 120, 2, ClickTimbre::wood), 3);
+    const WavImage nextCountIn = ClickSynth::buildCountInWav(4, 130);
+    const auto third = rig.engine->playNext(nextCountIn);
+    QCOMPARE(await(first), PlayOutcome::played);
+    QCOMPARE(await(loop), PlayOutcome::played);
+    QCOMPARE(await(third), PlayOutcome::played);
+    std::vector<std::int16_t> expected = samplesOf(countIn);
+    const auto stage = measuresInOne(4, 120, 2, ClickTimbre::wood, 3);
+    expected.insert(expected.end(), stage.begin(), stage.end());
+    const auto after = samplesOf(nextCountIn);
+    expected.insert(expected.end(), after.begin(), after.end());
+    QCOMPARE(firstMismatch(rig.render(expected.size() + 3000), expected, 0), -1);
+    QVERIFY(rig.engine->heard().ended);
+}
+
+// A one-shot queued behind an endless loop starts at the loop's first bar line not yet handed
+// to the device.
+void TestEngineOpenAl::soundQueuedBehindALoopStartsAtABarLine()
+{
+    Rig rig;
+    QCOMPARE(await(rig.engine->start(loopMeasure(1, 400, 4, ClickTimbre::tick))),
+             PlayOutcome::played);
+    rig.render(6615 + 1000);
+    const WavImage countIn = ClickSynth::buildCountInWav(2, 200);
+    QCOMPARE(await(rig.engine->playNext(countIn)), PlayOutcome::played);
+    const auto measures = measuresInOne(1, 400, 4, ClickTimbre::tick, 4);
+    const auto out = rig.render(6615 * 4 + 30000);
+    // The loop went on to some bar line, then the count-in followed at once.
+    std::size_t bar = 0;
+    for (std::size_t b = 2; b <= 4 && bar == 0; ++b) {
+        std::vector<std::int16_t> expected(measures.begin() + 6615 + 1000,
+                                           measures.begin() + std::ptrdiff_t(6615 * b));
+        const auto tail = samplesOf(countIn);
+        expected.insert(expected.end(), tail.begin(), tail.end());
+        if (firstMismatch(
+                std::vector<float>(out.begin(), out.begin() + std::ptrdiff_t(expected.size())),
+                expected, 0) == -1)
+            bar = b;
+    }
+    QVERIFY(bar != 0);
 }
 
 void TestEngineOpenAl::onlyTheLastOfQuickStartsSounds()
@@ -131,9 +211,9 @@ void TestEngineOpenAl::onlyTheLastOfQuickStartsSounds()
     QCOMPARE(await(a), PlayOutcome::overtaken);
     QCOMPARE(await(b), PlayOutcome::overtaken);
     QCOMPARE(await(c), PlayOutcome::played);
-    QCOMPARE(rig.backend->loadedSourceCount(), 1);
-    const auto third = samplesOf(measureImage(2, 150, 3, ClickTimbre::tick));
-    QCOMPARE(firstMismatch(rig.render(third.size() + 5000), third, 0, 1.0f, true), -1);
+    QCOMPARE(rig.engine->loadCounter(), 1);
+    const auto third = measuresInOne(2, 150, 3, ClickTimbre::tick, 2);
+    QCOMPARE(firstMismatch(rig.render(third.size()), third, 0), -1);
 }
 
 void TestEngineOpenAl::startThenStopStaysSilent()
@@ -146,7 +226,7 @@ void TestEngineOpenAl::startThenStopStaysSilent()
     QCOMPARE(await(stop), PlayOutcome::stopped);
     const auto out = rig.render(20000);
     QCOMPARE(firstMismatch(out, {}, 0), -1);
-    QCOMPARE(rig.backend->loadedSourceCount(), 0);
+    QCOMPARE(rig.backend->streamBufferCount(), 0);
     QCOMPARE(rig.engine->clockRunning(), false);
 }
 
@@ -162,7 +242,7 @@ void TestEngineOpenAl::oneShotReplacesTheLoopForGood()
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents();
     QCOMPARE(firstMismatch(rig.render(samples.size() + 30000), samples, 0), -1);
-    QCOMPARE(rig.backend->loadedSourceCount(), 1);
+    QCOMPARE(rig.engine->queuedNames(), std::vector<std::string>{"measure_2.wav"});
 }
 
 void TestEngineOpenAl::masterVolumeScalesWhatIsHeard_data()
@@ -228,7 +308,7 @@ void TestEngineOpenAl::effectSoundsOverTheLoop()
     rig.clock->advanceMs(5); // a later request would restart the stopwatch; the effect must not
     QCOMPARE(await(rig.engine->playEffect(effectImage)), PlayOutcome::played);
     QCOMPARE(rig.engine->elapsedUs(), elapsedBefore + 5000);
-    QCOMPARE(rig.backend->loadedSourceCount(), 2);
+    QCOMPARE(rig.backend->loadedSourceCount(), 1);
 
     // The whole effect and one measure beyond it.
     const auto out = rig.render(effectSamples.size() + measure.size());

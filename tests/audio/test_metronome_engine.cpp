@@ -32,76 +32,52 @@ struct Rig
         return engine->start(ClickTimbre::beepHigh, 4, bpm, 1, ClickTimbre::beepMid, 1, 1, 1,
                              ClickTimbre::beepLow);
     }
-    std::size_t bytesOf(int bpm) const
+    // Tempi of the loops on the streams still open, told apart by their first samples.
+    std::vector<int> soundingTempi(std::initializer_list<int> candidates) const
     {
-        return ClickSynth::buildMeasureWav(ClickTimbre::beepHigh, 4, bpm, 1, ClickTimbre::beepMid,
-                                           ClickTimbre::beepLow, 1, 1, 1)
-            .size();
-    }
-    std::vector<std::size_t> soundingBytes() const
-    {
-        std::vector<std::size_t> bytes;
-        for (const auto &v : backend->voices) {
-            const auto &s = backend->sources[v.source - 1];
-            if (!v.stopped && !s.disposed)
-                bytes.push_back(s.bytes);
+        // Far enough for every candidate's second beat to be queued.
+        playTo(150000, 0.0, true);
+        std::vector<int> tempi;
+        for (const auto &queued : backend->openStreams()) {
+            for (int bpm : candidates) {
+                if (!queued.empty() && startsWith(loopOf(bpm), queued))
+                    tempi.push_back(bpm);
+            }
         }
-        return bytes;
+        return tempi;
+    }
+    static std::vector<std::int16_t> loopOf(int bpm)
+    {
+        return ClickSynth::buildLoopedMeasure(ClickTimbre::beepHigh, 4, bpm, 1,
+                                              ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1)
+            .first;
+    }
+    static bool startsWith(const std::vector<std::int16_t> &whole,
+                           const std::vector<std::int16_t> &part)
+    {
+        const std::size_t n = std::min(whole.size(), part.size());
+        return std::equal(part.begin(), part.begin() + std::ptrdiff_t(n), whole.begin());
+    }
+    // The device has mixed `played` samples of the stream; the feeder keeps up.
+    void playTo(std::int64_t played, double latency, bool latencyKnown) const
+    {
+        backend->report({played, latency, latencyKnown, true, false});
+        for (std::int64_t fed = 0; fed <= played / MetronomeEngine::leadSamples + 1; ++fed)
+            engine->feedNow();
+    }
+    // Runs the queue until the request's samples are being prepared on the worker. A measure at
+    // 20 BPM takes long enough to render for the test to act meanwhile.
+    void untilPreparing(int loads) const
+    {
+        const QDeadlineTimer deadline(60000);
+        while (engine->loadCounter() < loads && !deadline.hasExpired())
+            QCoreApplication::processEvents();
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeBackend *backend = nullptr;
     std::unique_ptr<MetronomeEngine> engine;
     bool initialized = false;
-};
-
-// Holds every image on the worker until opened, and counts prepared sounds not yet freed.
-class GatedBackend : public FakeBackend
-{
-public:
-    struct Gate
-    {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        QThread *preparedOn = nullptr; // set once prepare() has been entered
-        std::atomic<int> alive{0};
-
-        QThread *enteredOn()
-        {
-            std::lock_guard lock(mutex);
-            return preparedOn;
-        }
-        void openIt()
-        {
-            {
-                std::lock_guard lock(mutex);
-                open = true;
-            }
-            opened.notify_all();
-        }
-    };
-    struct Counted : Prepared
-    {
-        Counted(std::size_t size, std::shared_ptr<Gate> g) : Prepared(size), gate(std::move(g))
-        {
-            ++gate->alive;
-        }
-        ~Counted() override { --gate->alive; }
-        Counted(const Counted &) = delete;
-        Counted &operator=(const Counted &) = delete;
-        std::shared_ptr<Gate> gate;
-    };
-
-    std::unique_ptr<PreparedSound> prepare(std::vector<std::uint8_t> wav) const override
-    {
-        std::unique_lock lock(gate->mutex);
-        gate->preparedOn = QThread::currentThread();
-        gate->opened.wait(lock, [this] { return gate->open; });
-        return std::make_unique<Counted>(wav.size(), gate);
-    }
-
-    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
 };
 
 } // namespace
@@ -126,6 +102,7 @@ private slots:
     void soundingPosition();
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
+    void withoutDeviceHandOversKeepTime();
     void loadRunsOffTheInterfaceThread_data();
     void loadRunsOffTheInterfaceThread();
 };
@@ -163,13 +140,11 @@ void TestMetronomeEngine::lastRequestWins()
         futures << (r == "stop" ? rig.engine->stop() : rig.start(r.toInt()));
     for (int i = 0; i < futures.size(); ++i)
         QCOMPARE(await(futures[i]), outcomes[i]);
-    QCOMPARE(int(rig.backend->sources.size()), loads);
+    QCOMPARE(rig.engine->loadCounter(), loads);
     if (soundingTempo) {
-        QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{rig.bytesOf(soundingTempo)});
-        QCOMPARE(rig.backend->liveSources(), 1);
+        QCOMPARE(rig.soundingTempi({120, 121, 122, 130, 140}), std::vector<int>{soundingTempo});
     } else {
-        QVERIFY(rig.soundingBytes().empty());
-        QCOMPARE(rig.backend->liveSources(), 0);
+        QVERIFY(rig.backend->openStreams().empty());
         QVERIFY(!rig.engine->clockRunning());
     }
 }
@@ -185,25 +160,21 @@ void TestMetronomeEngine::requestOvertakenDuringItsLoad()
 {
     QFETCH(bool, overtakeWithStop);
     Rig rig;
-    QFuture<PlayOutcome> second;
-    rig.backend->onLoad = [&] {
-        second = overtakeWithStop ? rig.engine->stop() : rig.start(150);
-    };
-    const auto first = rig.start(120);
+    QCOMPARE(await(rig.start(20)), PlayOutcome::played);
+    const auto first = rig.start(21);
+    rig.untilPreparing(2);
+    QVERIFY(!first.isFinished());
+    const auto second = overtakeWithStop ? rig.engine->stop() : rig.start(150);
     QCOMPARE(await(first), PlayOutcome::overtaken);
     QCOMPARE(await(second), overtakeWithStop ? PlayOutcome::stopped : PlayOutcome::played);
-    // The stale load is thrown away unplayed: at most one extra sound loaded, and disposed.
-    QVERIFY(rig.backend->sources[0].disposed);
-    QCOMPARE(std::count(rig.backend->log.begin(), rig.backend->log.end(),
-                        std::string("play measure_1.wav looping")),
-             0);
+    // The stale sound never reaches the device.
+    QVERIFY(rig.soundingTempi({21}).empty());
     if (overtakeWithStop) {
-        QVERIFY(rig.soundingBytes().empty());
-        QCOMPARE(rig.backend->liveSources(), 0);
+        QVERIFY(rig.backend->openStreams().empty());
         QCOMPARE(rig.engine->hasVoice(), false);
     } else {
-        QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{rig.bytesOf(150)});
-        QCOMPARE(int(rig.backend->sources.size()), 2);
+        QCOMPARE(rig.soundingTempi({20, 21, 150}), std::vector<int>{150});
+        QCOMPARE(rig.engine->loadCounter(), 3);
     }
 }
 
@@ -213,15 +184,20 @@ void TestMetronomeEngine::oneShotReplacesTheLoopForGood()
     QCOMPARE(await(rig.start(120)), PlayOutcome::played);
     const WavImage preview = ClickSynth::buildPreviewWav(ClickTimbre::wood);
     QCOMPARE(await(rig.engine->playOnce(preview)), PlayOutcome::played);
-    const std::vector<std::string> expected = {"load measure_1.wav", "play measure_1.wav looping",
-                                               "stop measure_1.wav", "dispose measure_1.wav",
-                                               "load measure_2.wav", "play measure_2.wav once"};
-    QCOMPARE(rig.backend->log, expected);
-    // Nothing brings the loop back.
-    for (int turn = 0; turn < 20; ++turn)
+    const std::vector<std::string> expected = {"open stream", "close stream", "open stream"};
+    QCOMPARE(rig.backend->logged(), expected);
+    QCOMPARE(rig.engine->queuedNames(), std::vector<std::string>{"measure_2.wav"});
+    // Nothing brings the loop back: the preview alone is queued, then nothing.
+    rig.backend->report({1'000'000, 0.0, true, false, false});
+    for (int turn = 0; turn < 20; ++turn) {
         QCoreApplication::processEvents();
-    QCOMPARE(rig.backend->log.size(), expected.size());
-    QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{preview.size()});
+        rig.engine->feedNow();
+    }
+    QCOMPARE(rig.backend->logged(), expected);
+    const auto streams = rig.backend->openStreams();
+    QCOMPARE(streams.size(), std::size_t(1));
+    QCOMPARE(streams[0], decodeWav(preview)->samples);
+    QVERIFY(rig.engine->heard().ended);
 }
 
 void TestMetronomeEngine::everyLoadHasItsOwnName()
@@ -229,28 +205,27 @@ void TestMetronomeEngine::everyLoadHasItsOwnName()
     Rig rig;
     for (int bpm : {100, 101, 102})
         QCOMPARE(await(rig.start(bpm)), PlayOutcome::played);
-    QCOMPARE(rig.backend->sources[0].name, "measure_1.wav");
-    QCOMPARE(rig.backend->sources[1].name, "measure_2.wav");
-    QCOMPARE(rig.backend->sources[2].name, "measure_3.wav");
-    QCOMPARE(rig.engine->loadCounter(), 3);
-    QCOMPARE(rig.backend->liveSources(), 1);
+    QCOMPARE(rig.engine->queuedNames(), std::vector<std::string>{"measure_3.wav"});
+    QCOMPARE(await(rig.engine->playNext(ClickSynth::buildCountInWav(4, 100))), PlayOutcome::played);
+    QCOMPARE(rig.engine->queuedNames(),
+             (std::vector<std::string>{"measure_3.wav", "measure_4.wav"}));
+    QCOMPARE(rig.engine->loadCounter(), 4);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
 }
 
 void TestMetronomeEngine::failedRequestsLeaveTheQueueWorking()
 {
     Rig rig;
     QCOMPARE(await(rig.start(120)), PlayOutcome::played);
-    rig.backend->failLoads = true;
-    QCOMPARE(await(rig.start(130)), PlayOutcome::failed);
-    QVERIFY(rig.soundingBytes().empty()); // the previous voice was stopped first
+    QCOMPARE(await(rig.engine->playOnce(WavImage{1, 2, 3})), PlayOutcome::failed);
+    QVERIFY(rig.backend->openStreams().empty()); // the previous voice was stopped
     QVERIFY(!rig.engine->clockRunning());
-    rig.backend->failLoads = false;
     rig.backend->failPlays = true;
     QCOMPARE(await(rig.start(140)), PlayOutcome::failed);
-    QCOMPARE(rig.backend->liveSources(), 0); // the unplayable sound is not leaked
+    QVERIFY(rig.backend->openStreams().empty());
     rig.backend->failPlays = false;
     QCOMPARE(await(rig.start(150)), PlayOutcome::played);
-    QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{rig.bytesOf(150)});
+    QCOMPARE(rig.soundingTempi({120, 140, 150}), std::vector<int>{150});
 }
 
 void TestMetronomeEngine::masterVolumeIsClampedAndApplied_data()
@@ -274,7 +249,7 @@ void TestMetronomeEngine::masterVolumeIsClampedAndApplied()
     QCOMPARE(rig.engine->masterVolume(), stored);
     // Applied at once, without re-rendering or restarting the voice.
     QCOMPARE(rig.backend->volumes.back(), stored);
-    QCOMPARE(int(rig.backend->sources.size()), 1);
+    QCOMPARE(rig.engine->loadCounter(), 1);
 }
 
 void TestMetronomeEngine::volumeSetBeforeInitIsAppliedByInit()
@@ -307,7 +282,7 @@ void TestMetronomeEngine::clockFollowsTheVoice()
     QCOMPARE(await(rig.engine->playOnce(ClickSynth::buildPreviewWav(ClickTimbre::tick))),
              PlayOutcome::played);
     QCOMPARE(rig.engine->elapsedMs(), 0);
-    rig.backend->reportedPosition = SoundBackend::VoicePosition{0.0, 0.0, true, false};
+    rig.playTo(1'000'000, 0.0, false);
     rig.clock->advanceMs(5000);
     QCOMPARE(rig.engine->elapsedMs(), 5000);
     QCOMPARE(rig.engine->hasVoice(), true);
@@ -321,48 +296,44 @@ void TestMetronomeEngine::clockFollowsTheVoice()
 
 void TestMetronomeEngine::soundingPosition_data()
 {
-    QTest::addColumn<bool>("looping");
-    QTest::addColumn<int>("stopwatchMs");
-    QTest::addColumn<double>("offset");
+    QTest::addColumn<qint64>("played"); // stream samples mixed
     QTest::addColumn<double>("latency");
     QTest::addColumn<bool>("latencyKnown");
-    QTest::addColumn<bool>("playing");
+    QTest::addColumn<int>("heardSound"); // 1: the count-in, 2: the loop after it
     QTest::addColumn<qint64>("expectedUs");
-    // One measure of 1/4 at 120 BPM lasts 0.5 s.
-    QTest::newRow("one-shot, latency subtracted")
-        << false << 1010 << 1.0 << 0.05 << true << true << qint64(950000);
-    QTest::newRow("first sample not heard yet")
-        << true << 20 << 0.02 << 0.047 << true << true << qint64(0);
-    QTest::newRow("loop, third pass")
-        << true << 1270 << 0.22 << 0.047 << true << true << qint64(1173000);
-    QTest::newRow("loop, just wrapped")
-        << true << 1502 << 0.001 << 0.047 << true << true << qint64(1454000);
-    QTest::newRow("no latency figure: stopwatch")
-        << true << 1270 << 0.22 << 0.0 << false << true << qint64(1270000);
-    QTest::newRow("one-shot ended: stopwatch")
-        << false << 7000 << 0.0 << 0.05 << true << false << qint64(7000000);
+    // A count-in of 1/4 at 120 BPM (22050 samples), then the loop queued behind it.
+    QTest::newRow("latency subtracted") << qint64(11025) << 0.05 << true << 1 << qint64(200000);
+    QTest::newRow("first sample not heard yet") << qint64(882) << 0.047 << true << 1 << qint64(0);
+    QTest::newRow("count-in's last sample heard")
+        << qint64(22049 + 2205) << 0.05 << true << 1 << qint64(499977);
+    QTest::newRow("loop's first sample heard")
+        << qint64(22050 + 2205) << 0.05 << true << 2 << qint64(0);
+    QTest::newRow("loop runs on across passes")
+        << qint64(22050 + 50000) << 0.0 << true << 2 << qint64(1133786);
+    QTest::newRow("no latency figure")
+        << qint64(22050 + 44100) << 0.0 << false << 2 << qint64(1000000);
 }
 
 void TestMetronomeEngine::soundingPosition()
 {
-    QFETCH(bool, looping);
-    QFETCH(int, stopwatchMs);
-    QFETCH(double, offset);
+    QFETCH(qint64, played);
     QFETCH(double, latency);
     QFETCH(bool, latencyKnown);
-    QFETCH(bool, playing);
+    QFETCH(int, heardSound);
     QFETCH(qint64, expectedUs);
     Rig rig;
     QCOMPARE(rig.engine->soundingElapsedUs(), 0);
-    const WavImage measure = ClickSynth::buildMeasureWav(
-        ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, ClickTimbre::wood, 1, 1, 1);
-    const auto request = looping ? rig.engine->start(ClickTimbre::wood, 1, 120, 1,
-                                                     ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood)
-                                 : rig.engine->playOnce(measure);
-    QCOMPARE(await(request), PlayOutcome::played);
-    rig.clock->advanceMs(stopwatchMs);
-    rig.backend->reportedPosition =
-        SoundBackend::VoicePosition{offset, latency, latencyKnown, playing};
+    const auto countIn = rig.engine->playOnce(ClickSynth::buildCountInWav(1, 120));
+    const std::uint64_t countInSerial = rig.engine->lastSerial();
+    const auto loop = rig.engine->startNext(
+        {ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood});
+    const std::uint64_t loopSerial = rig.engine->lastSerial();
+    QCOMPARE(await(countIn), PlayOutcome::played);
+    QCOMPARE(await(loop), PlayOutcome::played);
+    rig.playTo(played, latency, latencyKnown);
+    const auto heard = rig.engine->heard();
+    QCOMPARE(heard.serial, heardSound == 1 ? countInSerial : loopSerial);
+    QCOMPARE(heard.micros, expectedUs);
     QCOMPARE(rig.engine->soundingElapsedUs(), expectedUs);
 }
 
@@ -374,15 +345,17 @@ void TestMetronomeEngine::effectVoiceLeavesTheMainVoiceAlone()
     const WavImage cheer = ClickSynth::buildCheerWav();
     QCOMPARE(await(rig.engine->playEffect(cheer)), PlayOutcome::played);
     QCOMPARE(rig.engine->elapsedMs(), 700); // the beat clock is not disturbed
-    QCOMPARE(rig.soundingBytes(), (std::vector<std::size_t>{rig.bytesOf(120), cheer.size()}));
+    QCOMPARE(rig.soundingTempi({120}), std::vector<int>{120});
+    QCOMPARE(rig.backend->sounding(), std::vector<std::string>{"effect_1.wav"});
     QCOMPARE(rig.engine->loadCounter(), 1);
 
     // Stopping the metronome leaves the cheer; a new effect replaces the old one.
     QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
-    QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{cheer.size()});
+    QVERIFY(rig.backend->openStreams().empty());
+    QCOMPARE(rig.backend->sounding(), std::vector<std::string>{"effect_1.wav"});
     const WavImage pluck = ClickSynth::buildPluckWav(0.55, 4.2, 4.0, 110.0);
     QCOMPARE(await(rig.engine->playEffect(pluck)), PlayOutcome::played);
-    QCOMPARE(rig.soundingBytes(), std::vector<std::size_t>{pluck.size()});
+    QCOMPARE(rig.backend->sounding(), std::vector<std::string>{"effect_2.wav"});
     QCOMPARE(rig.backend->liveSources(), 1);
     rig.engine->stopEffect();
     QCOMPARE(rig.backend->liveSources(), 0);
@@ -406,7 +379,28 @@ void TestMetronomeEngine::withoutDeviceEverythingCompletesSilently()
     QCOMPARE(rig.engine->masterVolume(), 0.5);
     QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
     QVERIFY(rig.backend->sources.empty());
+    QVERIFY(rig.backend->streams.empty());
     QVERIFY(rig.backend->volumes.empty());
+}
+
+// Without a device the stream's time is the stopwatch's: a sound queued next is "heard" when
+// the one before would have ended, so the screen still moves on at the right moment.
+void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
+{
+    Rig rig(false);
+    const auto countIn = rig.engine->playOnce(ClickSynth::buildCountInWav(1, 120));
+    const std::uint64_t countInSerial = rig.engine->lastSerial();
+    const auto loop = rig.engine->startNext(
+        {ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood});
+    const std::uint64_t loopSerial = rig.engine->lastSerial();
+    QCOMPARE(await(countIn), PlayOutcome::silent);
+    QCOMPARE(await(loop), PlayOutcome::silent);
+    QCOMPARE(rig.engine->microsUntilHeard(loopSerial), 500000);
+    rig.clock->advanceMs(499);
+    QCOMPARE(rig.engine->heard().serial, countInSerial);
+    rig.clock->advanceMs(1);
+    QCOMPARE(rig.engine->heard().serial, loopSerial);
+    QCOMPARE(rig.engine->heard().micros, 0);
 }
 
 void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()
@@ -419,47 +413,33 @@ void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()
     QTest::newRow("engine destroyed") << "destroy";
 }
 
-// While a long image is prepared on the worker, the interface thread keeps running and may make
-// requests; the queue still waits for the load, the last request wins, and nothing leaks.
+// While a long measure is rendered on the worker, the interface thread keeps running and may
+// make requests; the queue still waits for it, the last request wins, and nothing leaks.
 void TestMetronomeEngine::loadRunsOffTheInterfaceThread()
 {
     QFETCH(QString, meanwhile);
-    auto gated = std::make_unique<GatedBackend>();
-    GatedBackend *backend = gated.get();
-    const auto gate = backend->gate;
-    auto clock = std::make_shared<FakeClock>();
-    auto engine = std::make_unique<MetronomeEngine>(std::move(gated), clock);
-    QVERIFY(await(engine->init()));
-    const auto start = [&](int bpm) {
-        return engine->start(ClickTimbre::beepHigh, 4, bpm, 1, ClickTimbre::beepMid, 1, 1, 1,
-                             ClickTimbre::beepLow);
-    };
-    const auto first = start(120);
-    QTRY_VERIFY_WITH_TIMEOUT(gate->enteredOn() != nullptr, 60000);
-    QVERIFY(gate->enteredOn() != QThread::currentThread());
-    for (int turn = 0; turn < 20; ++turn)
-        QCoreApplication::processEvents();
+    Rig rig;
+    const auto first = rig.start(20);
+    rig.untilPreparing(1);
     QVERIFY(!first.isFinished());
-    QVERIFY(backend->log.empty()); // nothing is loaded or played before the image is ready
-    QCOMPARE(engine->clockRunning(), false);
+    QVERIFY(rig.backend->logged().empty()); // nothing reaches the device before it is ready
+    QCOMPARE(rig.engine->clockRunning(), false);
 
     QFuture<PlayOutcome> second;
     if (meanwhile == "stop")
-        second = engine->stop();
+        second = rig.engine->stop();
     else if (meanwhile == "start")
-        second = start(150);
+        second = rig.start(150);
     else if (meanwhile == "effect")
-        second = engine->playEffect(ClickSynth::buildCheerWav());
+        second = rig.engine->playEffect(ClickSynth::buildCheerWav());
     // Volume changes go through at once, load or not.
-    engine->setMasterVolume(0.5);
-    QCOMPARE(backend->volumes.back(), 0.5);
-    clock->advanceMs(80); // the load's duration is not counted in the beat
-    gate->openIt();
+    rig.engine->setMasterVolume(0.5);
+    QCOMPARE(rig.backend->volumes.back(), 0.5);
+    rig.clock->advanceMs(80); // the load's duration is not counted in the beat
 
     if (meanwhile == "destroy") {
-        engine.reset(); // waits for the worker and frees what it prepared
+        rig.engine.reset(); // waits for the worker and drops what it prepared
         QVERIFY(first.isCanceled());
-        QCOMPARE(gate->alive.load(), 0);
         return;
     }
     const PlayOutcome expected = meanwhile == "nothing" || meanwhile == "effect"
@@ -467,23 +447,17 @@ void TestMetronomeEngine::loadRunsOffTheInterfaceThread()
                                      : PlayOutcome::overtaken;
     QCOMPARE(await(first), expected);
     if (expected == PlayOutcome::played)
-        QCOMPARE(engine->elapsedUs(), 0);
+        QCOMPARE(rig.engine->elapsedUs(), 0);
     if (second.isValid())
         QCOMPARE(await(second), meanwhile == "stop" ? PlayOutcome::stopped : PlayOutcome::played);
-    QCOMPARE(gate->alive.load(), 0);
-    std::vector<std::string> sounding = {"measure_1.wav"};
-    if (meanwhile == "stop" || meanwhile == "start") {
-        // The stale sound was named, then thrown away unplayed.
-        QCOMPARE(backend->log[0], "load measure_1.wav");
-        QCOMPARE(backend->log[1], "dispose measure_1.wav");
-        sounding = meanwhile == "stop" ? std::vector<std::string>{}
-                                       : std::vector<std::string>{"measure_2.wav"};
-    } else if (meanwhile == "effect") {
-        // Queued behind the load, then sounding over the new voice.
-        QCOMPARE(backend->log[1], "play measure_1.wav looping");
-        sounding.push_back("effect_1.wav");
-    }
-    QCOMPARE(backend->sounding(), sounding);
+    std::vector<int> tempi = {20};
+    if (meanwhile == "stop")
+        tempi = {};
+    else if (meanwhile == "start")
+        tempi = {150};
+    QCOMPARE(rig.soundingTempi({20, 150}), tempi);
+    if (meanwhile == "effect")
+        QCOMPARE(rig.backend->sounding(), std::vector<std::string>{"effect_1.wav"});
 }
 
 QTEST_GUILESS_MAIN(TestMetronomeEngine)

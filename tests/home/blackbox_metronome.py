@@ -118,6 +118,10 @@ def main():
             fail("count-in beep at %.0f Hz" % f)
     if gaps[:3] != [22050] * 3:
         fail("count-in beeps %s apart" % gaps[:3])
+    # The loop is queued behind the count-in: its downbeat lands one beat after the last beep,
+    # on the sample, whatever the interface thread was doing.
+    if gaps[3] != 22050:
+        fail("the loop starts %d samples after the last count-in beep" % gaps[3])
     # Then the loop: a high downbeat and no more 660 Hz.
     if abs(freqs[4] - 1760) > 1760 * 0.05:
         fail("first loop click at %.0f Hz" % freqs[4])

@@ -92,6 +92,7 @@ public:
         {
             start,
             once,
+            next,
             stop,
             effect
         } kind;
@@ -110,6 +111,12 @@ public:
         requests.push_back({Request::once, {}, wav.size()});
         complete(std::move(done));
     }
+    void startNext(const MeasureSound &measure, Done done) override
+    {
+        requests.push_back({Request::next, measure, 0});
+        complete(std::move(done));
+    }
+    std::int64_t microsUntilHeard() const override { return untilHeardUs; }
     void stop(Done done) override
     {
         requests.push_back({Request::stop, {}, 0});
@@ -148,6 +155,7 @@ public:
     double masterVolume = -1.0;
     std::int64_t elapsedUs = 0;
     std::int64_t heardUs = 0;
+    std::int64_t untilHeardUs = 0;
     std::vector<Request> requests;
 
 private:

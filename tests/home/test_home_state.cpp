@@ -358,6 +358,8 @@ private slots:
     void countInThenLoopAfterOneMeasure()
     {
         Harness h({{QStringLiteral("bpm"), 60}, {QStringLiteral("timeSignature"), "threeFour"}});
+        // The loop's first click will be heard one count-in measure from now.
+        h.player->untilHeardUs = 3'000'000;
         h.state->_togglePlay();
         QVERIFY(h.state->isPlaying());
         QVERIFY(h.state->countingIn());
@@ -365,15 +367,18 @@ private slots:
         QCOMPARE(h.player->count(Kind::once), 1);
         // Three beats at 60 BPM: 132300 samples.
         QCOMPARE(h.player->last(Kind::once)->wavBytes, std::size_t(44 + 2 * 132300));
+        // The loop is queued behind the count-in at once, to start on its last sample.
+        QCOMPARE(h.player->count(Kind::next), 1);
+        QCOMPARE(h.player->last(Kind::next)->measure.beats, 3);
+        QCOMPARE(h.player->last(Kind::next)->measure.bpm, 60);
         h.time->advance(2999);
-        QCOMPARE(h.player->count(Kind::start), 0);
         QVERIFY(h.state->countingIn());
         h.time->advance(1);
-        QCOMPARE(h.player->count(Kind::start), 1);
-        QCOMPARE(h.player->last(Kind::start)->measure.beats, 3);
-        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 60);
         QVERIFY(!h.state->countingIn());
         QVERIFY(h.state->isPlaying());
+        // The timer only moved the screen: nothing more was asked of the engine.
+        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->count(Kind::next), 1);
     }
 
     void countInTimerRunsFromTheVoiceStart()
@@ -382,11 +387,13 @@ private slots:
         h.player->holdCompletions = true;
         h.state->_togglePlay();
         h.time->advance(300); // the engine is still loading
+        h.player->untilHeardUs = 2'000'000;
         h.player->releaseHeld();
         h.time->advance(1999);
-        QCOMPARE(h.player->count(Kind::start), 0);
+        QVERIFY(h.state->countingIn());
         h.time->advance(1);
-        QCOMPARE(h.player->count(Kind::start), 1);
+        QVERIFY(!h.state->countingIn());
+        QCOMPARE(h.player->count(Kind::start), 0);
     }
 
     void settingChangeDuringCountInStartsTheLoop()

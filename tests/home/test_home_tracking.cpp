@@ -100,8 +100,8 @@ private slots:
         Harness h;
         Recorder r(h);
         h.state->_togglePlay();
-        h.time->advance(5000); // past the count-in: the metronome voice is looping
-        const auto startsBefore = h.player->count(Kind::start);
+        h.time->advance(5000); // past the count-in: the loop queued behind it is sounding
+        const auto startsBefore = h.player->count(Kind::start) + h.player->count(Kind::next);
         const auto stopsBefore = h.player->count(Kind::stop);
         QCOMPARE(startsBefore, 1);
         h.time->advance(2 * hour - 5000);
@@ -115,7 +115,7 @@ private slots:
         // The cheer plays over the metronome: its voice is neither stopped nor started again.
         QCOMPARE(h.player->count(Kind::effect), 2);
         QCOMPARE(h.player->count(Kind::stop), stopsBefore);
-        QCOMPARE(h.player->count(Kind::start), startsBefore);
+        QCOMPARE(h.player->count(Kind::start) + h.player->count(Kind::next), startsBefore);
         QVERIFY(h.player->last(Kind::effect)->wavBytes > 44);
         QVERIFY(h.state->isPlaying());
 

@@ -82,10 +82,15 @@ private slots:
         std::unique_ptr<TonePlayer> player = makeEngineTonePlayer(&engine);
         QVERIFY(player);
         TunerPageState page(&store, player.get(), &renderPluck, std::move(timers));
+        // The device pulls a period at a time while the engine's feeder keeps its queue filled.
         const auto hear = [&](std::size_t frames) {
             std::vector<float> out(frames);
-            if (!device->render(out))
-                qFatal("loopback rendering failed");
+            constexpr std::size_t period = 1024;
+            for (std::size_t at = 0; at < frames; at += period) {
+                engine.feedNow();
+                if (!device->render(std::span(out).subspan(at, std::min(period, frames - at))))
+                    qFatal("loopback rendering failed");
+            }
             return out;
         };
 
@@ -102,7 +107,8 @@ private slots:
         QVERIFY(rms(ringing) < rms(first));
         FakeTimerSource::advanceTo(*clock, 3000);
         QTRY_COMPARE(engine.loadCounter(), 2);
-        QTRY_VERIFY(engine.hasVoice());
+        // The old tone rings until the new one takes its place on the stream.
+        QTRY_COMPARE(engine.queuedNames(), std::vector<std::string>{"measure_2.wav"});
         const std::vector<float> second = hear(44100);
         const double f2 = fundamentalOf(second, 4410);
         QVERIFY2(std::abs(f2 - 82.41) < 0.25, qPrintable(QString::number(f2)));

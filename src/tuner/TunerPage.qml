@@ -259,7 +259,9 @@ Item {
                 }
                 Label {
                     Layout.preferredWidth: 54
+                    objectName: "tunerNote"
                     text: row.modelData.note
+                    font.family: Theme.digitsFamily
                     font.pixelSize: 22
                     font.bold: true
                     color: row.active ? Theme.primary : Theme.textOnSurface
@@ -274,7 +276,9 @@ Item {
                 }
                 Label {
                     Layout.preferredWidth: 72
+                    objectName: "tunerFrequency"
                     text: row.modelData.frequency
+                    font.family: Theme.digitsFamily
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: 12
                     color: row.active ? Theme.primary : Theme.outline

@@ -35,7 +35,9 @@ ColumnLayout {
         Text {
             id: digits
             anchors.centerIn: parent
+            objectName: "dialTempo"
             text: center.home.bpm
+            font.family: Theme.digitsFamily
             font.pixelSize: center.dialSize >= 300 ? 56 : 44
             font.bold: true
             color: center.tint

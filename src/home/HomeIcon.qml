@@ -72,16 +72,6 @@ Canvas {
             c.lineTo(20, 17); c.stroke()
             c.beginPath(); c.arc(5, 7, 1.3, 0, 7); c.arc(5, 12, 1.3, 0, 7); c.fill()
             c.beginPath(); c.arc(5, 17, 1.3, 0, 7); c.fill()
-        } else if (n === "headstock") {
-            c.lineWidth = 1.6
-            c.moveTo(9, 22); c.lineTo(9, 13); c.lineTo(7.5, 3); c.lineTo(16.5, 3); c.lineTo(15, 13)
-            c.lineTo(15, 22); c.stroke()
-            c.beginPath()
-            for (let i = 0; i < 3; ++i) {
-                c.moveTo(8.2 - 0.15 * i, 5.5 + 3 * i); c.lineTo(4.5, 5.5 + 3 * i)
-                c.moveTo(15.8 + 0.15 * i, 5.5 + 3 * i); c.lineTo(19.5, 5.5 + 3 * i)
-            }
-            c.stroke()
         } else if (n === "expand") {
             c.moveTo(14, 4); c.lineTo(20, 4); c.lineTo(20, 10)
             c.moveTo(20, 4); c.lineTo(13.5, 10.5)

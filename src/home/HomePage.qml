@@ -85,10 +85,12 @@ FocusScope {
         }
     }
 
+    // The compact window has no options: no edge swipe opens the drawer there.
     OptionsDrawer {
         id: optionsDrawer
         objectName: "optionsDrawer"
         home: home
+        interactive: !home.isMini
     }
 
     // The tuner plays through the main screen's engine; playback has already stopped.

@@ -88,7 +88,7 @@ Item {
                             border.color: Theme.outline
                         }
                         contentItem: Text {
-                            text: "TAP"
+                            text: L10n.tr.tapButton ?? ""
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             font.letterSpacing: 4

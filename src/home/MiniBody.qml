@@ -38,6 +38,7 @@ Rectangle {
             Text {
                 objectName: "miniTodayTime"
                 text: body.home.miniTodayTime
+                font.family: Theme.digitsFamily
                 color: "#8A94A0"
                 font.pixelSize: 12
             }
@@ -48,6 +49,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: body.home.miniTrainerCaption
+                font.family: Theme.digitsFamily
                 visible: body.home.trainerRunning
                 color: body.home.miniCaptionColor
                 font.pixelSize: 12
@@ -88,7 +90,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.NoButton
-                onWheel: wheel => body.home._onMiniWheel(wheel.angleDelta.y)
+                onWheel: wheel => body.home._onMiniWheel(wheel.angleDelta, wheel.pixelDelta, wheel.phase)
             }
 
             RowLayout {
@@ -105,6 +107,7 @@ Rectangle {
                         id: tempo
                         objectName: "miniTempo"
                         text: body.home.bpm
+                        font.family: Theme.digitsFamily
                         color: body.home.miniAccent
                         font.pixelSize: 34
                         font.bold: true

@@ -106,6 +106,7 @@ Popup {
                 }
                 Text {
                     text: modelData.value
+                    font.family: Theme.digitsFamily
                     color: modelData.emphasised ? Theme.primary : Theme.textOnSurface
                     font.pixelSize: 13
                     font.bold: modelData.emphasised

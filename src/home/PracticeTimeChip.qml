@@ -41,6 +41,7 @@ Rectangle {
         Text {
             objectName: "sessionTime"
             text: chip.home.sessionTime
+            font.family: Theme.digitsFamily
             font.pixelSize: 14
             color: Theme.textOnSurface
             transform: Translate { y: -chip.home.chipTextLift }

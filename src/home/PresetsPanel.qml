@@ -70,7 +70,9 @@ Popup {
                     onClicked: panel.trainer ? panel.home._loadTrainerPreset(row.index)
                                              : panel.home._loadMetroPreset(row.index)
                     contentItem: Text {
+                        objectName: "presetLabel"
                         text: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
+                        font.family: Theme.digitsFamily
                         font.pixelSize: 13
                         font.weight: row.filled ? Font.DemiBold : Font.Normal
                         color: row.filled ? Theme.textOnSurface : Theme.outline

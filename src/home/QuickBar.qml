@@ -21,11 +21,10 @@ Row {
         locked: bar.home.trainerRunning
         onTap: bar.home._openTuner()
         glyph: Component {
-            HomeIcon {
+            HeadstockIconPainter {
+                objectName: "tunerIcon"
                 width: 24
                 height: 24
-                name: "headstock"
-                color: bar.iconGrey
             }
         }
     }

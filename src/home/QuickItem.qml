@@ -25,6 +25,14 @@ AbstractButton {
             tap()
     }
 
+    // A press on this button must not close its own pop-up, or the click would reopen it.
+    Binding {
+        target: item.menu
+        property: "closePolicy"
+        value: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        when: item.menu !== null
+    }
+
     background: Rectangle {
         radius: 14
         color: item.down ? Qt.rgba(1, 1, 1, 0.06) : Theme.surfaceContainerLow

@@ -20,6 +20,13 @@ RowLayout {
         focusPolicy: Qt.NoFocus
         background: Rectangle {
             color: Theme.surface
+            Rectangle {
+                objectName: "tabDivider"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.tabDivider
+            }
         }
 
         Repeater {

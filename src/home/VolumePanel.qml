@@ -112,11 +112,12 @@ Popup {
             Text {
                 objectName: "volumeValue"
                 text: row.valueText
+                font.family: Theme.digitsFamily
                 font.pixelSize: 12
                 color: row.muted ? panel.errorColor : Theme.outline
             }
         }
-        Slider {
+        TrackSlider {
             objectName: "volumeSlider"
             Layout.fillWidth: true
             from: 0

@@ -179,9 +179,9 @@ void HomePageState::_resetToDefaults()
     });
     // What is shown is what is stored: the store no longer holds any preset.
     for (auto &slot : _metroPresets)
-        slot.clear();
+        slot.reset();
     for (auto &slot : _trainerPresets)
-        slot.clear();
+        slot.reset();
     emit presetsChanged();
     m_services.player->setMasterVolume(_masterVolume);
     if (WindowController *window = PlatformServices::instance().windowController())

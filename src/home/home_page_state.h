@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
@@ -25,6 +26,9 @@
 namespace taktora {
 
 class PreferenceStore;
+
+// One preset slot: empty, or the stored JSON object (which may itself hold no keys).
+using PresetSlot = std::optional<QVariantMap>;
 
 // The main screen's state: every setting, the transport, the timers, the practice clock and
 // (later) the trainer run. It exists once for the whole run of the program. QML binds to its
@@ -246,8 +250,8 @@ public:
     // -- Presets, volume and sounds, options drawer (home_presets.cpp, home_controls.cpp).
     QStringList metroPresetLabels() const;
     QStringList trainerPresetLabels() const;
-    const std::array<QVariantMap, 5> &metroPresets() const { return _metroPresets; }
-    const std::array<QVariantMap, 5> &trainerPresets() const { return _trainerPresets; }
+    const std::array<PresetSlot, 5> &metroPresets() const { return _metroPresets; }
+    const std::array<PresetSlot, 5> &trainerPresets() const { return _trainerPresets; }
     int soundAccentIndex() const { return static_cast<int>(_soundAccent); }
     int soundNormalIndex() const { return static_cast<int>(_soundNormal); }
     int soundSubIndex() const { return static_cast<int>(_soundSub); }
@@ -314,7 +318,8 @@ public:
     Q_INVOKABLE void _toggleAlwaysOnTop();
     // The compact play button: the metronome, or the end of a trainer run.
     Q_INVOKABLE void _onMiniPlayPressed();
-    Q_INVOKABLE void _onMiniWheel(int angleDeltaY);
+    // One wheel event over the compact tempo row, as Qt reports it; phase is a Qt::ScrollPhase.
+    Q_INVOKABLE void _onMiniWheel(QPoint angleDelta, QPoint pixelDelta, int phase);
     Q_INVOKABLE void _startWindowDrag();
     // { color, diameter, glows: [{ color, opacity, spread, blur }] } of one beat lamp.
     Q_INVOKABLE QVariantMap _miniLamp(int index, int currentBeat, double level) const;
@@ -438,8 +443,8 @@ private:
     int _practiceMinutes = 5;
     std::pair<double, double> _practiceRange{60.0, 120.0};
     double _smoothness = 0.5;
-    std::array<QVariantMap, 5> _metroPresets;
-    std::array<QVariantMap, 5> _trainerPresets;
+    std::array<PresetSlot, 5> _metroPresets;
+    std::array<PresetSlot, 5> _trainerPresets;
 
     // Metronome playback.
     bool _isPlaying = false;

@@ -90,10 +90,11 @@ QString jsonText(const QVariant &value)
 
 // Compact JSON with the known keys first, in the order a save writes them; keys a save never
 // writes are kept after them so nothing stored is lost.
-QString slotText(const QVariantMap &slot, const QStringList &order, const QString &realKey)
+QString slotText(const PresetSlot &stored, const QStringList &order, const QString &realKey)
 {
-    if (slot.isEmpty())
+    if (!stored)
         return {};
+    const QVariantMap &slot = *stored;
     QStringList fields;
     auto field = [&](const QString &key, const QVariant &value) {
         QString text;
@@ -139,11 +140,12 @@ bool validSlot(int slot)
 QStringList HomePageState::metroPresetLabels() const
 {
     QStringList labels;
-    for (const QVariantMap &slot : _metroPresets) {
-        if (slot.isEmpty()) {
+    for (const PresetSlot &stored : _metroPresets) {
+        if (!stored) {
             labels << QString();
             continue;
         }
+        const QVariantMap &slot = *stored;
         const auto ts = enumAt(slot, QStringLiteral("ts"), &timeSignatureFromName);
         const auto sub = enumAt(slot, QStringLiteral("sub"), &subdivisionFromName);
         const auto bpm = intAt(slot, QStringLiteral("bpm"));
@@ -158,11 +160,12 @@ QStringList HomePageState::trainerPresetLabels() const
 {
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList labels;
-    for (const QVariantMap &slot : _trainerPresets) {
-        if (slot.isEmpty()) {
+    for (const PresetSlot &stored : _trainerPresets) {
+        if (!stored) {
             labels << QString();
             continue;
         }
+        const QVariantMap &slot = *stored;
         labels << numberShown(slot, QStringLiteral("start"), 60) + QStringLiteral(" → ") +
                       numberShown(slot, QStringLiteral("end"), 120) + QStringLiteral(" BPM · ") +
                       l10n.minutesValue(intAt(slot, QStringLiteral("min")).value_or(5));
@@ -174,10 +177,10 @@ void HomePageState::_persistPresets()
 {
     PreferenceStore &prefs = PlatformServices::instance().preferences();
     QStringList metro;
-    for (const QVariantMap &slot : _metroPresets)
+    for (const PresetSlot &slot : _metroPresets)
         metro << slotText(slot, metroOrder, QString());
     QStringList trainer;
-    for (const QVariantMap &slot : _trainerPresets)
+    for (const PresetSlot &slot : _trainerPresets)
         trainer << slotText(slot, trainerOrder, QStringLiteral("smooth"));
     prefs.setStringList(QStringLiteral("metroPresets"), metro);
     prefs.setStringList(QStringLiteral("trainerPresets"), trainer);
@@ -216,19 +219,18 @@ void HomePageState::_deletePreset(bool trainer, int slot)
     if (_practicePlan || !validSlot(slot))
         return;
     auto &presets = trainer ? _trainerPresets : _metroPresets;
-    if (presets[static_cast<std::size_t>(slot)].isEmpty())
+    if (!presets[static_cast<std::size_t>(slot)])
         return;
-    presets[static_cast<std::size_t>(slot)].clear();
+    presets[static_cast<std::size_t>(slot)].reset();
     emit presetsChanged();
     _persistPresets();
 }
 
 void HomePageState::_loadMetroPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot) ||
-        _metroPresets[static_cast<std::size_t>(slot)].isEmpty())
+    if (_practicePlan || !validSlot(slot) || !_metroPresets[static_cast<std::size_t>(slot)])
         return;
-    const QVariantMap preset = _metroPresets[static_cast<std::size_t>(slot)];
+    const QVariantMap preset = *_metroPresets[static_cast<std::size_t>(slot)];
     _applySettings([this, &preset] {
         if (const auto bpm = intAt(preset, QStringLiteral("bpm")))
             _bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
@@ -241,10 +243,9 @@ void HomePageState::_loadMetroPreset(int slot)
 
 void HomePageState::_loadTrainerPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot) ||
-        _trainerPresets[static_cast<std::size_t>(slot)].isEmpty())
+    if (_practicePlan || !validSlot(slot) || !_trainerPresets[static_cast<std::size_t>(slot)])
         return;
-    const QVariantMap preset = _trainerPresets[static_cast<std::size_t>(slot)];
+    const QVariantMap preset = *_trainerPresets[static_cast<std::size_t>(slot)];
     _updateSetting([this, &preset] {
         if (const auto minutes = intAt(preset, QStringLiteral("min")))
             _practiceMinutes = std::clamp(*minutes, 1, 30);

@@ -14,11 +14,6 @@ namespace {
 constexpr int saveDelayMs = 400;
 constexpr int clockTickMs = 15'000;
 
-int clampBpm(int bpm)
-{
-    return std::clamp(bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
-}
-
 // A stored real outside 0…1 is clamped; one that is not a number at all falls back.
 double unitOr(std::optional<double> stored, double fallback)
 {
@@ -27,9 +22,14 @@ double unitOr(std::optional<double> stored, double fallback)
     return std::clamp(*stored, 0.0, 1.0);
 }
 
-int intOr(std::optional<int> stored, int fallback, int low, int high)
+// A stored whole number, also one beyond the range of int (in a number or in text), clamped;
+// fractions and anything that is no number fall back.
+int intOr(const PreferenceStore &prefs, const QString &key, int fallback, int low, int high)
 {
-    return std::clamp(stored.value_or(fallback), low, high);
+    const auto stored = prefs.getDouble(key);
+    if (!stored || !std::isfinite(*stored) || *stored != std::trunc(*stored))
+        return fallback;
+    return static_cast<int>(std::clamp(*stored, double(low), double(high)));
 }
 
 template <typename Enum>
@@ -51,10 +51,10 @@ QString nameOf(std::string_view name)
 
 // Preset slots are JSON object texts; anything else leaves the slot empty.
 void readPresets(const PreferenceStore &prefs, const QString &key,
-                 std::array<QVariantMap, 5> &presetSlots)
+                 std::array<PresetSlot, 5> &presetSlots)
 {
     for (auto &slot : presetSlots)
-        slot.clear();
+        slot.reset();
     const auto texts = prefs.getStringList(key);
     if (!texts)
         return;
@@ -108,7 +108,7 @@ void HomePageState::_loadSettings()
 
 void HomePageState::_readSettings(const PreferenceStore &prefs)
 {
-    _bpm = clampBpm(prefs.getInt(QStringLiteral("bpm")).value_or(120));
+    _bpm = intOr(prefs, QStringLiteral("bpm"), 120, ClickSynth::minBpm, ClickSynth::maxBpm);
     _timeSignature = enumOr(prefs, QStringLiteral("timeSignature"), &timeSignatureFromName,
                             TimeSignature::fourFour);
     _subdivision =
@@ -116,11 +116,11 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
     _flashEnabled = prefs.getBool(QStringLiteral("flashEnabled")).value_or(false);
     _flashAccentOnly = prefs.getBool(QStringLiteral("flashAccentOnly")).value_or(false);
     _countInEnabled = prefs.getBool(QStringLiteral("countInEnabled")).value_or(true);
-    _practiceMinutes = intOr(prefs.getInt(QStringLiteral("practiceMinutes")), 5, 1, 30);
-    _practiceRange = {static_cast<double>(
-                          clampBpm(prefs.getInt(QStringLiteral("practiceStartBpm")).value_or(60))),
-                      static_cast<double>(
-                          clampBpm(prefs.getInt(QStringLiteral("practiceEndBpm")).value_or(120)))};
+    _practiceMinutes = intOr(prefs, QStringLiteral("practiceMinutes"), 5, 1, 30);
+    _practiceRange = {double(intOr(prefs, QStringLiteral("practiceStartBpm"), 60,
+                                   ClickSynth::minBpm, ClickSynth::maxBpm)),
+                      double(intOr(prefs, QStringLiteral("practiceEndBpm"), 120, ClickSynth::minBpm,
+                                   ClickSynth::maxBpm))};
     _smoothness = unitOr(prefs.getDouble(QStringLiteral("smoothness")), 0.5);
     _masterVolume = unitOr(prefs.getDouble(QStringLiteral("masterVolume")), 1.0);
     _volAccent = unitOr(prefs.getDouble(QStringLiteral("volAccent")), 1.0);
@@ -133,8 +133,8 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
     _soundSub =
         enumOr(prefs, QStringLiteral("soundSub"), &clickTimbreFromName, ClickTimbre::beepLow);
     _alwaysOnTop = prefs.getBool(QStringLiteral("alwaysOnTop")).value_or(false);
-    _lightOffsetMs = intOr(prefs.getInt(QStringLiteral("lightOffsetMs")), 0, -maxLightOffsetMs,
-                           maxLightOffsetMs);
+    _lightOffsetMs =
+        intOr(prefs, QStringLiteral("lightOffsetMs"), 0, -maxLightOffsetMs, maxLightOffsetMs);
     readPresets(prefs, QStringLiteral("metroPresets"), _metroPresets);
     readPresets(prefs, QStringLiteral("trainerPresets"), _trainerPresets);
 }

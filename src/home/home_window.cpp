@@ -3,6 +3,7 @@
 #include "mini_look.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
+#include "widgets/led_dial_geometry.h"
 
 #include <QColor>
 #include <QTimer>
@@ -82,11 +83,14 @@ void HomePageState::_onMiniPlayPressed()
     _togglePlay();
 }
 
-void HomePageState::_onMiniWheel(int angleDeltaY)
+void HomePageState::_onMiniWheel(QPoint angleDelta, QPoint pixelDelta, int phase)
 {
     if (_practicePlan)
         return;
-    _setBpm(_bpm + (angleDeltaY < 0 ? 1 : -1));
+    // The same rule as the dial's: rolling up raises the tempo.
+    if (const auto step =
+            dial::wheelStep(angleDelta, pixelDelta, static_cast<Qt::ScrollPhase>(phase)))
+        _setBpm(_bpm + *step);
 }
 
 void HomePageState::_startWindowDrag()

@@ -21,6 +21,7 @@ list(APPEND APP_QML_FILES
   home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml
   home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml home/ControlsIcon.qml
   home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml
-  home/MiniBody.qml home/MiniBeatLamps.qml home/MiniPlayButton.qml home/GlowDisc.qml)
+  home/MiniBody.qml home/MiniBeatLamps.qml home/MiniPlayButton.qml home/GlowDisc.qml
+  home/TrackSlider.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

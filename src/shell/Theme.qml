@@ -18,4 +18,8 @@ QtObject {
     readonly property color sliderInactive: "#3A424C"
     readonly property color amber: "#FFB341"
     readonly property int themeAnimationMs: 200
+    // Tempos, times and values are set in this family (installed with the program): its default
+    // figures all have one width, so a changing number never shifts. Qt 6.4 cannot ask a font for
+    // tabular figures, and desktop fonts such as Inter draw proportional ones.
+    readonly property string digitsFamily: "Noto Sans"
 }

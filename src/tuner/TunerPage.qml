@@ -377,7 +377,9 @@ Item {
                 }
                 Label {
                     Layout.preferredWidth: 54
+                    objectName: "tunerNote"
                     text: row.modelData.note
+                    font.family: Theme.digitsFamily
                     font.pixelSize: 22
                     font.bold: true
                     color: row.active ? Theme.primary : Theme.textOnSurface
@@ -391,9 +393,10 @@ Item {
                     color: row.active ? pageState.activeBarColor : Theme.outline
                 }
                 Label {
-                    objectName: "frequency"
+                    objectName: "tunerFrequency"
                     Layout.preferredWidth: 72
                     text: row.heard ? pageState.listen.stringCentsText : row.modelData.frequency
+                    font.family: Theme.digitsFamily
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: row.heard ? 15 : 12
                     font.bold: row.heard

@@ -249,13 +249,10 @@ void LedDial::wheelEvent(QWheelEvent *event)
         return;
     }
     event->accept();
-    const QPoint angle = event->angleDelta();
-    const double up = angle.isNull() ? event->pixelDelta().y() : angle.y();
-    // Touchpads bracket a gesture with empty begin/end events; they are no scroll steps.
-    if (up == 0.0 && angle.x() == 0 &&
-        (event->phase() == Qt::ScrollBegin || event->phase() == Qt::ScrollEnd))
+    const auto step = dial::wheelStep(event->angleDelta(), event->pixelDelta(), event->phase());
+    if (!step)
         return;
-    const dial::ScrollOutcome outcome = dial::scroll(m_value, m_min, m_max, up > 0.0 ? 1 : -1);
+    const dial::ScrollOutcome outcome = dial::scroll(m_value, m_min, m_max, *step);
     if (!outcome.report)
         return;
     turnWheel(outcome.angleDelta);

@@ -64,6 +64,14 @@ ScrollOutcome scroll(int value, int min, int max, int step)
     return {next, step * kRadiansPerStep};
 }
 
+std::optional<int> wheelStep(QPoint angleDelta, QPoint pixelDelta, Qt::ScrollPhase phase)
+{
+    const int up = angleDelta.isNull() ? pixelDelta.y() : angleDelta.y();
+    if (up == 0 && angleDelta.x() == 0 && (phase == Qt::ScrollBegin || phase == Qt::ScrollEnd))
+        return std::nullopt;
+    return up > 0 ? 1 : -1;
+}
+
 DragOutcome drag(double dragValue, double dy, int value, int min, int max)
 {
     const auto [lo, hi] = limits(min, max);

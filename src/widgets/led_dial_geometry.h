@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPoint>
 #include <QPointF>
 #include <array>
 #include <numbers>
@@ -56,6 +57,10 @@ struct ScrollOutcome
     double angleDelta = 0.0;
 };
 ScrollOutcome scroll(int value, int min, int max, int step);
+
+// The tempo step of one wheel event in Qt's terms (a positive vertical delta rolls up): +1 up,
+// −1 for any other scroll, nothing for a touchpad gesture's empty begin or end.
+std::optional<int> wheelStep(QPoint angleDelta, QPoint pixelDelta, Qt::ScrollPhase phase);
 
 // One move of a vertical drag; dy in logical pixels since the previous move (up is negative).
 struct DragOutcome

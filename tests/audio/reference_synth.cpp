@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace taktora::reference {
 
@@ -104,6 +105,49 @@ std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int
                 }
             }
         }
+    }
+    return buffer;
+}
+
+std::vector<double> renderCheer()
+{
+    std::vector<double> buffer(105840, 0.0);
+    const auto size = static_cast<std::int64_t>(buffer.size());
+    // 53-bit uniforms from the top of the 64-bit Mersenne Twister, seeded afresh.
+    std::mt19937_64 engine(12648430);
+    auto uniform = [&engine] {
+        return static_cast<double>(engine() >> 11) / 9007199254740992.0;
+    };
+    for (int clap = 0; clap < 380; clap++) {
+        const std::int64_t start = roundHalfAway(std::pow(uniform(), 0.75) * 2.15 * 44100);
+        const double loudness = uniform() * 0.16 + 0.1;
+        double y = 0;
+        for (std::int64_t j = 0; j < 441 && start + j < size; j++) {
+            y += ((2 * uniform() - 1) - y) * 0.45;
+            buffer[start + j] += loudness * y * std::exp(-j / 154.35);
+        }
+    }
+    const double notes[4] = {523.25, 659.25, 783.99, 1046.5};
+    const std::int64_t starts[4] = {4410, 11466, 18522, 25578};
+    for (int i = 0; i < 4; i++) {
+        const std::int64_t length = i == 3 ? 57330 : 7497;
+        for (std::int64_t j = 0; j < length && starts[i] + j < size; j++) {
+            const double t = j / 44100.0;
+            const double vibrato = i == 3 ? 1 + 0.006 * std::sin(2 * pi * 6 * t) : 1;
+            const double attack = t < 0.02 ? t / 0.02 : 1;
+            const double envelope = i == 3 ? std::exp(-2.2 * t) : 1;
+            const double omega = 2 * pi * notes[i] * vibrato;
+            buffer[starts[i] + j] += attack * envelope * 0.22 *
+                                     (std::sin(omega * t) + 0.4 * std::sin(2 * omega * t) +
+                                      0.15 * std::sin(3 * omega * t));
+        }
+    }
+    double peak = 1e-9;
+    for (double x : buffer)
+        peak = std::max(peak, std::abs(x));
+    if (peak > 0.85) {
+        for (double &x : buffer)
+            x *= 0.85 / peak;
     }
     return buffer;
 }

@@ -13,6 +13,8 @@ namespace taktora::reference {
 std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                int measures, ClickTimbre normalTimbre, double accentVolume,
                                double normalVolume, double subVolume, ClickTimbre subTimbre);
+// The celebration's cheer before encoding: seeded applause and the C-major fanfare, limited.
+std::vector<double> renderCheer();
 std::vector<std::uint8_t> encode(const std::vector<double> &buffer);
 void addTimbre(std::vector<double> &buffer, std::int64_t start, ClickTimbre timbre, double gain);
 

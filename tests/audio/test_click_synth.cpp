@@ -107,10 +107,19 @@ void TestClickSynth::meterAndSubdivisionData_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QList<int>>("accents");
     QTest::newRow("1/4") << TimeSignature::oneFour << 1 << "1/4" << QList<int>{};
+    QTest::newRow("2/4") << TimeSignature::twoFour << 2 << "2/4" << QList<int>{};
+    QTest::newRow("3/4") << TimeSignature::threeFour << 3 << "3/4" << QList<int>{};
     QTest::newRow("4/4") << TimeSignature::fourFour << 4 << "4/4" << QList<int>{2};
+    QTest::newRow("5/4") << TimeSignature::fiveFour << 5 << "5/4" << QList<int>{3};
+    QTest::newRow("6/4") << TimeSignature::sixFour << 6 << "6/4" << QList<int>{3};
     QTest::newRow("7/4") << TimeSignature::sevenFour << 7 << "7/4" << QList<int>{4};
+    QTest::newRow("2/2") << TimeSignature::twoTwo << 2 << "2/2" << QList<int>{};
     QTest::newRow("3/2") << TimeSignature::threeTwo << 3 << "3/2" << QList<int>{};
+    QTest::newRow("3/8") << TimeSignature::threeEight << 3 << "3/8" << QList<int>{};
+    QTest::newRow("5/8") << TimeSignature::fiveEight << 5 << "5/8" << QList<int>{3};
+    QTest::newRow("6/8") << TimeSignature::sixEight << 6 << "6/8" << QList<int>{3};
     QTest::newRow("7/8") << TimeSignature::sevenEight << 7 << "7/8" << QList<int>{3, 5};
+    QTest::newRow("9/8") << TimeSignature::nineEight << 9 << "9/8" << QList<int>{3, 6};
     QTest::newRow("12/8") << TimeSignature::twelveEight << 12 << "12/8" << QList<int>{3, 6, 9};
 }
 
@@ -218,6 +227,18 @@ void TestClickSynth::clicksStartAtRoundedExactTimes()
     for (int onset : {22050, 44100, 66150}) {
         QCOMPARE(maxAbs(s, onset - 100, onset + 1), 0);
         QVERIFY(s[onset + 1] != 0);
+    }
+
+    // A count-in of 3 at 130: beats 20353.85 samples apart, each rounded from its exact time,
+    // and each the same unaccented click as the first (whose samples firstSamples checks).
+    const auto countIn = samplesOf(ClickSynth::buildCountInWav(3, 130));
+    QCOMPARE(countIn.size(), std::size_t(61062));
+    for (int onset : {20354, 40708}) {
+        QCOMPARE(maxAbs(countIn, onset - 100, onset + 1), 0);
+        QVERIFY(countIn[onset + 1] != 0);
+        for (int i = 0; i < 2205; ++i)
+            QCOMPARE(int(countIn[onset + i]), int(countIn[i]));
+        QCOMPARE(maxAbs(countIn, onset + 2205, onset + 2400), 0);
     }
 
     // 7/8 at 400 with thirty-seconds: clicks 826.875 samples apart, each rounded on its own
@@ -473,6 +494,10 @@ void TestClickSynth::pluckWithNonsenseArguments()
 void TestClickSynth::cheer()
 {
     const WavImage first = ClickSynth::buildCheerWav();
+    // Sample for sample the plain rendering of its formulas, seed and draws.
+    const auto plain = reference::encode(reference::renderCheer());
+    QCOMPARE(first.size(), plain.size());
+    QCOMPARE(firstDifference(first, plain), -1);
     const auto s = samplesOf(first);
     QCOMPARE(s.size(), std::size_t(105840));
     QCOMPARE(firstDifference(first, ClickSynth::buildCheerWav()), -1);

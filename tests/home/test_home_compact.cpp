@@ -359,26 +359,38 @@ private slots:
         QVERIFY(!h.window->onTop);
     }
 
+    // Deltas as Qt reports them: a positive vertical delta is the wheel rolled up.
     void wheelOverTheTempo_data()
     {
-        QTest::addColumn<int>("deltaY");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("phase");
         QTest::addColumn<bool>("trainer");
         QTest::addColumn<int>("bpm");
-        QTest::newRow("up raises") << -120 << false << 121;
-        QTest::newRow("down lowers") << 120 << false << 119;
-        QTest::newRow("horizontal lowers") << 0 << false << 119;
-        QTest::newRow("trainer running") << -120 << true << 60;
+        const int none = Qt::NoScrollPhase;
+        QTest::newRow("up raises") << QPoint(0, 120) << QPoint() << none << false << 121;
+        QTest::newRow("down lowers") << QPoint(0, -120) << QPoint() << none << false << 119;
+        QTest::newRow("horizontal lowers") << QPoint(120, 0) << QPoint() << none << false << 119;
+        QTest::newRow("touchpad pixels up raise")
+            << QPoint() << QPoint(0, 6) << int(Qt::ScrollUpdate) << false << 121;
+        QTest::newRow("touchpad begin is no step")
+            << QPoint() << QPoint() << int(Qt::ScrollBegin) << false << 120;
+        QTest::newRow("touchpad end is no step")
+            << QPoint() << QPoint() << int(Qt::ScrollEnd) << false << 120;
+        QTest::newRow("trainer running") << QPoint(0, 120) << QPoint() << none << true << 60;
     }
     void wheelOverTheTempo()
     {
-        QFETCH(int, deltaY);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, phase);
         QFETCH(bool, trainer);
         QFETCH(int, bpm);
         Harness h;
         h.state->_enterMini();
         if (trainer)
             startTrainer(h, PracticePhase::playing);
-        h.state->_onMiniWheel(deltaY);
+        h.state->_onMiniWheel(angle, pixels, phase);
         QCOMPARE(h.state->bpm(), bpm);
     }
 

@@ -83,11 +83,11 @@ class TestHomeCompactWindow : public MainScreenTest
     }
 
     // Sends a wheel turn to the middle of the item.
-    void wheel(QQuickItem *target, QPoint angleDelta)
+    void wheel(QQuickItem *target, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
     {
         const QPointF pos = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QWheelEvent event(pos, m_view->mapToGlobal(pos), QPoint(), angleDelta, Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                          Qt::NoModifier, phase, false);
         QCoreApplication::sendEvent(m_view.get(), &event);
     }
 
@@ -227,8 +227,15 @@ private slots:
         enterMini();
         wheel(item("miniTempo"), QPoint(120, 0));
         QCOMPARE(m_state->bpm(), 119);
-        wheel(item("miniTempo"), QPoint(0, -120));
+        // Rolling the wheel up raises the tempo, as on the dial.
+        wheel(item("miniTempo"), QPoint(0, 120));
         QCOMPARE(m_state->bpm(), 120);
+        wheel(item("miniTempo"), QPoint(0, -120));
+        QCOMPARE(m_state->bpm(), 119);
+        // The empty begin and end of a touchpad gesture are no steps.
+        wheel(item("miniTempo"), QPoint(), Qt::ScrollBegin);
+        wheel(item("miniTempo"), QPoint(), Qt::ScrollEnd);
+        QCOMPARE(m_state->bpm(), 119);
         // The trainer owns the tempo while it runs.
         m_state->_startPractice();
         QVERIFY(awaitPlays(1));

@@ -3,10 +3,12 @@
 #include "controls_harness.h"
 #include "main_screen_test.h"
 #include "shell/localizer.h"
+#include "tuner/headstock_icon_painter.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using namespace taktora;
 using namespace taktora::test;
@@ -170,6 +172,95 @@ private slots:
         QCOMPARE(normal->property("displayText").toString(), m_state->timbreItems().at(1));
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
+    }
+
+    // A tile opens its pop-up, a second click on it closes it, and a press elsewhere too.
+    void tileTogglesItsPopup_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("popupName");
+        QTest::newRow("volume") << "volumeItem"
+                                << "volumePanel";
+        QTest::newRow("time signature") << "timeSignatureItem"
+                                        << "timeSignatureMenu";
+        QTest::newRow("subdivision") << "subdivisionItem"
+                                     << "subdivisionMenu";
+        QTest::newRow("presets") << "presetsItem"
+                                 << "presetsPanel";
+    }
+    void tileTogglesItsPopup()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, popupName);
+        QObject *menu = popup(popupName.toLatin1().constData());
+        QVERIFY(menu);
+        click(item(tile));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        click(item(tile));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTest::qWait(300); // no late reopening
+        QVERIFY(!menu->property("visible").toBool());
+
+        click(item(tile));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(40, 300));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // Every slider has the theme's tracks: cyan up to the thumb, grey 0xFF3A424C after it.
+    void slidersUseTheThemeTracks()
+    {
+        m_state->_setCategoryVolume(1, 0.5);
+        for (const char *name : {"durationSlider", "smoothnessSlider"}) {
+            auto *slider = item(QString::fromLatin1(name));
+            QVERIFY2(slider, name);
+            auto *track = slider->property("background").value<QQuickItem *>();
+            QVERIFY2(track, name);
+            QCOMPARE(track->property("color").value<QColor>(), QColor(0x3A, 0x42, 0x4C));
+        }
+        click(item("volumeItem"));
+        QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
+        QTest::qWait(300);
+        auto *slider = item("volumeSlider", item("normalRow"));
+        auto *track = slider->property("background").value<QQuickItem *>();
+        QVERIFY(track);
+        const QImage shot = m_view->grabWindow();
+        const auto at = [&](double fraction) {
+            const QPointF p =
+                track->mapToScene(QPointF(track->width() * fraction, track->height() / 2));
+            return QColor(shot.pixel(int(p.x()), int(p.y())));
+        };
+        QCOMPARE(at(0.85), QColor(0x3A, 0x42, 0x4C));
+        QCOMPARE(at(0.15), QColor(0x3E, 0xE7, 0xF2));
+    }
+
+    // The tuner tile shows the headstock of the tuner's icon painter: a closed outline with a
+    // dotted peg on each side at the heights 7, 12 and 17 of its 24-unit grid.
+    void tunerTileDrawsTheHeadstock()
+    {
+        QQuickItem *icon = item("tunerIcon", item("tunerItem"));
+        QVERIFY(qobject_cast<HeadstockIconPainter *>(icon));
+        QCOMPARE(icon->width(), 24.0);
+        QTest::qWait(100);
+        const QImage shot = m_view->grabWindow();
+        const auto at = [&](double x, double y) {
+            // The pixel whose square holds the point.
+            const QPointF p = icon->mapToScene(QPointF(x, y));
+            return shot.pixel(int(std::floor(p.x())), int(std::floor(p.y())));
+        };
+        const auto grey = [](QRgb c) {
+            const QRgb g = HeadstockIconPainter::kColor;
+            return std::abs(qRed(c) - qRed(g)) <= 24 && std::abs(qGreen(c) - qGreen(g)) <= 24 &&
+                   std::abs(qBlue(c) - qBlue(g)) <= 24;
+        };
+        for (double y : {7.0, 12.0, 17.0}) {
+            QVERIFY2(grey(at(4.6, y)), "left peg");
+            QVERIFY2(grey(at(19.4, y)), "right peg");
+        }
+        QVERIFY2(grey(at(12, 3)), "top edge");
+        QVERIFY2(grey(at(12, 21)), "bottom edge");
+        QVERIFY2(!grey(at(12, 12)), "the outline is not filled");
+        QVERIFY2(!grey(at(4.6, 9.5)), "nothing between the pegs");
     }
 
     void tunerOpensOnStoppedSound()

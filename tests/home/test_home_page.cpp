@@ -1,9 +1,14 @@
 // The main screen's layout bound to its state: keys, the dial, the menus, and screenshots of
 // the metronome tab in its states (saved when TAKTORA_SHOTS is set).
 #include "main_screen_test.h"
+#include "shell/localizer.h"
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
+#include <cmath>
 
 using namespace taktora;
 using namespace taktora::test;
@@ -74,6 +79,16 @@ private slots:
         QCOMPARE(m_state->bpm(), 122);
     }
 
+    // The tap button's word comes from the catalog like every other.
+    void tapButtonSpeaksTheCatalog()
+    {
+        auto *label = item("tapButton")->property("contentItem").value<QQuickItem *>();
+        QVERIFY(label);
+        const QString text = Localizer::instance()->tr().value("tapButton").toString();
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(label->property("text").toString(), text);
+    }
+
     void dialSizeAndReadout()
     {
         QQuickItem *dial = item("dial");
@@ -102,6 +117,86 @@ private slots:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, third.toPoint());
         QCOMPARE(m_state->timeSignature(), TimeSignature::threeFour);
         QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // The options drawer answers edge swipes in the normal window only.
+    void drawerSwipeOnlyInTheNormalWindow()
+    {
+        QObject *drawer = m_view->rootObject()->findChild<QObject *>("optionsDrawer");
+        QVERIFY(drawer);
+        QVERIFY(drawer->property("interactive").toBool());
+        m_state->_enterMini();
+        QVERIFY(!drawer->property("interactive").toBool());
+        QVERIFY(!drawer->property("visible").toBool());
+        m_state->_exitMini();
+        QVERIFY(drawer->property("interactive").toBool());
+    }
+
+    // A 1-pixel divider in 0xFF2A303A runs under the whole tab bar.
+    void tabBarDivider()
+    {
+        QQuickItem *bar = item("tabBar");
+        QVERIFY(bar);
+        QTest::qWait(100);
+        const QImage shot = m_view->grabWindow();
+        const QPointF bottom = bar->mapToScene(QPointF(0, bar->height() - 1));
+        for (double fraction : {0.5, 0.9}) { // away from the indicator under the first tab
+            const int x = int(bottom.x() + fraction * bar->width());
+            QCOMPARE(QColor(shot.pixel(x, int(bottom.y()))), QColor(0x2A, 0x30, 0x3A));
+        }
+    }
+
+    // Tempos, times and values keep their width as their digits change, also on a desktop
+    // whose own font has proportional figures.
+    void digitsHaveOneWidth()
+    {
+        const auto sameWidths = [](const QFont &font) {
+            const QFontMetricsF metrics(font);
+            const qreal one = metrics.horizontalAdvance(QLatin1Char('1'));
+            for (char digit = '0'; digit <= '9'; ++digit) {
+                if (std::abs(metrics.horizontalAdvance(QLatin1Char(digit)) - one) > 0.01)
+                    return false;
+            }
+            return true;
+        };
+        QFont proportional(QStringLiteral("Noto Serif CJK JP"));
+        proportional.setPixelSize(34);
+        QVERIFY2(!sameWidths(proportional), "the stand-in desktop font has proportional figures");
+
+        closeMainScreen();
+        const QFont desktop = QGuiApplication::font();
+        QGuiApplication::setFont(proportional);
+        const auto restore = qScopeGuard([&] { QGuiApplication::setFont(desktop); });
+        QVERIFY(openMainScreen());
+        m_state->_startPractice(); // the running trainer view exists
+        // The preset rows are made when their panel first opens.
+        QObject *presets = m_view->rootObject()->findChild<QObject *>("presetsPanel");
+        QVERIFY(presets);
+        QMetaObject::invokeMethod(presets, "open");
+        QTRY_VERIFY(presets->property("opened").toBool());
+        for (const char *name : {"dialTempo", "miniTempo", "miniTodayTime", "miniTrainerCaption",
+                                 "sessionTime", "stageCaption", "measuresLine", "trainerTempo",
+                                 "rangeText", "settingValue", "volumeValue", "presetLabel"}) {
+            QQuickItem *text = item(QString::fromLatin1(name));
+            QVERIFY2(text, name);
+            QFont font = text->property("font").value<QFont>();
+            for (bool bold : {false, true}) {
+                font.setBold(bold);
+                QVERIFY2(sameWidths(font), name);
+            }
+        }
+        m_state->_stopPractice();
+
+        // The tuner's note and frequency columns.
+        m_state->_openTuner();
+        QTRY_VERIFY(item("tunerFrequency"));
+        for (const char *name : {"tunerNote", "tunerFrequency"}) {
+            QFont font = item(QString::fromLatin1(name))->property("font").value<QFont>();
+            for (bool bold : {false, true}) {
+                font.setBold(bold);
+                QVERIFY2(sameWidths(font), name);
+            }
+        }
     }
 
     void screenshots()

@@ -47,6 +47,8 @@ private slots:
             << QVariant(QStringList{QStringLiteral(R"({"bpm":90,"ts":"elevenFour","sub":7})")})
             << QStringList{"90 BPM ·  ", e, e, e, e};
         QTest::newRow("not a list") << QVariant(12) << QStringList{e, e, e, e, e};
+        QTest::newRow("an empty object fills its slot")
+            << QVariant(QStringList{e, "{}"}) << QStringList{e, "? BPM ·  ", e, e, e};
     }
     void readsStoredSlots()
     {
@@ -99,6 +101,8 @@ private slots:
         QTest::newRow("wrong types as absent")
             << R"({"min":"ten","start":"x","end":null,"smooth":true})" << 7 << 60.0 << 120.0 << 0.5
             << "60 → 120 BPM · 5 min";
+        QTest::newRow("empty object")
+            << "{}" << 7 << 60.0 << 120.0 << 0.5 << "60 → 120 BPM · 5 min";
     }
     void loadsTrainerSlot()
     {
@@ -185,19 +189,19 @@ private slots:
         ControlsHarness h({{"bpm", 133},
                            {"timeSignature", "fiveFour"},
                            {"subdivision", "sixteenth"},
-                           {trainerKey, QStringList{oddTrainer, "junk", t5}}});
+                           {trainerKey, QStringList{oddTrainer, "junk", t5, "{}"}}});
         h.store->writes.clear();
         h.state->_saveMetroPreset(2);
         QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
         const QString saved = QStringLiteral(R"({"bpm":133,"ts":"fiveFour","sub":"sixteenth"})");
         QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
-        QCOMPARE(h.stored(trainerKey), (QStringList{oddTrainer, "", t5, "", ""}));
+        QCOMPARE(h.stored(trainerKey), (QStringList{oddTrainer, "", t5, "{}", ""}));
         QCOMPARE(h.state->metroPresetLabels().at(2), "133 BPM · 5/4 ♬");
 
         h.store->writes.clear();
         h.state->_deletePreset(true, 0);
         QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
-        QCOMPARE(h.stored(trainerKey), (QStringList{"", "", t5, "", ""}));
+        QCOMPARE(h.stored(trainerKey), (QStringList{"", "", t5, "{}", ""}));
         QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
     }
 

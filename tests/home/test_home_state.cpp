@@ -130,6 +130,12 @@ private slots:
         row("bpm as INI text", "bpm", "133", "bpm", 133);
         row("bpm not a number", "bpm", "fast", "bpm", 120);
         row("bpm as fraction", "bpm", 99.5, "bpm", 120);
+        row("bpm beyond int", "bpm", qlonglong(5'000'000'000), "bpm", 400);
+        row("bpm beyond int as INI text", "bpm", "99999999999", "bpm", 400);
+        row("bpm far below int", "bpm", -1e12, "bpm", 20);
+        row("minutes beyond int as INI text", "practiceMinutes", "88888888888", "practiceMinutes",
+            30);
+        row("trainer end beyond int", "practiceEndBpm", 1e15, "practiceEnd", 400.0);
         row("minutes below range", "practiceMinutes", 0, "practiceMinutes", 1);
         row("minutes above range", "practiceMinutes", 45, "practiceMinutes", 30);
         row("trainer start clamped on its own", "practiceStartBpm", 5, "practiceStart", 20.0);

@@ -101,6 +101,8 @@ private slots:
     void pluralSelection();
     void messagesInsertArgumentsVerbatim();
     void traditionalTakesOverUnchangedTexts();
+    void wheelLineReadsAsOneSentence_data();
+    void wheelLineReadsAsOneSentence();
     void lookup_data();
     void lookup();
     void unsupportedLocaleFails_data();
@@ -279,6 +281,39 @@ void TestAppLocalizations::traditionalTakesOverUnchangedTexts()
     QCOMPARE(hant.accentBeat(), zh.accentBeat());
     QCOMPARE(hant.minutesValue(3), u"3 分鐘"_s);
     QCOMPARE(zh.minutesValue(3), u"3 分钟"_s);
+}
+
+// The guide's wheel line is five pieces joined with nothing in between; each language places
+// its own emphasis and punctuation.
+void TestAppLocalizations::wheelLineReadsAsOneSentence_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("line");
+    const auto row = [](const QString &name, const QString &line) {
+        for (int i = 0; i < variants().size(); ++i) {
+            if (variants()[i].first == name)
+                QTest::newRow(qPrintable(name)) << i << line;
+        }
+    };
+    row(u"en"_s,
+        u"The wheel works by dragging up & down — it is not rotated. Push up to speed "
+        u"up, pull down to slow down (the small arrows on the dial show the direction)."_s);
+    row(u"de"_s, u"Das Rad wird nach oben und unten gezogen und nicht gedreht. Nach oben schieben "
+                 u"macht schneller, nach unten ziehen langsamer (die kleinen Pfeile am Rad zeigen "
+                 u"die Richtung)."_s);
+    row(u"zh"_s,
+        u"转盘的操作方式是上下拖动，不是旋转。向上推加快，向下拉减慢（表盘上的小箭头会提示方向）。"_s);
+    row(u"zh_Hant"_s,
+        u"轉盤的操作方式是上下拖曳，不是旋轉。向上推加快，向下拉減慢（錶盤上的小箭頭會提示方向）。"_s);
+}
+
+void TestAppLocalizations::wheelLineReadsAsOneSentence()
+{
+    QFETCH(int, variant);
+    const auto c = variants()[variant].second();
+    QTEST(c->helpWheelFrag1() + c->helpWheelFrag2() + c->helpWheelFrag3() + c->helpWheelFrag4() +
+              c->helpWheelFrag5(),
+          "line");
 }
 
 void TestAppLocalizations::lookup_data()

@@ -247,6 +247,38 @@ void TestRenderTool::trainerPlaysThePlanItPrints()
         PracticePlan::generate(4, startBpm, endBpm, std::chrono::minutes(1), 0.5);
     QVERIFY(QByteArray::fromStdString(trainer.out) ==
             bytes(renderTrainerTrack(plan, StageSound{}, false)));
+
+    // The same run put together by hand from the printed stages: each stage's measures of the
+    // default clicks, from the sample where the stages before it end, cut where it ends.
+    std::vector<std::int16_t> expected;
+    long long startMs = 0;
+    const auto sampleAt = [](long long ms) {
+        return std::llround(ms * 44100.0 / 1000.0);
+    };
+    for (const QString &line : table.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split('\t');
+        if (cells.first() == "total") {
+            QCOMPARE(cells.at(1).toLongLong(), startMs);
+            break;
+        }
+        const int bpm = cells.at(1).toInt();
+        const int bars = cells.at(2).toInt();
+        const long long ms = cells.at(3).toLongLong();
+        const auto stage = decodeWav(ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, bpm, 1,
+                                                              bars, ClickTimbre::beepMid, 1, 1, 1,
+                                                              ClickTimbre::beepLow));
+        QVERIFY(stage);
+        const long long length = sampleAt(startMs + ms) - sampleAt(startMs);
+        for (long long k = 0; k < length; ++k)
+            expected.push_back(k < qsizetype(stage->samples.size()) ? stage->samples[std::size_t(k)]
+                                                                    : std::int16_t(0));
+        startMs += ms;
+    }
+    const WavImage played(trainer.out.begin(), trainer.out.end());
+    const auto heard = decodeWav(played);
+    QVERIFY(heard);
+    QCOMPARE(heard->samples.size(), expected.size());
+    QVERIFY(heard->samples == expected);
 }
 
 void TestRenderTool::writesFiles()

@@ -16,19 +16,15 @@ Column {
         width: 68
         height: 68
 
-        // The accent glow around the circle.
-        Rectangle {
+        // The accent glow around the circle: 35 % opacity, spread 1, blur 20.
+        GlowDisc {
+            objectName: "actionGlow"
             anchors.centerIn: parent
-            width: 68 + 22
-            height: width
-            radius: width / 2
-            color: "transparent"
-            border.width: 10
-            border.color: Theme.primary
-            opacity: 0.35
-            layer.enabled: true
-            layer.smooth: true
-            layer.textureSize: Qt.size(20, 20)
+            diameter: 68
+            spread: 1
+            blur: 20
+            strength: 0.35
+            color: Theme.primary
         }
 
         RoundButton {
@@ -45,31 +41,13 @@ Column {
                 border.color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
             }
             contentItem: Item {
-                Rectangle {
-                    visible: root.icon === "stop"
+                HomeIcon {
+                    objectName: "actionIcon"
                     anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    radius: 3
-                    color: Theme.primary
-                }
-                Canvas {
-                    visible: root.icon === "play"
-                    anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: 2
                     width: 32
                     height: 32
-                    onPaint: {
-                        const ctx = getContext("2d");
-                        ctx.reset();
-                        ctx.fillStyle = Theme.primary;
-                        ctx.beginPath();
-                        ctx.moveTo(8, 5);
-                        ctx.lineTo(26, 16);
-                        ctx.lineTo(8, 27);
-                        ctx.closePath();
-                        ctx.fill();
-                    }
+                    name: root.icon
+                    color: Theme.primary
                 }
             }
         }

@@ -159,7 +159,7 @@ Popup {
             objectName: "okButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 160
-            text: "OK"
+            text: L10n.tr.rangeOk ?? ""
             highlighted: true
             onClicked: sheet.close()
         }

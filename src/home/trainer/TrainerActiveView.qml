@@ -20,6 +20,7 @@ ColumnLayout {
         Layout.preferredHeight: 22
         verticalAlignment: Text.AlignVCenter
         text: root.trainer.countingIn ? (L10n.tr.practiceCountInBanner ?? "") : root.trainer.stageCaption
+        font.family: Theme.digitsFamily
         color: root.trainer.countingIn ? root.amber : Theme.outline
         font.pixelSize: 13
         font.weight: root.trainer.countingIn ? Font.DemiBold : Font.Normal
@@ -31,6 +32,7 @@ ColumnLayout {
         Layout.preferredHeight: 24
         verticalAlignment: Text.AlignVCenter
         text: root.trainer.measuresText
+        font.family: Theme.digitsFamily
         color: root.trainer.stageEnding ? root.amber : Theme.outline
         font.pixelSize: 15
         font.weight: Font.DemiBold
@@ -69,6 +71,7 @@ ColumnLayout {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.trainer.tempoSpan
+                font.family: Theme.digitsFamily
                 color: Theme.outline
                 font.pixelSize: 13
             }
@@ -77,6 +80,7 @@ ColumnLayout {
                 objectName: "trainerTempo"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.trainer.bpm
+                font.family: Theme.digitsFamily
                 color: parent.tint
                 font.pixelSize: root.trainer.centerFontSize(root.dialSide)
                 font.bold: true

@@ -40,7 +40,9 @@ ColumnLayout {
         Text {
             Layout.preferredWidth: 88
             horizontalAlignment: Text.AlignRight
+            objectName: "settingValue"
             text: row.valueText
+            font.family: Theme.digitsFamily
             color: Theme.textOnSurface
             font.pixelSize: 13
         }
@@ -49,7 +51,7 @@ ColumnLayout {
     LabeledRow {
         label: L10n.tr.durationLabel ?? ""
         valueText: root.trainer.minutesText
-        Slider {
+        TrackSlider {
             objectName: "durationSlider"
             anchors.fill: parent
             from: 1
@@ -59,6 +61,13 @@ ColumnLayout {
             value: root.trainer.practiceMinutes
             focusPolicy: Qt.NoFocus
             onMoved: root.trainer.setPracticeMinutes(value)
+            // A drag breaks the binding; the state's value is shown again on release.
+            onPressedChanged: {
+                if (pressed)
+                    return
+                root.trainer.flushSave()
+                value = Qt.binding(() => root.trainer.practiceMinutes)
+            }
         }
     }
 
@@ -79,7 +88,9 @@ ColumnLayout {
             spacing: 2
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                objectName: "rangeText"
                 text: root.trainer.rangeStart + " - " + root.trainer.rangeEnd
+                font.family: Theme.digitsFamily
                 color: Theme.primary
                 font.pixelSize: 30
                 font.bold: true
@@ -112,7 +123,7 @@ ColumnLayout {
     LabeledRow {
         label: L10n.tr.smoothnessLabel ?? ""
         valueText: root.trainer.smoothnessText
-        Slider {
+        TrackSlider {
             objectName: "smoothnessSlider"
             anchors.fill: parent
             from: 0
@@ -120,6 +131,12 @@ ColumnLayout {
             value: root.trainer.smoothness
             focusPolicy: Qt.NoFocus
             onMoved: root.trainer.setSmoothness(value)
+            onPressedChanged: {
+                if (pressed)
+                    return
+                root.trainer.flushSave()
+                value = Qt.binding(() => root.trainer.smoothness)
+            }
         }
     }
 

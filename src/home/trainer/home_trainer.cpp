@@ -104,6 +104,12 @@ void HomePageState::_setUpTrainer()
     access.setPracticeEnd = [this](int v) {
         _setPracticeEnd(v);
     };
+    access.start = [this] {
+        _startPractice();
+    };
+    access.flushSave = [this] {
+        _flushSave();
+    };
     m_trainerView = new TrainerView(m_trainer.get(), std::move(access), this);
     connect(this, &HomePageState::settingsChanged, m_trainerView, &TrainerView::refresh);
 

@@ -29,16 +29,16 @@ int RangePicker::storedEnd() const
 
 void RangePicker::open()
 {
-    setSyncing(false);
-    setStartIndex(storedStart() - minBpm);
-    setEndIndex(storedEnd() - minBpm);
+    // Showing the stored range is no edit: a start stored above the target stays as it is.
+    syncWheelsQuietly();
     setStartText(QString::number(storedStart()));
     setEndText(QString::number(storedEnd()));
 }
 
 void RangePicker::onStartWheel(int index)
 {
-    if (m_syncing)
+    // A wheel that only echoes the item the picker gave it has not been moved.
+    if (m_syncing || index == m_startIndex)
         return;
     setStartIndex(index);
     if (m_trainer)
@@ -53,7 +53,7 @@ void RangePicker::onStartWheel(int index)
 
 void RangePicker::onEndWheel(int index)
 {
-    if (m_syncing)
+    if (m_syncing || index == m_endIndex)
         return;
     setEndIndex(index);
     if (m_trainer)

@@ -49,7 +49,8 @@ public:
 
     // Wheels and fields show the stored range.
     Q_INVOKABLE void open();
-    // A wheel's selected item changed (ignored while the picker moves the wheel itself).
+    // A wheel's selected item changed (ignored while the picker moves the wheel itself, and when
+    // it is the item the picker already shows).
     Q_INVOKABLE void onStartWheel(int index);
     Q_INVOKABLE void onEndWheel(int index);
     // Enter in a field: a number (clamped to 20…400) becomes that end of the range; any other

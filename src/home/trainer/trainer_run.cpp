@@ -46,6 +46,8 @@ void TrainerRun::_startPractice()
     _practicePlan = _buildPlan();
     _practiceRemainingSeconds = totalSeconds();
     _practiceDoneMs = 0;
+    // Forget the last run's tempo, so the first stage's is announced even when it is the same.
+    _bpm = 0;
     emit runningChanged(true);
     _playPracticeStep(0);
 }

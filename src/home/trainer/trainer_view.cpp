@@ -121,8 +121,8 @@ int TrainerView::rangeEnd() const
 
 void TrainerView::start()
 {
-    if (m_run && !m_run->isRunning())
-        m_run->_startPractice();
+    if (!running())
+        m_settings.start();
 }
 
 void TrainerView::stop()
@@ -145,6 +145,11 @@ void TrainerView::setSmoothness(double value)
     if (running() || smoothness == this->smoothness())
         return;
     m_settings.setSmoothness(smoothness);
+}
+
+void TrainerView::flushSave()
+{
+    m_settings.flushSave();
 }
 
 void TrainerView::_setPracticeStart(int value)

@@ -11,8 +11,8 @@
 
 namespace taktora {
 
-// How the trainer's screens read and change the main screen's trainer settings. Each setter
-// goes through the main screen's _updateSetting (apply, redraw, debounced save).
+// How the trainer's screens read and change the main screen's trainer settings and start a
+// run. Each setter goes through the main screen's _updateSetting (apply, redraw, debounced save).
 struct TrainerSettingsAccess
 {
     std::function<TrainerSettings()> read;
@@ -20,6 +20,10 @@ struct TrainerSettingsAccess
     std::function<void(double)> setSmoothness;
     std::function<void(int)> setPracticeStart;
     std::function<void(int)> setPracticeEnd;
+    // Starts a run through the main screen, which first silences the metronome.
+    std::function<void()> start;
+    // Writes a pending settings save at once (a slider was released).
+    std::function<void()> flushSave;
 };
 
 // What the trainer tab shows: the settings block (duration, range, smoothness, plan summary)
@@ -74,6 +78,8 @@ public:
     Q_INVOKABLE void stop();
     Q_INVOKABLE void setPracticeMinutes(double value);
     Q_INVOKABLE void setSmoothness(double value);
+    // A slider was released: its value is saved now, as with every other slider.
+    Q_INVOKABLE void flushSave();
     Q_INVOKABLE void _setPracticeStart(int value);
     Q_INVOKABLE void _setPracticeEnd(int value);
     // The running view's dial: available width less 16, within 240…316.

@@ -17,6 +17,7 @@ namespace taktora {
     X(tooltipMiniWindow)                                                                           \
     X(tooltipExitMini)                                                                             \
     X(keyboardHint)                                                                                \
+    X(tapButton)                                                                                   \
     X(timeSignatureLabel)                                                                          \
     X(noteValueLabel)                                                                              \
     X(subQuarter)                                                                                  \
@@ -30,6 +31,7 @@ namespace taktora {
     X(durationLabel)                                                                               \
     X(practiceStartLabel)                                                                          \
     X(practiceEndLabel)                                                                            \
+    X(rangeOk)                                                                                     \
     X(smoothnessLabel)                                                                             \
     X(smoothnessSmooth)                                                                            \
     X(smoothnessMedium)                                                                            \

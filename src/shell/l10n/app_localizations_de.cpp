@@ -17,6 +17,7 @@ const TextTable &table()
         {tooltipMiniWindow, u"Mini-Fenster"},
         {tooltipExitMini, u"Fenster wiederherstellen"},
         {keyboardHint, u"Leertaste = Start/Stopp\u3000↑↓ = BPM anpassen"},
+        {tapButton, u"TAP"},
         {timeSignatureLabel, u"Taktart"},
         {tsBeatsDescription, one, u"1 Schlag pro Takt"},
         {tsBeatsDescription, other, u"{beats} Schläge pro Takt"},
@@ -36,6 +37,7 @@ const TextTable &table()
         {minutesValue, u"{minutes} Min."},
         {practiceStartLabel, u"Start"},
         {practiceEndLabel, u"Ziel"},
+        {rangeOk, u"OK"},
         {smoothnessLabel, u"Verlauf"},
         {smoothnessSmooth, u"Fließend"},
         {smoothnessMedium, u"Mittel"},
@@ -150,9 +152,9 @@ const TextTable &table()
         {helpShortcutMini, u"Die Tastenkürzel funktionieren auch im Mini-Fenster; dort verstellt "
                            u"zusätzlich das Mausrad die BPM um ±1."},
         {helpWheelTitle, u"BPM-Rad"},
-        {helpWheelFrag1, u"Das Rad bedienst du durch "},
-        {helpWheelFrag2, u"Ziehen nach oben & unten"},
-        {helpWheelFrag3, u" — es wird "},
+        {helpWheelFrag1, u"Das Rad wird "},
+        {helpWheelFrag2, u"nach oben und unten gezogen"},
+        {helpWheelFrag3, u" und "},
         {helpWheelFrag4, u"nicht gedreht"},
         {helpWheelFrag5, u". Nach oben schieben macht schneller, nach unten ziehen langsamer (die "
                          u"kleinen Pfeile am Rad zeigen die Richtung)."},

@@ -17,6 +17,7 @@ const TextTable &table()
         {tooltipMiniWindow, u"Mini-fenêtre"},
         {tooltipExitMini, u"Restaurer la fenêtre"},
         {keyboardHint, u"Espace = démarrer/arrêter\u3000↑↓ = régler le BPM"},
+        {tapButton, u"TAP"},
         {timeSignatureLabel, u"Signature rythmique"},
         // French counts 0 as singular too, so the singular form shows the number itself.
         {tsBeatsDescription, one, u"{beats} temps par mesure"},
@@ -37,6 +38,7 @@ const TextTable &table()
         {minutesValue, u"{minutes} min"},
         {practiceStartLabel, u"Départ"},
         {practiceEndLabel, u"Objectif"},
+        {rangeOk, u"OK"},
         {smoothnessLabel, u"Progressivité"},
         {smoothnessSmooth, u"Progressif"},
         {smoothnessMedium, u"Moyen"},

@@ -17,6 +17,7 @@ const TextTable &table()
         {tooltipMiniWindow, u"Minijanela"},
         {tooltipExitMini, u"Restaurar janela"},
         {keyboardHint, u"Espaço = iniciar/parar\u3000↑↓ = ajustar BPM"},
+        {tapButton, u"TAP"},
         {timeSignatureLabel, u"Fórmula de compasso"},
         // Portuguese counts 0 as singular too, so the singular form shows the number itself.
         {tsBeatsDescription, one, u"{beats} tempo por compasso"},
@@ -37,6 +38,7 @@ const TextTable &table()
         {minutesValue, u"{minutes} min"},
         {practiceStartLabel, u"Início"},
         {practiceEndLabel, u"Meta"},
+        {rangeOk, u"OK"},
         {smoothnessLabel, u"Progressão"},
         {smoothnessSmooth, u"Suave"},
         {smoothnessMedium, u"Média"},

@@ -17,6 +17,7 @@ const TextTable &table()
         {tooltipMiniWindow, u"Мини-окно"},
         {tooltipExitMini, u"Развернуть окно"},
         {keyboardHint, u"Пробел = старт/стоп\u3000↑↓ = изменить BPM"},
+        {tapButton, u"TAP"},
         {timeSignatureLabel, u"Размер"},
         // Russian puts 21, 31, … in the singular too, so every form shows the number itself.
         {tsBeatsDescription, one, u"{beats} доля в такте"},
@@ -41,6 +42,7 @@ const TextTable &table()
         {minutesValue, u"{minutes} мин"},
         {practiceStartLabel, u"Старт"},
         {practiceEndLabel, u"Цель"},
+        {rangeOk, u"ОК"},
         {smoothnessLabel, u"Плавность"},
         {smoothnessSmooth, u"Плавно"},
         {smoothnessMedium, u"Средне"},

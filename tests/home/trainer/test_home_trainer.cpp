@@ -84,6 +84,43 @@ private slots:
         QCOMPARE(h.state->trainer()->measuresText(), QStringLiteral("8 / 8"));
     }
 
+    // A new run announces its first stage's tempo even when the last run ended on the same
+    // one and the metronome's tempo changed in between.
+    void secondRunTakesItsOwnTempo()
+    {
+        Harness h;
+        h.state->trainer()->start();
+        QVERIFY(h.awaitPlays(1));
+        h.state->trainer()->stop();
+        h.state->_setBpm(61);
+        QCOMPARE(h.state->bpm(), 61);
+        h.state->trainer()->start();
+        QCOMPARE(h.state->bpm(), 60);
+        QCOMPARE(h.state->trainer()->bpm(), 60);
+        QVERIFY(h.awaitPlays(2));
+        // The tempo saved with the settings is the stage's.
+        h.time->advance(400);
+        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 60);
+    }
+
+    // The trainer's Start button takes the screen's way in: a metronome started in the compact
+    // window, or its pending restart, never sounds over the stage.
+    void startButtonSilencesTheMetronome()
+    {
+        Harness h;
+        h.state->_togglePlay();
+        h.time->advance(2000); // the count-in measure at 120 BPM, then the loop
+        QCOMPARE(h.player->count(FakePlayer::Request::start), 1);
+        h.state->_setBpm(130); // arms the 150 ms restart of the loop
+        h.state->trainer()->start();
+        QVERIFY(h.state->trainerRunning());
+        QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
+        QVERIFY(h.awaitPlays(2)); // the count-in measure, then the first stage
+        h.time->advance(1000);
+        QCOMPARE(h.player->count(FakePlayer::Request::start), 1);
+        QVERIFY(h.state->isPlaying());
+    }
+
     void changingTheTabEndsTheRun()
     {
         Harness h;

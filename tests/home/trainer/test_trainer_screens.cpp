@@ -1,6 +1,7 @@
 // The trainer tab on screen: settings, range picker, a running stage, a count-in and the last
 // measure of a stage. Set TAKTORA_SHOTS to keep the grabs.
 #include "../main_screen_test.h"
+#include "shell/localizer.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -40,6 +41,46 @@ private slots:
         grabAndMaybeSave(*m_view, "trainer_settings");
     }
 
+    // Releasing a trainer slider saves at once, as every other slider does.
+    void slidersSaveOnRelease_data()
+    {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("duration") << "durationSlider"
+                                  << "practiceMinutes";
+        QTest::newRow("smoothness") << "smoothnessSlider"
+                                    << "smoothness";
+    }
+    void slidersSaveOnRelease()
+    {
+        QFETCH(QString, slider);
+        QFETCH(QString, key);
+        QQuickItem *track = item(slider);
+        QVERIFY(track && track->isVisible());
+        const PreferenceStore &prefs = PlatformServices::instance().preferences();
+        const auto at = [&](double fraction) {
+            return track->mapToScene(QPointF(track->width() * fraction, track->height() / 2))
+                .toPoint();
+        };
+        // A click on the track moves the thumb there on release (a drag could be taken over
+        // by the tab swipe).
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at(0.8));
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at(0.8), 20);
+        // No time passes on the screen's clock: the save came with the release.
+        QVERIFY(!m_state->savePending());
+        if (key == "practiceMinutes") {
+            QVERIFY(m_state->practiceMinutes() > 5);
+            QCOMPARE(prefs.getInt(key), m_state->practiceMinutes());
+        } else {
+            QVERIFY(m_state->smoothness() > 0.5);
+            QCOMPARE(prefs.getDouble(key), m_state->smoothness());
+        }
+        // Back to the defaults for the run below.
+        m_state->trainer()->setPracticeMinutes(5);
+        m_state->trainer()->setSmoothness(0.5);
+        m_state->_flushSave();
+    }
+
     void rangePickerCommitsWhatIsTypedOnOk()
     {
         click(item("rangeButton"));
@@ -58,7 +99,11 @@ private slots:
         for (char c : {'1', '3', '0'})
             QTest::keyClick(m_view.get(), c);
         QCOMPARE(m_state->practiceRange().second, 120.0);
-        click(content->findChild<QQuickItem *>(QStringLiteral("okButton")));
+        QQuickItem *ok = content->findChild<QQuickItem *>(QStringLiteral("okButton"));
+        const QString okText = Localizer::instance()->tr().value("rangeOk").toString();
+        QVERIFY(!okText.isEmpty());
+        QCOMPARE(ok->property("text").toString(), okText);
+        click(ok);
         QCOMPARE(m_state->practiceRange().second, 130.0);
         settle();
         QVERIFY(!endField->isVisible());
@@ -77,6 +122,26 @@ private slots:
         QVERIFY(!item("trainerSettings")->isVisible());
         QVERIFY(!item("trainerDial")->property("interactive").toBool());
         grabAndMaybeSave(*m_view, "trainer_running");
+
+        // The end button: a 32 px stop icon and a glow of 35 % opacity, spread 1, blur 20.
+        QQuickItem *end = item("endTraining");
+        QQuickItem *icon = item("actionIcon", end);
+        QQuickItem *glow = item("actionGlow", end);
+        QVERIFY(icon && glow);
+        QCOMPARE(icon->width(), 32.0);
+        QCOMPARE(icon->property("name").toString(), QStringLiteral("stop"));
+        QCOMPARE(glow->property("strength").toDouble(), 0.35);
+        QCOMPARE(glow->property("spread").toDouble(), 1.0);
+        QCOMPARE(glow->property("blur").toDouble(), 20.0);
+        // The stop square spans 11 of the icon's 24 units: about 15 px of cyan across its middle.
+        const QImage shot = m_view->grabWindow();
+        const QPointF middle = icon->mapToScene(QPointF(16, 16));
+        int cyan = 0;
+        for (int x = int(middle.x()) - 16; x <= int(middle.x()) + 16; ++x) {
+            const QColor c(shot.pixel(x, int(middle.y())));
+            cyan += c.green() > 160 && c.blue() > 160 && c.red() < 120;
+        }
+        QVERIFY2(cyan >= 13 && cyan <= 17, qPrintable(QString::number(cyan)));
     }
 
     void countIn()

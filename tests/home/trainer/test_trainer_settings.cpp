@@ -31,6 +31,9 @@ struct ViewFixture
                                                      ++rangeWrites;
                                                      settings.practiceRange =
                                                          rangeWithEnd(settings.practiceRange, v);
+                                                 },
+                                                 [this] { run._startPractice(); },
+                                                 [] {
                                                  }}};
 };
 
@@ -180,6 +183,31 @@ private slots:
         // 150 BPM for 5 minutes: one stage of 188 bars, 300800 ms.
         QCOMPARE(f.view.planSummary(),
                  Localizer::instance()->catalog().planSummary(6, 1, QStringLiteral("5:00")));
+    }
+
+    // A stored start above the target (each is clamped on its own when read) is shown as it
+    // is; only a moved wheel or a typed number changes the range.
+    void openingLeavesTheStoredRange()
+    {
+        ViewFixture f;
+        f.settings.practiceRange = {150, 100};
+        RangePicker picker;
+        // As the sheet does: every wheel reports its item to the picker.
+        connect(&picker, &RangePicker::startIndexChanged, &picker,
+                [&] { picker.onStartWheel(picker.startIndex()); });
+        connect(&picker, &RangePicker::endIndexChanged, &picker,
+                [&] { picker.onEndWheel(picker.endIndex()); });
+        picker.setTrainer(&f.view);
+        picker.open();
+        QCOMPARE(picker.startIndex(), 130);
+        QCOMPARE(picker.endIndex(), 80);
+        QCOMPARE(picker.startText(), "150");
+        QCOMPARE(picker.endText(), "100");
+        QCOMPARE(f.rangeWrites, 0);
+        QCOMPARE(f.settings.practiceRange, std::make_pair(150.0, 100.0));
+        // The same item reported again is no move either.
+        picker.onStartWheel(130);
+        QCOMPARE(f.rangeWrites, 0);
     }
 
     void focusedFieldKeepsWhatIsBeingTyped()

@@ -109,15 +109,19 @@ private slots:
     {
         Harness h;
         h.state->_togglePlay();
-        h.time->advance(2000); // the count-in measure at 120 BPM, then the loop
-        QCOMPARE(h.player->count(FakePlayer::Request::start), 1);
+        h.time->advance(2000); // the count-in measure at 120 BPM, then the loop queued behind it
+        const auto loops = [&h] {
+            return h.player->count(FakePlayer::Request::start) +
+                   h.player->count(FakePlayer::Request::next);
+        };
+        QCOMPARE(loops(), 1);
         h.state->_setBpm(130); // arms the 150 ms restart of the loop
         h.state->trainer()->start();
         QVERIFY(h.state->trainerRunning());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
         QVERIFY(h.awaitPlays(2)); // the count-in measure, then the first stage
         h.time->advance(1000);
-        QCOMPARE(h.player->count(FakePlayer::Request::start), 1);
+        QCOMPARE(loops(), 1);
         QVERIFY(h.state->isPlaying());
     }
 

@@ -18,21 +18,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace taktora;
+using taktora::test::findItem;
 
 namespace {
 
 const QString kSink = u"taktora_tuner_test"_s;
-
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -147,6 +147,20 @@ private:
                            double gain);
 };
 
+// One metronome measure as the engine renders and loops it, and as the main screen asks for it.
+struct MeasureSound
+{
+    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
+    int beats = 4;
+    int bpm = 120;
+    int clicks = 1;
+    ClickTimbre normalTimbre = ClickTimbre::beepMid;
+    double accentVolume = 1.0;
+    double normalVolume = 1.0;
+    double subVolume = 1.0;
+    ClickTimbre subTimbre = ClickTimbre::beepLow;
+};
+
 struct DecodedWav
 {
     int sampleRate = 0;

@@ -38,7 +38,7 @@ constexpr auto feederPeriod = std::chrono::milliseconds(5);
 struct MetronomeEngine::Content
 {
     std::optional<WavImage> image;
-    LoopMeasure measure;
+    MeasureSound measure;
     int measures = 0; // passes of the loop; 0: endless
 };
 
@@ -293,11 +293,11 @@ QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats,
                                             double accentVolume, double normalVolume,
                                             double subVolume, ClickTimbre subTimbre)
 {
-    return start(LoopMeasure{accentTimbre, beats, bpm, clicks, normalTimbre, accentVolume,
-                             normalVolume, subVolume, subTimbre});
+    return start(MeasureSound{accentTimbre, beats, bpm, clicks, normalTimbre, accentVolume,
+                              normalVolume, subVolume, subTimbre});
 }
 
-QFuture<PlayOutcome> MetronomeEngine::start(const LoopMeasure &measure, int measures)
+QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int measures)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
@@ -319,7 +319,7 @@ QFuture<PlayOutcome> MetronomeEngine::playNext(WavImage wav)
     return _play(std::move(content), Placement::next);
 }
 
-QFuture<PlayOutcome> MetronomeEngine::startNext(const LoopMeasure &measure, int measures)
+QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int measures)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
@@ -474,7 +474,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
                 else
                     segment.reset();
             } else {
-                const LoopMeasure &m = c->measure;
+                const MeasureSound &m = c->measure;
                 auto loop = ClickSynth::buildLoopedMeasure(
                     m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre, m.subTimbre,
                     m.accentVolume, m.normalVolume, m.subVolume);

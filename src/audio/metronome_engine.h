@@ -31,20 +31,6 @@ enum class PlayOutcome
     failed,    // the image could not be loaded or played; the voice before it is gone
 };
 
-// One measure of clicks as a loop plays it.
-struct LoopMeasure
-{
-    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
-    int beats = 4;
-    int bpm = 120;
-    int clicks = 1;
-    ClickTimbre normalTimbre = ClickTimbre::beepMid;
-    double accentVolume = 1.0;
-    double normalVolume = 1.0;
-    double subVolume = 1.0;
-    ClickTimbre subTimbre = ClickTimbre::beepLow;
-};
-
 // The program's one player. The main voice is one stream of samples kept queued on the device
 // a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
 // measure, a count-in, a trainer stage) is a stretch of that stream, so a sound queued "next"
@@ -88,14 +74,14 @@ public:
                                ClickTimbre normalTimbre, double accentVolume, double normalVolume,
                                double subVolume, ClickTimbre subTimbre);
     // The same for `measures` passes, then silence (endless when 0).
-    QFuture<PlayOutcome> start(const LoopMeasure &measure, int measures = 0);
+    QFuture<PlayOutcome> start(const MeasureSound &measure, int measures = 0);
     // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);
     // Queues a one-shot to start on the sample where what is queued ends (a looping measure
     // ends at its next bar line). With nothing sounding it starts at once.
     QFuture<PlayOutcome> playNext(WavImage wav);
     // The same for a loop: `measures` passes, or endless when 0.
-    QFuture<PlayOutcome> startNext(const LoopMeasure &measure, int measures = 0);
+    QFuture<PlayOutcome> startNext(const MeasureSound &measure, int measures = 0);
     // Drops every request queued before it and silences the voice.
     QFuture<PlayOutcome> stop();
     // The serial of the latest play request, known as soon as the request is made.

@@ -57,9 +57,7 @@ public:
     void init() override { m_engine.init(); }
     void start(const MeasureSound &m, Done done) override
     {
-        whenDone(m_engine.start(m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre,
-                                m.accentVolume, m.normalVolume, m.subVolume, m.subTimbre),
-                 std::move(done));
+        whenDone(m_engine.start(m), std::move(done));
     }
     void playOnce(WavImage wav, Done done) override
     {
@@ -67,9 +65,7 @@ public:
     }
     void startNext(const MeasureSound &m, Done done) override
     {
-        whenDone(m_engine.startNext({m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre,
-                                     m.accentVolume, m.normalVolume, m.subVolume, m.subTimbre}),
-                 std::move(done));
+        whenDone(m_engine.startNext(m), std::move(done));
     }
     std::int64_t microsUntilHeard() const override
     {

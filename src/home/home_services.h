@@ -36,20 +36,6 @@ public:
                                                    bool periodic = false) = 0;
 };
 
-// One metronome measure as the engine renders it.
-struct MeasureSound
-{
-    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
-    int beats = 4;
-    int bpm = 120;
-    int clicks = 1;
-    ClickTimbre normalTimbre = ClickTimbre::beepMid;
-    double accentVolume = 1.0;
-    double normalVolume = 1.0;
-    double subVolume = 1.0;
-    ClickTimbre subTimbre = ClickTimbre::beepLow;
-};
-
 // The audio engine as the main screen uses it. Requests run one after another; `done` runs on
 // the interface thread once the voice has started (or the request was overtaken).
 class MetronomePlayer

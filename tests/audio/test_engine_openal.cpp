@@ -62,7 +62,7 @@ std::vector<std::int16_t> measuresInOne(int beats, int bpm, int clicks, ClickTim
         ->samples;
 }
 
-LoopMeasure loopMeasure(int beats, int bpm, int clicks, ClickTimbre timbre)
+MeasureSound loopMeasure(int beats, int bpm, int clicks, ClickTimbre timbre)
 {
     return {timbre, beats, bpm, clicks, timbre, 1, 0.8, 0.6, timbre};
 }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a release build and checks it as a user's machine would see it:
+# lintian without errors, exactly the expected files, a dependency for every QML module the
+# interface imports, dependencies apt can satisfy, valid desktop and AppStream files, and the
+# program started from an unpacked copy, found through the desktop entry's command.
+# Needs a display with a window manager (scripts/headless). Argument: the release build folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+fail() { echo "package: $*"; exit 1; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb=$build/taktora_${version}_$(dpkg --print-architecture).deb
+rm -f "$deb"
+(cd "$build" && cpack -G DEB >"$root/cpack.log") || { cat "$root/cpack.log"; fail "cpack failed"; }
+[ -f "$deb" ] || fail "cpack made no $(basename "$deb")"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+
+# Errors fail; warnings and the rest are shown.
+lintian --fail-on error --info "$deb" || fail "lintian reports errors"
+echo "lintian: no errors"
+
+# Exactly these files: nothing of the build tree, no headers or static libraries.
+man=usr/share/man/man1
+private=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/taktora
+expected="usr/bin/taktora
+usr/bin/taktora-render
+$private/libApp.so
+usr/share/applications/org.taktora.Taktora.desktop
+usr/share/doc/taktora/changelog.gz
+usr/share/doc/taktora/copyright
+usr/share/icons/hicolor/scalable/apps/org.taktora.Taktora.svg
+$man/taktora-render.1.gz
+$man/taktora.1.gz
+usr/share/metainfo/org.taktora.Taktora.metainfo.xml"
+actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
+diff <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") || fail "unexpected contents"
+
+# Every QML module the interface imports comes with a dependency on the package that ships it.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+qml=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/qml
+modules=$(grep -rhoE '^\s*import Qt[A-Za-z.]*' --include='*.qml' "$source/src" | awk '{print $2}' |
+  sort -u)
+for module in $modules; do
+  owner=$(dpkg -S "$qml/${module//.//}/qmldir" 2>/dev/null | cut -d: -f1) ||
+    fail "no installed package ships the QML module $module"
+  grep -qE "(^|[ ,|])$owner([ ,(|]|$)" <<<"$depends" || fail "no dependency on $owner ($module)"
+done
+for library in libc6 libqt6quick6 libopenal1 libicu72; do
+  grep -qE "(^|[ ,])$library[ ,(]" <<<"$depends, " || fail "no dependency on $library"
+done
+# apt could install it here: every dependency exists in a version that fits.
+apt-get install --simulate -q "$deb" >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; fail "apt"; }
+
+dpkg-deb -x "$deb" "$root/tree"
+desktop-file-validate "$root/tree/usr/share/applications/org.taktora.Taktora.desktop"
+appstreamcli validate --no-net --explain \
+  "$root/tree/usr/share/metainfo/org.taktora.Taktora.metainfo.xml" >"$root/as.log" 2>&1 ||
+  { cat "$root/as.log"; fail "appstreamcli validate"; }
+for page in taktora taktora-render; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/tree/$man/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man page $page: $warnings"
+done
+
+# The unpacked programs find their library beside them, not in the build tree.
+for program in taktora taktora-render; do
+  runpath=$(readelf -d "$root/tree/usr/bin/$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  [ "$runpath" = "\$ORIGIN/../${private#usr/}" ] || fail "$program RUNPATH is '$runpath'"
+done
+loaded=$(ldd "$root/tree/usr/bin/taktora" | awk '$1 == "libApp.so" { print $3 }')
+[ "$(realpath -m "$loaded")" = "$root/tree/$private/libApp.so" ] ||
+  fail "the unpacked taktora loads libApp.so from '$loaded'"
+"$root/tree/usr/bin/taktora-render" plan --start 80 --end 100 --minutes 1 | grep -q '^total' ||
+  fail "taktora-render plan"
+
+# Started as the menu starts it: the desktop entry's command, looked up on PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$root/tree/usr/share/applications/org.taktora.Taktora.desktop")
+[ "$exec_line" = taktora ] || fail "Exec is '$exec_line'"
+program=$(PATH="$root/tree/usr/bin:$PATH" command -v "$exec_line")
+[ "$program" = "$root/tree/usr/bin/taktora" ] || fail "Exec finds $program"
+(cd / && "$here/startup_window.sh" "$program")

@@ -63,16 +63,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Loaded at run time, out of dpkg-shlibdeps' sight:
 # - the QML modules the interface imports (QtQuick, Controls with the Material style, Layouts,
-#   Shapes, Dialogs, whose non-native file dialog imports Qt.labs.folderlistmodel), and the
-#   WorkerScript module QtQuick loads with itself;
-# - Qt's X11 platform plugin;
+#   Shapes, Dialogs, whose non-native file dialog imports Qt.labs.folderlistmodel) and those
+#   they load in turn (Templates, Window, WorkerScript); the X11 platform plugin comes with
+#   libqt6gui6;
 # - an OpenAL Soft back end (ALSA here; PulseAudio recommended below);
 # - Noto Sans, the family the figures are set in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, \
-qml6-module-qt-labs-folderlistmodel, qml6-module-qtqml-workerscript, qt6-qpa-plugins, \
-libasound2 | libpulse0, fonts-noto-core")
+qml6-module-qt-labs-folderlistmodel, qml6-module-qtquick-window, \
+qml6-module-qtqml-workerscript, libasound2 | libpulse0, fonts-noto-core")
 # Sound through PulseAudio or PipeWire, Qt's own controls in the chosen language, Chinese,
 # Japanese and Korean text, and Wayland without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

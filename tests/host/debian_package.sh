@@ -2,14 +2,15 @@
 # Builds the Debian package from a release build and checks it as a user's machine would see it:
 # lintian without errors, exactly the expected files, a dependency for every QML module the
 # interface imports, dependencies apt can satisfy, valid desktop and AppStream files, and the
-# program started from an unpacked copy, found through the desktop entry's command.
+# program started from an unpacked copy, found through the desktop entry's command, loading only
+# Qt plugins and QML modules of packages it depends on.
 # Needs a display with a window manager (scripts/headless). Argument: the release build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null && wait "$pid"; rm -rf "$root"' EXIT
 fail() { echo "package: $*"; exit 1; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -83,3 +84,18 @@ exec_line=$(sed -n 's/^Exec=//p' "$root/tree/usr/share/applications/org.taktora.
 program=$(PATH="$root/tree/usr/bin:$PATH" command -v "$exec_line")
 [ "$program" = "$root/tree/usr/bin/taktora" ] || fail "Exec finds $program"
 (cd / && "$here/startup_window.sh" "$program")
+
+# Every Qt plugin and QML module the running program has loaded comes from a package it
+# depends on, directly or through the libraries dpkg-shlibdeps found.
+export XDG_CONFIG_HOME=$root/config XDG_DATA_HOME=$root/data ALSOFT_DRIVERS=null
+source "$here/find_window.sh"
+(cd / && exec "$program") >"$root/run.log" 2>&1 &
+pid=$!
+find_window >/dev/null || { cat "$root/run.log"; fail "no window"; }
+loaded=$(awk '$6 ~ /\/qt6\/(qml|plugins)\// { print $6 }' "/proc/$pid/maps" | sort -u)
+[ -n "$loaded" ] || fail "no Qt plugin seen loaded"
+for file in $loaded; do
+  owner=$(dpkg -S "$file" | cut -d: -f1)
+  grep -qE "(^|[ ,|])$owner([ ,(|]|$)" <<<"$depends" || fail "$file of $owner, no dependency"
+done
+echo "loaded Qt plugins and QML modules: $(wc -w <<<"$loaded"), all from dependencies"

@@ -58,8 +58,8 @@ languages.
 
 taktora-render writes the program's clicks, count-ins, tuner tones and whole
 trainer runs as WAV files from the command line.")
+# dpkg-shlibdeps finds App in its private folder through the programs' $ORIGIN RUNPATH.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The App library's private folder is found through the programs' $ORIGIN RUNPATH.
 
 # Loaded at run time, out of dpkg-shlibdeps' sight:
 # - the QML modules the interface imports (QtQuick, Controls with the Material style, Layouts,

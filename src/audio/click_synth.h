@@ -148,6 +148,20 @@ private:
 };
 
 // One metronome measure as the engine renders and loops it, and as the main screen asks for it.
+// The three click voices: the downbeat, the other beats and the subdivisions, each with its
+// sound and volume (0…1).
+struct ClickVoices
+{
+    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
+    ClickTimbre normalTimbre = ClickTimbre::beepMid;
+    ClickTimbre subTimbre = ClickTimbre::beepLow;
+    double accentVolume = 1.0;
+    double normalVolume = 1.0;
+    double subVolume = 1.0;
+
+    friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
+};
+
 struct MeasureSound
 {
     ClickTimbre accentTimbre = ClickTimbre::beepHigh;

@@ -164,15 +164,10 @@ struct ClickVoices
 
 struct MeasureSound
 {
-    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
+    ClickVoices voices;
     int beats = 4;
     int bpm = 120;
     int clicks = 1;
-    ClickTimbre normalTimbre = ClickTimbre::beepMid;
-    double accentVolume = 1.0;
-    double normalVolume = 1.0;
-    double subVolume = 1.0;
-    ClickTimbre subTimbre = ClickTimbre::beepLow;
 };
 
 struct DecodedWav

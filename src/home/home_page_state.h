@@ -32,9 +32,10 @@ class PreferenceStore;
 using PresetSlot = std::optional<QVariantMap>;
 
 // The main screen's state: every setting, the transport, the timers, the practice clock and
-// (later) the trainer run. It exists once for the whole run of the program. QML binds to its
-// properties and calls its operations; the behaviour is split by concern into
-// home_settings.cpp, home_transport.cpp, home_layout.cpp and home_window.cpp.
+// the trainer run. It exists once for the whole run of the program. QML binds to its properties
+// and calls its operations; the behaviour is split by concern into home_settings.cpp (stored
+// settings, their table in main_settings.cpp), home_transport.cpp, home_layout.cpp,
+// home_window.cpp, home_tracking.cpp, home_presets.cpp, home_controls.cpp and home_trainer.cpp.
 class HomePageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -77,7 +78,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     // The per-frame callback is needed only while sound plays or a shown value must settle.
     Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
     Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
-    // The trainer tab's settings and running view (home/trainer/home_trainer.cpp).
+    // The trainer tab's settings and running view (home_trainer.cpp).
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     // The dial's glow program instances; null until the program has loaded (or for good).
     Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
@@ -209,7 +210,7 @@ public:
     Q_INVOKABLE void _onTick();
     Q_INVOKABLE void _flushSave();
 
-    // Trainer (home/trainer/home_trainer.cpp).
+    // Trainer (home_trainer.cpp).
     Q_INVOKABLE void _startPractice();
     Q_INVOKABLE void _stopPractice();
     // A click sound or voice volume changed: the sounding measure or stage restarts 150 ms
@@ -393,7 +394,7 @@ private:
     PracticeClock::Moment _clockMoment() const;
     static QString _formatHm(std::int64_t seconds);
 
-    // Trainer (home/trainer/home_trainer.cpp).
+    // Trainer (home_trainer.cpp).
     class TrainerPlayer;
     void _setUpTrainer();
     void _syncTrainerState();
@@ -415,9 +416,6 @@ private:
 
     // -- Compact window and window behaviour (home_window.cpp).
     void _setUpMini();
-    // The compact window's tests put a trainer plan in place without running the trainer.
-    friend class TestHomeCompact;
-    friend class TestHomeCompactWindow;
 
     void _loadGlowShader();
     void _tearDown();

@@ -72,17 +72,8 @@ void HomePageState::_restart()
 
 MeasureSound HomePageState::_currentMeasure() const
 {
-    MeasureSound measure;
-    measure.accentTimbre = m_settings.voices.accentTimbre;
-    measure.beats = beats(m_settings.timeSignature);
-    measure.bpm = m_settings.bpm;
-    measure.clicks = clicks(m_settings.subdivision);
-    measure.normalTimbre = m_settings.voices.normalTimbre;
-    measure.accentVolume = m_settings.voices.accentVolume;
-    measure.normalVolume = m_settings.voices.normalVolume;
-    measure.subVolume = m_settings.voices.subVolume;
-    measure.subTimbre = m_settings.voices.subTimbre;
-    return measure;
+    return MeasureSound{m_settings.voices, beats(m_settings.timeSignature), m_settings.bpm,
+                        clicks(m_settings.subdivision)};
 }
 
 void HomePageState::_startMetronomeCountIn()

@@ -14,7 +14,7 @@ list(APPEND APP_SOURCES
   home/main_settings.h home/main_settings.cpp
   home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
   home/home_presets.cpp home/home_controls.cpp
-  home/home_tracking.cpp
+  home/home_tracking.cpp home/home_trainer.cpp
   home/activity_area.h home/activity_area.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml

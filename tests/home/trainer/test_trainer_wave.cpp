@@ -19,8 +19,7 @@ public:
     explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        whenStarted(m_engine.start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre,
-                                   s.accentVolume, s.normalVolume, s.subVolume, s.subTimbre),
+        whenStarted(m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}),
                     std::move(started));
     }
     void playOnce(WavImage wav, Started started) override

@@ -17,16 +17,7 @@ public:
 
     void startLoop(const StageSound &s, Started started) override
     {
-        MeasureSound measure;
-        measure.accentTimbre = s.accentTimbre;
-        measure.beats = s.beats;
-        measure.bpm = s.bpm;
-        measure.clicks = s.clicks;
-        measure.normalTimbre = s.normalTimbre;
-        measure.accentVolume = s.accentVolume;
-        measure.normalVolume = s.normalVolume;
-        measure.subVolume = s.subVolume;
-        measure.subTimbre = s.subTimbre;
+        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
         m_home.m_services.player->start(
             measure, track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
     }
@@ -126,12 +117,7 @@ TrainerSettings HomePageState::_trainerSettings() const
     s.timeSignature = m_settings.timeSignature;
     s.subdivision = m_settings.subdivision;
     s.countInEnabled = m_settings.countInEnabled;
-    s.soundAccent = m_settings.voices.accentTimbre;
-    s.soundNormal = m_settings.voices.normalTimbre;
-    s.soundSub = m_settings.voices.subTimbre;
-    s.volAccent = m_settings.voices.accentVolume;
-    s.volNormal = m_settings.voices.normalVolume;
-    s.volSub = m_settings.voices.subVolume;
+    s.voices = m_settings.voices;
     s.practiceMinutes = m_settings.practiceMinutes;
     s.practiceRange = m_settings.practiceRange;
     s.smoothness = m_settings.smoothness;

@@ -47,8 +47,8 @@ struct Player
     double longestTurnMs = 0.0;
 };
 
-const MeasureSound busyMeasure{ClickTimbre::tick,   4, 200, 8, ClickTimbre::wood, 1, 1, 1,
-                               ClickTimbre::beepLow};
+const MeasureSound busyMeasure{
+    {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 1, 1}, 4, 200, 8};
 
 // The feeder's work for one minute of a looping measure: every piece cut from the loop and
 // handed to the device, plus the position reads between them.

@@ -148,17 +148,26 @@ private:
 };
 
 // One metronome measure as the engine renders and loops it, and as the main screen asks for it.
-struct MeasureSound
+// The three click voices: the downbeat, the other beats and the subdivisions, each with its
+// sound and volume (0…1).
+struct ClickVoices
 {
     ClickTimbre accentTimbre = ClickTimbre::beepHigh;
-    int beats = 4;
-    int bpm = 120;
-    int clicks = 1;
     ClickTimbre normalTimbre = ClickTimbre::beepMid;
+    ClickTimbre subTimbre = ClickTimbre::beepLow;
     double accentVolume = 1.0;
     double normalVolume = 1.0;
     double subVolume = 1.0;
-    ClickTimbre subTimbre = ClickTimbre::beepLow;
+
+    friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
+};
+
+struct MeasureSound
+{
+    ClickVoices voices;
+    int beats = 4;
+    int bpm = 120;
+    int clicks = 1;
 };
 
 struct DecodedWav

@@ -288,15 +288,6 @@ bool MetronomeEngine::isInitialized() const
     return _backend->isInitialized();
 }
 
-QFuture<PlayOutcome> MetronomeEngine::start(ClickTimbre accentTimbre, int beats, int bpm,
-                                            int clicks, ClickTimbre normalTimbre,
-                                            double accentVolume, double normalVolume,
-                                            double subVolume, ClickTimbre subTimbre)
-{
-    return start(MeasureSound{accentTimbre, beats, bpm, clicks, normalTimbre, accentVolume,
-                              normalVolume, subVolume, subTimbre});
-}
-
 QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int measures)
 {
     auto content = std::make_shared<Content>();
@@ -476,8 +467,9 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
             } else {
                 const MeasureSound &m = c->measure;
                 auto loop = ClickSynth::buildLoopedMeasure(
-                    m.accentTimbre, m.beats, m.bpm, m.clicks, m.normalTimbre, m.subTimbre,
-                    m.accentVolume, m.normalVolume, m.subVolume);
+                    m.voices.accentTimbre, m.beats, m.bpm, m.clicks, m.voices.normalTimbre,
+                    m.voices.subTimbre, m.voices.accentVolume, m.voices.normalVolume,
+                    m.voices.subVolume);
                 segment->head = std::move(loop.first);
                 segment->body = std::move(loop.carried);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;

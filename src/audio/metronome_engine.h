@@ -69,11 +69,8 @@ public:
     QFuture<bool> init();
     bool isInitialized() const;
 
-    // Replaces whatever sounds with a loop of one measure, rendered on the worker.
-    QFuture<PlayOutcome> start(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
-                               ClickTimbre normalTimbre, double accentVolume, double normalVolume,
-                               double subVolume, ClickTimbre subTimbre);
-    // The same for `measures` passes, then silence (endless when 0).
+    // Replaces whatever sounds with a loop of one measure, rendered on the worker, for
+    // `measures` passes, then silence (endless when 0).
     QFuture<PlayOutcome> start(const MeasureSound &measure, int measures = 0);
     // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);

@@ -67,17 +67,17 @@ QObject *HomePageState::audioEngine() const
 void HomePageState::_setMasterVolume(double value)
 {
     const double v = unit(value);
-    if (v == _masterVolume)
+    if (v == m_settings.masterVolume)
         return;
-    _updateSetting([this, v] { _masterVolume = v; });
-    m_services.player->setMasterVolume(_masterVolume);
+    _updateSetting([this, v] { m_settings.masterVolume = v; });
+    m_services.player->setMasterVolume(m_settings.masterVolume);
 }
 
 void HomePageState::_setCategoryVolume(int voice, double value)
 {
-    double *target = voice == 0   ? &_volAccent
-                     : voice == 1 ? &_volNormal
-                     : voice == 2 ? &_volSub
+    double *target = voice == 0   ? &m_settings.voices.accentVolume
+                     : voice == 1 ? &m_settings.voices.normalVolume
+                     : voice == 2 ? &m_settings.voices.subVolume
                                   : nullptr;
     const double v = unit(value);
     if (!target || *target == v)
@@ -88,9 +88,9 @@ void HomePageState::_setCategoryVolume(int voice, double value)
 
 void HomePageState::_setTimbre(int voice, int timbre)
 {
-    ClickTimbre *target = voice == 0   ? &_soundAccent
-                          : voice == 1 ? &_soundNormal
-                          : voice == 2 ? &_soundSub
+    ClickTimbre *target = voice == 0   ? &m_settings.voices.accentTimbre
+                          : voice == 1 ? &m_settings.voices.normalTimbre
+                          : voice == 2 ? &m_settings.voices.subTimbre
                                        : nullptr;
     if (!target || timbre < 0 || timbre >= static_cast<int>(allClickTimbres.size()))
         return;
@@ -104,21 +104,21 @@ void HomePageState::_setTimbre(int voice, int timbre)
 
 void HomePageState::_setFlashEnabled(bool on)
 {
-    if (on != _flashEnabled)
-        _updateSetting([this, on] { _flashEnabled = on; });
+    if (on != m_settings.flashEnabled)
+        _updateSetting([this, on] { m_settings.flashEnabled = on; });
 }
 
 void HomePageState::_setFlashAccentOnly(bool on)
 {
     // Inert while the flash is off; the value is kept.
-    if (_flashEnabled && on != _flashAccentOnly)
-        _updateSetting([this, on] { _flashAccentOnly = on; });
+    if (m_settings.flashEnabled && on != m_settings.flashAccentOnly)
+        _updateSetting([this, on] { m_settings.flashAccentOnly = on; });
 }
 
 void HomePageState::_setCountInEnabled(bool on)
 {
-    if (on != _countInEnabled)
-        _updateSetting([this, on] { _countInEnabled = on; });
+    if (on != m_settings.countInEnabled)
+        _updateSetting([this, on] { m_settings.countInEnabled = on; });
 }
 
 QString HomePageState::lightOffsetTextFor(int ms)
@@ -135,8 +135,8 @@ void HomePageState::_setLightOffset(int ms)
 {
     const int clamped = std::clamp(ms, -maxLightOffsetMs, maxLightOffsetMs);
     // The next frame places the lights anew; the sound and the trainer's timing are untouched.
-    if (clamped != _lightOffsetMs)
-        _updateSetting([this, clamped] { _lightOffsetMs = clamped; });
+    if (clamped != m_settings.lightOffsetMs)
+        _updateSetting([this, clamped] { m_settings.lightOffsetMs = clamped; });
 }
 
 void HomePageState::_stepLightOffset(int steps)
@@ -146,8 +146,10 @@ void HomePageState::_stepLightOffset(int steps)
     // A stored value off the grid (say 37) steps to 40 or 30 first.
     const int step = lightOffsetStepMs;
     const int span = 2 * maxLightOffsetMs / step;
-    const int below = static_cast<int>(std::floor(static_cast<double>(_lightOffsetMs) / step));
-    const int above = static_cast<int>(std::ceil(static_cast<double>(_lightOffsetMs) / step));
+    const int below =
+        static_cast<int>(std::floor(static_cast<double>(m_settings.lightOffsetMs) / step));
+    const int above =
+        static_cast<int>(std::ceil(static_cast<double>(m_settings.lightOffsetMs) / step));
     const int from = steps > 0 ? below : above;
     _setLightOffset((from + std::clamp(steps, -span, span)) * step);
 }
@@ -157,33 +159,14 @@ void HomePageState::_resetToDefaults()
     if (_practicePlan)
         return;
     PlatformServices::instance().preferences().clear();
-    _applySettings([this] {
-        _bpm = 120;
-        _timeSignature = TimeSignature::fourFour;
-        _subdivision = Subdivision::quarter;
-        _flashEnabled = false;
-        _flashAccentOnly = false;
-        _countInEnabled = true;
-        _lightOffsetMs = 0;
-        _practiceMinutes = 5;
-        _practiceRange = {60.0, 120.0};
-        _smoothness = 0.5;
-        _masterVolume = 1.0;
-        _volAccent = 1.0;
-        _volNormal = 1.0;
-        _volSub = 1.0;
-        _soundAccent = ClickTimbre::beepHigh;
-        _soundNormal = ClickTimbre::beepMid;
-        _soundSub = ClickTimbre::beepLow;
-        _alwaysOnTop = false;
-    });
+    _applySettings([this] { m_settings = MainSettings::defaults(); });
     // What is shown is what is stored: the store no longer holds any preset.
     for (auto &slot : _metroPresets)
         slot.reset();
     for (auto &slot : _trainerPresets)
         slot.reset();
     emit presetsChanged();
-    m_services.player->setMasterVolume(_masterVolume);
+    m_services.player->setMasterVolume(m_settings.masterVolume);
     if (WindowController *window = PlatformServices::instance().windowController())
         window->setAlwaysOnTop(false);
     LocaleController::instance()->saveLocaleOverride(std::nullopt);

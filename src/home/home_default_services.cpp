@@ -13,23 +13,6 @@ namespace taktora {
 
 namespace {
 
-class QtHomeTimer : public HomeTimer
-{
-public:
-    QtHomeTimer(std::function<void()> onTimeout, bool periodic)
-    {
-        m_timer.setSingleShot(!periodic);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTimeout));
-    }
-    void start(int milliseconds) override { m_timer.start(milliseconds); }
-    void cancel() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-};
-
 class QtTimeSource : public TimeSource
 {
 public:
@@ -45,9 +28,9 @@ public:
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
-    std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
+    std::unique_ptr<Timer> createTimer(std::function<void()> onTimeout, bool periodic) override
     {
-        return std::make_unique<QtHomeTimer>(std::move(onTimeout), periodic);
+        return std::make_unique<QtTimer>(std::move(onTimeout), periodic);
     }
 };
 

@@ -41,18 +41,18 @@ QString subLabel(const AppLocalizations &l10n, Subdivision sub)
 
 QString HomePageState::timeSignatureLabel() const
 {
-    return fromUtf8(label(_timeSignature));
+    return fromUtf8(label(m_settings.timeSignature));
 }
 
 QList<int> HomePageState::secondaryAccentList() const
 {
-    const auto accents = secondaryAccents(_timeSignature);
+    const auto accents = secondaryAccents(m_settings.timeSignature);
     return QList<int>(accents.begin(), accents.end());
 }
 
 QString HomePageState::subdivisionSymbol() const
 {
-    return fromUtf8(label(_subdivision));
+    return fromUtf8(label(m_settings.subdivision));
 }
 
 void HomePageState::setCurrentTab(int index)
@@ -101,7 +101,7 @@ void HomePageState::_chooseTimeSignature(int index)
     if (_practicePlan || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
         return;
     const TimeSignature chosen = allTimeSignatures[static_cast<std::size_t>(index)];
-    _applySettings([this, chosen] { _timeSignature = chosen; });
+    _applySettings([this, chosen] { m_settings.timeSignature = chosen; });
 }
 
 void HomePageState::_chooseSubdivision(int index)
@@ -109,7 +109,7 @@ void HomePageState::_chooseSubdivision(int index)
     if (_practicePlan || index < 0 || index >= static_cast<int>(allSubdivisions.size()))
         return;
     const Subdivision chosen = allSubdivisions[static_cast<std::size_t>(index)];
-    _applySettings([this, chosen] { _subdivision = chosen; });
+    _applySettings([this, chosen] { m_settings.subdivision = chosen; });
 }
 
 } // namespace taktora

@@ -2,6 +2,7 @@
 
 #include "audio/click_synth.h"
 #include "home_services.h"
+#include "main_settings.h"
 #include "practice/practice_clock.h"
 #include "practice/practice_plan.h"
 #include "tap_tempo.h"
@@ -31,9 +32,10 @@ class PreferenceStore;
 using PresetSlot = std::optional<QVariantMap>;
 
 // The main screen's state: every setting, the transport, the timers, the practice clock and
-// (later) the trainer run. It exists once for the whole run of the program. QML binds to its
-// properties and calls its operations; the behaviour is split by concern into
-// home_settings.cpp, home_transport.cpp, home_layout.cpp and home_window.cpp.
+// the trainer run. It exists once for the whole run of the program. QML binds to its properties
+// and calls its operations; the behaviour is split by concern into home_settings.cpp (stored
+// settings, their table in main_settings.cpp), home_transport.cpp, home_layout.cpp,
+// home_window.cpp, home_tracking.cpp, home_presets.cpp, home_controls.cpp and home_trainer.cpp.
 class HomePageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -76,7 +78,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     // The per-frame callback is needed only while sound plays or a shown value must settle.
     Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
     Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
-    // The trainer tab's settings and running view (home/trainer/home_trainer.cpp).
+    // The trainer tab's settings and running view (home_trainer.cpp).
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     // The dial's glow program instances; null until the program has loaded (or for good).
     Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
@@ -144,33 +146,33 @@ public:
     void componentComplete() override { setUp(); }
     void setUp();
 
-    int bpm() const { return _bpm; }
-    TimeSignature timeSignature() const { return _timeSignature; }
-    int timeSignatureIndex() const { return static_cast<int>(_timeSignature); }
+    int bpm() const { return m_settings.bpm; }
+    TimeSignature timeSignature() const { return m_settings.timeSignature; }
+    int timeSignatureIndex() const { return static_cast<int>(m_settings.timeSignature); }
     QString timeSignatureLabel() const;
-    int beatsPerMeasure() const { return beats(_timeSignature); }
+    int beatsPerMeasure() const { return beats(m_settings.timeSignature); }
     QList<int> secondaryAccentList() const;
-    Subdivision subdivision() const { return _subdivision; }
-    int subdivisionIndex() const { return static_cast<int>(_subdivision); }
+    Subdivision subdivision() const { return m_settings.subdivision; }
+    int subdivisionIndex() const { return static_cast<int>(m_settings.subdivision); }
     QString subdivisionSymbol() const;
-    bool flashEnabled() const { return _flashEnabled; }
-    bool flashAccentOnly() const { return _flashAccentOnly; }
-    bool countInEnabled() const { return _countInEnabled; }
-    int lightOffsetMs() const { return _lightOffsetMs; }
-    QString lightOffsetText() const { return lightOffsetTextFor(_lightOffsetMs); }
+    bool flashEnabled() const { return m_settings.flashEnabled; }
+    bool flashAccentOnly() const { return m_settings.flashAccentOnly; }
+    bool countInEnabled() const { return m_settings.countInEnabled; }
+    int lightOffsetMs() const { return m_settings.lightOffsetMs; }
+    QString lightOffsetText() const { return lightOffsetTextFor(m_settings.lightOffsetMs); }
     int lightOffsetMax() const { return maxLightOffsetMs; }
     int lightOffsetStep() const { return lightOffsetStepMs; }
-    double masterVolume() const { return _masterVolume; }
-    double volAccent() const { return _volAccent; }
-    double volNormal() const { return _volNormal; }
-    double volSub() const { return _volSub; }
-    ClickTimbre soundAccent() const { return _soundAccent; }
-    ClickTimbre soundNormal() const { return _soundNormal; }
-    ClickTimbre soundSub() const { return _soundSub; }
-    bool alwaysOnTop() const { return _alwaysOnTop; }
-    int practiceMinutes() const { return _practiceMinutes; }
-    std::pair<double, double> practiceRange() const { return _practiceRange; }
-    double smoothness() const { return _smoothness; }
+    double masterVolume() const { return m_settings.masterVolume; }
+    double volAccent() const { return m_settings.voices.accentVolume; }
+    double volNormal() const { return m_settings.voices.normalVolume; }
+    double volSub() const { return m_settings.voices.subVolume; }
+    ClickTimbre soundAccent() const { return m_settings.voices.accentTimbre; }
+    ClickTimbre soundNormal() const { return m_settings.voices.normalTimbre; }
+    ClickTimbre soundSub() const { return m_settings.voices.subTimbre; }
+    bool alwaysOnTop() const { return m_settings.alwaysOnTop; }
+    int practiceMinutes() const { return m_settings.practiceMinutes; }
+    std::pair<double, double> practiceRange() const { return m_settings.practiceRange; }
+    double smoothness() const { return m_settings.smoothness; }
 
     bool isPlaying() const { return _isPlaying; }
     bool countingIn() const { return _countingIn; }
@@ -208,7 +210,7 @@ public:
     Q_INVOKABLE void _onTick();
     Q_INVOKABLE void _flushSave();
 
-    // Trainer (home/trainer/home_trainer.cpp).
+    // Trainer (home_trainer.cpp).
     Q_INVOKABLE void _startPractice();
     Q_INVOKABLE void _stopPractice();
     // A click sound or voice volume changed: the sounding measure or stage restarts 150 ms
@@ -252,18 +254,18 @@ public:
     QStringList trainerPresetLabels() const;
     const std::array<PresetSlot, 5> &metroPresets() const { return _metroPresets; }
     const std::array<PresetSlot, 5> &trainerPresets() const { return _trainerPresets; }
-    int soundAccentIndex() const { return static_cast<int>(_soundAccent); }
-    int soundNormalIndex() const { return static_cast<int>(_soundNormal); }
-    int soundSubIndex() const { return static_cast<int>(_soundSub); }
+    int soundAccentIndex() const { return static_cast<int>(m_settings.voices.accentTimbre); }
+    int soundNormalIndex() const { return static_cast<int>(m_settings.voices.normalTimbre); }
+    int soundSubIndex() const { return static_cast<int>(m_settings.voices.subTimbre); }
     QStringList timbreItems() const;
     // "Muted" at or below 0.001, else the rounded percentage.
     static QString volumeText(double value);
-    QString masterVolumeText() const { return volumeText(_masterVolume); }
-    QString volAccentText() const { return volumeText(_volAccent); }
-    QString volNormalText() const { return volumeText(_volNormal); }
-    QString volSubText() const { return volumeText(_volSub); }
-    static constexpr int maxLightOffsetMs = 250;
-    static constexpr int lightOffsetStepMs = 10;
+    QString masterVolumeText() const { return volumeText(m_settings.masterVolume); }
+    QString volAccentText() const { return volumeText(m_settings.voices.accentVolume); }
+    QString volNormalText() const { return volumeText(m_settings.voices.normalVolume); }
+    QString volSubText() const { return volumeText(m_settings.voices.subVolume); }
+    static constexpr int maxLightOffsetMs = taktora::maxLightOffsetMs;
+    static constexpr int lightOffsetStepMs = taktora::lightOffsetStepMs;
     // "+40 ms", "0 ms", "−120 ms".
     static QString lightOffsetTextFor(int ms);
     QObject *audioEngine() const;
@@ -392,7 +394,7 @@ private:
     PracticeClock::Moment _clockMoment() const;
     static QString _formatHm(std::int64_t seconds);
 
-    // Trainer (home/trainer/home_trainer.cpp).
+    // Trainer (home_trainer.cpp).
     class TrainerPlayer;
     void _setUpTrainer();
     void _syncTrainerState();
@@ -414,9 +416,6 @@ private:
 
     // -- Compact window and window behaviour (home_window.cpp).
     void _setUpMini();
-    // The compact window's tests put a trainer plan in place without running the trainer.
-    friend class TestHomeCompact;
-    friend class TestHomeCompactWindow;
 
     void _loadGlowShader();
     void _tearDown();
@@ -424,25 +423,7 @@ private:
     HomeServices m_services;
     bool m_setUp = false;
 
-    // Settings.
-    int _bpm = 120;
-    TimeSignature _timeSignature = TimeSignature::fourFour;
-    Subdivision _subdivision = Subdivision::quarter;
-    bool _flashEnabled = false;
-    bool _flashAccentOnly = false;
-    bool _countInEnabled = true;
-    int _lightOffsetMs = 0;
-    double _masterVolume = 1.0;
-    double _volAccent = 1.0;
-    double _volNormal = 1.0;
-    double _volSub = 1.0;
-    ClickTimbre _soundAccent = ClickTimbre::beepHigh;
-    ClickTimbre _soundNormal = ClickTimbre::beepMid;
-    ClickTimbre _soundSub = ClickTimbre::beepLow;
-    bool _alwaysOnTop = false;
-    int _practiceMinutes = 5;
-    std::pair<double, double> _practiceRange{60.0, 120.0};
-    double _smoothness = 0.5;
+    MainSettings m_settings = MainSettings::defaults();
     std::array<PresetSlot, 5> _metroPresets;
     std::array<PresetSlot, 5> _trainerPresets;
 
@@ -450,10 +431,10 @@ private:
     bool _isPlaying = false;
     int _currentBeat = -1;
     TapTempo _tapTimes;
-    std::unique_ptr<HomeTimer> _restartTimer;
+    std::unique_ptr<Timer> _restartTimer;
     bool _countingIn = false;
     bool _countInBlinkOn = true;
-    std::unique_ptr<HomeTimer> _countInTimer;
+    std::unique_ptr<Timer> _countInTimer;
     double _flashLevel = 0.0;
     double _elapsedSeconds = 0.0;
     bool m_frameNeeded = false;
@@ -475,13 +456,13 @@ private:
 
     // Practice-time tracking.
     std::optional<PracticeClock> _practiceClock;
-    std::unique_ptr<HomeTimer> _clockTimer;
+    std::unique_ptr<Timer> _clockTimer;
 
     // Screen and infrastructure.
     int _lastTabIndex = 0;
     QPointer<LedGlowShader> _knobGlowShader;
     QPointer<LedGlowShader> _beatGlowShader;
-    std::unique_ptr<HomeTimer> _saveTimer;
+    std::unique_ptr<Timer> _saveTimer;
     QPointer<QObject> m_windowConnection;
 
     // -- Practice-time tracking (home_tracking.cpp).
@@ -490,14 +471,14 @@ private:
     std::int64_t _lastSessionSeconds = 0;
     int _celebrationCount = 0;
     int _lastCongratsIndex = -1;
-    std::unique_ptr<HomeTimer> _stillThereTimer;
-    std::unique_ptr<HomeTimer> _congratsTimer;
+    std::unique_ptr<Timer> _stillThereTimer;
+    std::unique_ptr<Timer> _congratsTimer;
     int m_pendingCongratsHours = 0;
     bool m_congratsOpen = false;
     QString m_congratsTitle;
     QString m_congratsBody;
     // The bounce runs from a start time; its phase is read off the clock on each frame.
-    std::unique_ptr<HomeTimer> _bounceTimer;
+    std::unique_ptr<Timer> _bounceTimer;
     bool _chipBouncing = false;
     std::int64_t m_bounceStartMicros = 0;
     double m_bounceValue = 0.0;

@@ -192,9 +192,9 @@ void HomePageState::_saveMetroPreset(int slot)
     if (_practicePlan || !validSlot(slot))
         return;
     QVariantMap preset;
-    preset.insert(QStringLiteral("bpm"), _bpm);
-    preset.insert(QStringLiteral("ts"), fromUtf8(name(_timeSignature)));
-    preset.insert(QStringLiteral("sub"), fromUtf8(name(_subdivision)));
+    preset.insert(QStringLiteral("bpm"), m_settings.bpm);
+    preset.insert(QStringLiteral("ts"), fromUtf8(name(m_settings.timeSignature)));
+    preset.insert(QStringLiteral("sub"), fromUtf8(name(m_settings.subdivision)));
     _metroPresets[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     _persistPresets();
@@ -205,10 +205,10 @@ void HomePageState::_saveTrainerPreset(int slot)
     if (_practicePlan || !validSlot(slot))
         return;
     QVariantMap preset;
-    preset.insert(QStringLiteral("min"), _practiceMinutes);
-    preset.insert(QStringLiteral("start"), roundHalfAway(_practiceRange.first));
-    preset.insert(QStringLiteral("end"), roundHalfAway(_practiceRange.second));
-    preset.insert(QStringLiteral("smooth"), _smoothness);
+    preset.insert(QStringLiteral("min"), m_settings.practiceMinutes);
+    preset.insert(QStringLiteral("start"), roundHalfAway(m_settings.practiceRange.first));
+    preset.insert(QStringLiteral("end"), roundHalfAway(m_settings.practiceRange.second));
+    preset.insert(QStringLiteral("smooth"), m_settings.smoothness);
     _trainerPresets[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     _persistPresets();
@@ -233,11 +233,11 @@ void HomePageState::_loadMetroPreset(int slot)
     const QVariantMap preset = *_metroPresets[static_cast<std::size_t>(slot)];
     _applySettings([this, &preset] {
         if (const auto bpm = intAt(preset, QStringLiteral("bpm")))
-            _bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+            m_settings.bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
         if (const auto ts = enumAt(preset, QStringLiteral("ts"), &timeSignatureFromName))
-            _timeSignature = *ts;
+            m_settings.timeSignature = *ts;
         if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
-            _subdivision = *sub;
+            m_settings.subdivision = *sub;
     });
 }
 
@@ -248,13 +248,14 @@ void HomePageState::_loadTrainerPreset(int slot)
     const QVariantMap preset = *_trainerPresets[static_cast<std::size_t>(slot)];
     _updateSetting([this, &preset] {
         if (const auto minutes = intAt(preset, QStringLiteral("min")))
-            _practiceMinutes = std::clamp(*minutes, 1, 30);
+            m_settings.practiceMinutes = std::clamp(*minutes, 1, 30);
         const int start = std::clamp(intAt(preset, QStringLiteral("start")).value_or(60),
                                      ClickSynth::minBpm, ClickSynth::maxBpm);
         const int end = std::clamp(intAt(preset, QStringLiteral("end")).value_or(120),
                                    ClickSynth::minBpm, ClickSynth::maxBpm);
-        _practiceRange = {static_cast<double>(start), static_cast<double>(std::max(start, end))};
-        _smoothness =
+        m_settings.practiceRange = {static_cast<double>(start),
+                                    static_cast<double>(std::max(start, end))};
+        m_settings.smoothness =
             std::clamp(numberAt(preset, QStringLiteral("smooth")).value_or(0.5), 0.0, 1.0);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/click_synth.h"
+#include "platform/timer.h"
 #include "practice/practice_seconds_map.h"
 
 #include <QObject>
@@ -14,17 +15,8 @@ namespace taktora {
 // The main screen's seams to time, sound and the practice log. The program uses the real ones
 // (makeDefaultHomeServices); tests hand in their own.
 
-// A one-shot or periodic timer; starting a running timer starts it anew.
-class HomeTimer
-{
-public:
-    virtual ~HomeTimer() = default;
-    virtual void start(int milliseconds) = 0;
-    virtual void cancel() = 0;
-    virtual bool isActive() const = 0;
-};
-
-class TimeSource
+// Time and the timers on it.
+class TimeSource : public TimerSource
 {
 public:
     virtual ~TimeSource() = default;
@@ -32,8 +24,6 @@ public:
     virtual std::int64_t nowMicros() const = 0;
     // A clock that only moves forward, whatever the wall clock is set to; any fixed origin.
     virtual std::int64_t monotonicMicros() const = 0;
-    virtual std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout,
-                                                   bool periodic = false) = 0;
 };
 
 // The audio engine as the main screen uses it. Requests run one after another; `done` runs on

@@ -14,41 +14,6 @@ namespace {
 constexpr int saveDelayMs = 400;
 constexpr int clockTickMs = 15'000;
 
-// A stored real outside 0…1 is clamped; one that is not a number at all falls back.
-double unitOr(std::optional<double> stored, double fallback)
-{
-    if (!stored || std::isnan(*stored))
-        return fallback;
-    return std::clamp(*stored, 0.0, 1.0);
-}
-
-// A stored whole number, also one beyond the range of int (in a number or in text), clamped;
-// fractions and anything that is no number fall back.
-int intOr(const PreferenceStore &prefs, const QString &key, int fallback, int low, int high)
-{
-    const auto stored = prefs.getDouble(key);
-    if (!stored || !std::isfinite(*stored) || *stored != std::trunc(*stored))
-        return fallback;
-    return static_cast<int>(std::clamp(*stored, double(low), double(high)));
-}
-
-template <typename Enum>
-Enum enumOr(const PreferenceStore &prefs, const QString &key,
-            std::optional<Enum> (*fromName)(std::string_view), Enum fallback)
-{
-    const auto text = prefs.getString(key);
-    if (!text)
-        return fallback;
-    const QByteArray utf8 = text->toUtf8();
-    return fromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())))
-        .value_or(fallback);
-}
-
-QString nameOf(std::string_view name)
-{
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
 // Preset slots are JSON object texts; anything else leaves the slot empty.
 void readPresets(const PreferenceStore &prefs, const QString &key,
                  std::array<PresetSlot, 5> &presetSlots)
@@ -93,8 +58,8 @@ void HomePageState::_loadSettings()
     emit settingsChanged();
     emit textsChanged();
 
-    m_services.player->setMasterVolume(_masterVolume);
-    if (_alwaysOnTop) {
+    m_services.player->setMasterVolume(m_settings.masterVolume);
+    if (m_settings.alwaysOnTop) {
         if (WindowController *window = PlatformServices::instance().windowController())
             window->setAlwaysOnTop(true);
     }
@@ -108,33 +73,7 @@ void HomePageState::_loadSettings()
 
 void HomePageState::_readSettings(const PreferenceStore &prefs)
 {
-    _bpm = intOr(prefs, QStringLiteral("bpm"), 120, ClickSynth::minBpm, ClickSynth::maxBpm);
-    _timeSignature = enumOr(prefs, QStringLiteral("timeSignature"), &timeSignatureFromName,
-                            TimeSignature::fourFour);
-    _subdivision =
-        enumOr(prefs, QStringLiteral("subdivision"), &subdivisionFromName, Subdivision::quarter);
-    _flashEnabled = prefs.getBool(QStringLiteral("flashEnabled")).value_or(false);
-    _flashAccentOnly = prefs.getBool(QStringLiteral("flashAccentOnly")).value_or(false);
-    _countInEnabled = prefs.getBool(QStringLiteral("countInEnabled")).value_or(true);
-    _practiceMinutes = intOr(prefs, QStringLiteral("practiceMinutes"), 5, 1, 30);
-    _practiceRange = {double(intOr(prefs, QStringLiteral("practiceStartBpm"), 60,
-                                   ClickSynth::minBpm, ClickSynth::maxBpm)),
-                      double(intOr(prefs, QStringLiteral("practiceEndBpm"), 120, ClickSynth::minBpm,
-                                   ClickSynth::maxBpm))};
-    _smoothness = unitOr(prefs.getDouble(QStringLiteral("smoothness")), 0.5);
-    _masterVolume = unitOr(prefs.getDouble(QStringLiteral("masterVolume")), 1.0);
-    _volAccent = unitOr(prefs.getDouble(QStringLiteral("volAccent")), 1.0);
-    _volNormal = unitOr(prefs.getDouble(QStringLiteral("volNormal")), 1.0);
-    _volSub = unitOr(prefs.getDouble(QStringLiteral("volSub")), 1.0);
-    _soundAccent =
-        enumOr(prefs, QStringLiteral("soundAccent"), &clickTimbreFromName, ClickTimbre::beepHigh);
-    _soundNormal =
-        enumOr(prefs, QStringLiteral("soundNormal"), &clickTimbreFromName, ClickTimbre::beepMid);
-    _soundSub =
-        enumOr(prefs, QStringLiteral("soundSub"), &clickTimbreFromName, ClickTimbre::beepLow);
-    _alwaysOnTop = prefs.getBool(QStringLiteral("alwaysOnTop")).value_or(false);
-    _lightOffsetMs =
-        intOr(prefs, QStringLiteral("lightOffsetMs"), 0, -maxLightOffsetMs, maxLightOffsetMs);
+    m_settings = readMainSettings(prefs);
     readPresets(prefs, QStringLiteral("metroPresets"), _metroPresets);
     readPresets(prefs, QStringLiteral("trainerPresets"), _trainerPresets);
 }
@@ -193,27 +132,7 @@ void HomePageState::_flushSave()
 void HomePageState::_saveNow(bool waitForLog)
 {
     PreferenceStore &prefs = PlatformServices::instance().preferences();
-    prefs.setInt(QStringLiteral("bpm"), _bpm);
-    prefs.setString(QStringLiteral("timeSignature"), nameOf(name(_timeSignature)));
-    prefs.setString(QStringLiteral("subdivision"), nameOf(name(_subdivision)));
-    prefs.setBool(QStringLiteral("flashEnabled"), _flashEnabled);
-    prefs.setBool(QStringLiteral("countInEnabled"), _countInEnabled);
-    prefs.setInt(QStringLiteral("practiceMinutes"), _practiceMinutes);
-    prefs.setInt(QStringLiteral("practiceStartBpm"),
-                 static_cast<int>(std::lround(_practiceRange.first)));
-    prefs.setInt(QStringLiteral("practiceEndBpm"),
-                 static_cast<int>(std::lround(_practiceRange.second)));
-    prefs.setDouble(QStringLiteral("smoothness"), _smoothness);
-    prefs.setDouble(QStringLiteral("masterVolume"), _masterVolume);
-    prefs.setDouble(QStringLiteral("volAccent"), _volAccent);
-    prefs.setDouble(QStringLiteral("volSub"), _volSub);
-    prefs.setString(QStringLiteral("soundAccent"), nameOf(name(_soundAccent)));
-    prefs.setString(QStringLiteral("soundNormal"), nameOf(name(_soundNormal)));
-    prefs.setString(QStringLiteral("soundSub"), nameOf(name(_soundSub)));
-    prefs.setBool(QStringLiteral("flashAccentOnly"), _flashAccentOnly);
-    prefs.setDouble(QStringLiteral("volNormal"), _volNormal);
-    prefs.setBool(QStringLiteral("alwaysOnTop"), _alwaysOnTop);
-    prefs.setInt(QStringLiteral("lightOffsetMs"), _lightOffsetMs);
+    writeMainSettings(prefs, m_settings);
     prefs.sync();
     if (!_practiceClock)
         return;

@@ -2,8 +2,8 @@
 // half-hour chip bounce, the hourly celebration and the statistics panel.
 #include "audio/click_synth.h"
 #include "home_page_state.h"
+#include "practice/practice_seconds_variant.h"
 #include "shell/localizer.h"
-#include "stats/stats_page_state.h"
 
 #include <array>
 #include <cmath>
@@ -242,8 +242,7 @@ void HomePageState::_openStatsDetails()
 
 QVariant HomePageState::statsSnapshot() const
 {
-    return StatsPageState::wrapSecondsByDay(_practiceClock ? _practiceClock->snapshot()
-                                                           : PracticeSecondsMap{});
+    return wrapSecondsByDay(_practiceClock ? _practiceClock->snapshot() : PracticeSecondsMap{});
 }
 
 QVariantList HomePageState::statsRows() const

@@ -43,7 +43,7 @@ void HomePageState::_togglePlay()
     }
     _setPlaying(true, false);
     _syncWakelock();
-    if (_countInEnabled)
+    if (m_settings.countInEnabled)
         _startMetronomeCountIn();
     else
         _restart();
@@ -72,17 +72,8 @@ void HomePageState::_restart()
 
 MeasureSound HomePageState::_currentMeasure() const
 {
-    MeasureSound measure;
-    measure.accentTimbre = _soundAccent;
-    measure.beats = beats(_timeSignature);
-    measure.bpm = _bpm;
-    measure.clicks = clicks(_subdivision);
-    measure.normalTimbre = _soundNormal;
-    measure.accentVolume = _volAccent;
-    measure.normalVolume = _volNormal;
-    measure.subVolume = _volSub;
-    measure.subTimbre = _soundSub;
-    return measure;
+    return MeasureSound{m_settings.voices, beats(m_settings.timeSignature), m_settings.bpm,
+                        clicks(m_settings.subdivision)};
 }
 
 void HomePageState::_startMetronomeCountIn()
@@ -152,7 +143,7 @@ void HomePageState::_setBpm(int value)
     if (_practicePlan)
         return;
     const int bpm = std::clamp(value, ClickSynth::minBpm, ClickSynth::maxBpm);
-    _applySettings([this, bpm] { _bpm = bpm; });
+    _applySettings([this, bpm] { m_settings.bpm = bpm; });
 }
 
 void HomePageState::_onTapTempo()
@@ -183,7 +174,7 @@ void HomePageState::_onArrowPressed(int step)
 {
     _touchClock();
     if (_lastTabIndex == 0)
-        _setBpm(_bpm + step);
+        _setBpm(m_settings.bpm + step);
 }
 
 void HomePageState::_onPointerActivity()
@@ -228,22 +219,22 @@ void HomePageState::_onTick()
     // The beat heard now: the device's position in the voice, at the voice's own tempo and
     // meter (until a change has restarted the voice, the old measure is what is heard).
     const bool voiceKnown = m_voiceBpm > 0;
-    const int voiceBpm = voiceKnown ? m_voiceBpm : _bpm;
-    const int voiceBeats = voiceKnown ? m_voiceBeats : beats(_timeSignature);
+    const int voiceBpm = voiceKnown ? m_voiceBpm : m_settings.bpm;
+    const int voiceBeats = voiceKnown ? m_voiceBeats : beats(m_settings.timeSignature);
     // The light offset moves only the lights, never the sound. Until the shifted moment reaches
     // the voice's first click the lights keep what they show (nothing after a fresh start, the
     // old voice's beat across a restart, whose clicks are still what is heard) and the flash is
     // dark.
-    const std::optional<double> position =
-        beatsAtLights(player.heardMicros(), _lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
+    const std::optional<double> position = beatsAtLights(
+        player.heardMicros(), m_settings.lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
     if (!position) {
         _showFlash(0.0);
         _updateFrameNeeded();
         return;
     }
     FlashRule flash;
-    flash.enabled = _flashEnabled;
-    flash.accentOnly = _flashAccentOnly;
+    flash.enabled = m_settings.flashEnabled;
+    flash.accentOnly = m_settings.flashAccentOnly;
     flash.suppressed =
         _countingIn || (_practicePlan.has_value() && _practicePhase != PracticePhase::playing);
     const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);

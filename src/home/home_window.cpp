@@ -63,18 +63,18 @@ void HomePageState::_exitMini()
         window->setFrameless(false);
         window->setSize(normalSize);
         window->center();
-        window->setAlwaysOnTop(_alwaysOnTop);
+        window->setAlwaysOnTop(m_settings.alwaysOnTop);
     }
 }
 
 void HomePageState::_toggleAlwaysOnTop()
 {
-    _updateSetting([this] { _alwaysOnTop = !_alwaysOnTop; });
+    _updateSetting([this] { m_settings.alwaysOnTop = !m_settings.alwaysOnTop; });
     // The compact window floats whatever the choice; it takes effect on leaving it.
     if (_isMini)
         return;
     if (WindowController *window = windowController())
-        window->setAlwaysOnTop(_alwaysOnTop);
+        window->setAlwaysOnTop(m_settings.alwaysOnTop);
 }
 
 void HomePageState::_onMiniPlayPressed()
@@ -90,7 +90,7 @@ void HomePageState::_onMiniWheel(QPoint angleDelta, QPoint pixelDelta, int phase
     // The same rule as the dial's: rolling up raises the tempo.
     if (const auto step =
             dial::wheelStep(angleDelta, pixelDelta, static_cast<Qt::ScrollPhase>(phase)))
-        _setBpm(_bpm + *step);
+        _setBpm(m_settings.bpm + *step);
 }
 
 void HomePageState::_startWindowDrag()
@@ -172,7 +172,7 @@ double HomePageState::miniLampCell() const
 
 QVariantMap HomePageState::_miniLamp(int index, int currentBeat, double level) const
 {
-    const auto accents = secondaryAccents(_timeSignature);
+    const auto accents = secondaryAccents(m_settings.timeSignature);
     const bool secondary = std::find(accents.begin(), accents.end(), index) != accents.end();
     const mini::LampLook look =
         mini::lampLook(index, currentBeat, secondary, miniLampDiameter(), level);

@@ -11,9 +11,10 @@ taktora_warnings(taktora_home_logic)
 list(APPEND APP_SOURCES
   home/home_services.h home/home_default_services.cpp
   home/home_page_state.h home/home_page_state.cpp
+  home/main_settings.h home/main_settings.cpp
   home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
   home/home_presets.cpp home/home_controls.cpp
-  home/home_tracking.cpp
+  home/home_tracking.cpp home/home_trainer.cpp
   home/activity_area.h home/activity_area.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml

@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "statsPage"
 
-    // The copy of the clock's practice-seconds map (StatsPageState.wrapSecondsByDay).
+    // The copy of the clock's practice-seconds map (wrapSecondsByDay).
     property var secondsByDay
     readonly property alias state: stats
 

@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "practice_clock.h"
 #include "practice_log_files.h"
+#include "practice_seconds_variant.h"
 #include "practice_store.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,6 @@ StatsPageState::~StatsPageState()
     m_exportWorker->waitForDone();
 }
 
-QVariant StatsPageState::wrapSecondsByDay(const PracticeSecondsMap &map)
-{
-    return QVariant::fromValue(map);
-}
-
 void StatsPageState::setToday(Today today)
 {
     m_today = std::move(today);
@@ -87,7 +83,7 @@ int StatsPageState::currentYear() const
 
 QVariant StatsPageState::secondsByDay() const
 {
-    return wrapSecondsByDay(m_secondsByDay);
+    return taktora::wrapSecondsByDay(m_secondsByDay);
 }
 
 void StatsPageState::setSecondsByDay(const QVariant &value)

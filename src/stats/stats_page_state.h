@@ -29,7 +29,7 @@ class StatsPageState : public QObject, public QQmlParserStatus
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The copy of the clock's practice-seconds map: a QVariant holding a PracticeSecondsMap
-    // (see wrapSecondsByDay). Set it once, when the page opens.
+    // (see practice/practice_seconds_variant.h). Set it once, when the page opens.
     Q_PROPERTY(
         QVariant secondsByDay READ secondsByDay WRITE setSecondsByDay NOTIFY secondsByDayChanged)
     Q_PROPERTY(int year READ year NOTIFY yearChanged)
@@ -59,9 +59,6 @@ public:
 
     explicit StatsPageState(QObject *parent = nullptr);
     ~StatsPageState() override;
-
-    // What the main screen hands to the page's `secondsByDay`.
-    static QVariant wrapSecondsByDay(const PracticeSecondsMap &map);
 
     // Injection points for tests; set before start(). Defaults: the local date and the log folder
     // of the platform services.

@@ -7,7 +7,7 @@ taktora_warnings(tuner_core)
 list(APPEND APP_LIBS tuner_core)
 
 list(APPEND APP_SOURCES
-  tuner/tuner_services.h tuner/tuner_services.cpp
+  tuner/tuner_services.h
   tuner/tuner_page_state.h tuner/tuner_page_state.cpp
   tuner/engine_tone_player.cpp)
 list(APPEND APP_SOURCES tuner/headstock_icon_painter.h tuner/headstock_icon_painter.cpp)

@@ -36,10 +36,8 @@ TunerPageState::TunerPageState(PreferenceStore *store, TonePlayer *player, Pluck
       m_listen(new TunerListenView(capture ? std::move(capture) : &makeOpenAlCapture, this))
 {
     updateListenContext();
-    m_repeatTimer = m_timers->createTimer();
-    m_repeatTimer->setCallback([this] { _playActive(); });
-    m_flashTimer = m_timers->createTimer();
-    m_flashTimer->setCallback([this] { setPluckFlash(false); });
+    m_repeatTimer = m_timers->createTimer([this] { _playActive(); }, true);
+    m_flashTimer = m_timers->createTimer([this] { setPluckFlash(false); }, false);
     connect(Localizer::instance(), &Localizer::changed, this, &TunerPageState::labelsChanged);
 }
 
@@ -279,10 +277,10 @@ void TunerPageState::_selectString(int index)
         _stopTone();
         return;
     }
-    m_repeatTimer->stop();
+    m_repeatTimer->cancel();
     setActiveString(index);
     _playActive();
-    m_repeatTimer->start(kRepeatMs, true);
+    m_repeatTimer->start(kRepeatMs);
 }
 
 void TunerPageState::_playActive()
@@ -301,12 +299,12 @@ void TunerPageState::_playActive()
         player->playOnce(m_tone);
     }
     setPluckFlash(true);
-    m_flashTimer->start(kFlashMs, false);
+    m_flashTimer->start(kFlashMs);
 }
 
 void TunerPageState::_stopTone()
 {
-    m_repeatTimer->stop();
+    m_repeatTimer->cancel();
     setActiveString(-1);
     m_tone = {};
     m_toneFrequency = -1;
@@ -315,8 +313,8 @@ void TunerPageState::_stopTone()
 void TunerPageState::dispose()
 {
     m_disposed = true;
-    m_repeatTimer->stop();
-    m_flashTimer->stop();
+    m_repeatTimer->cancel();
+    m_flashTimer->cancel();
     m_listen->setListening(false);
 }
 

@@ -142,8 +142,8 @@ private:
     std::unique_ptr<TonePlayer> m_enginePlayer;
     PluckRenderer m_render;
     std::unique_ptr<TimerSource> m_timers;
-    std::unique_ptr<PageTimer> m_repeatTimer;
-    std::unique_ptr<PageTimer> m_flashTimer;
+    std::unique_ptr<Timer> m_repeatTimer;
+    std::unique_ptr<Timer> m_flashTimer;
     QPointer<QObject> m_engine;
 
     TunerInstrument m_instrument = TunerInstrument::guitar;

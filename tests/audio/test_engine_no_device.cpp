@@ -23,9 +23,7 @@ void TestEngineNoDevice::everyRequestCompletesSilently()
     engine.setMasterVolume(0.7);
     QCOMPARE(await(engine.init()), false);
     QCOMPARE(engine.isInitialized(), false);
-    QCOMPARE(await(engine.start(ClickTimbre::beepHigh, 4, 120, 2, ClickTimbre::beepMid, 1, 1, 1,
-                                ClickTimbre::beepLow)),
-             PlayOutcome::silent);
+    QCOMPARE(await(engine.start(MeasureSound{ClickVoices{}, 4, 120, 2})), PlayOutcome::silent);
     QCOMPARE(engine.clockRunning(), true);
     QCOMPARE(await(engine.playOnce(ClickSynth::buildCountInWav(4, 120))), PlayOutcome::silent);
     QCOMPARE(await(engine.playEffect(ClickSynth::buildCheerWav())), PlayOutcome::silent);

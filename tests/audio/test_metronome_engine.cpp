@@ -29,8 +29,7 @@ struct Rig
     // Each tempo gives an image of its own length, so the bytes tell which request sounds.
     QFuture<PlayOutcome> start(int bpm) const
     {
-        return engine->start(ClickTimbre::beepHigh, 4, bpm, 1, ClickTimbre::beepMid, 1, 1, 1,
-                             ClickTimbre::beepLow);
+        return engine->start(MeasureSound{ClickVoices{}, 4, bpm, 1});
     }
     // Tempi of the loops on the streams still open, told apart by their first samples.
     std::vector<int> soundingTempi(std::initializer_list<int> candidates) const
@@ -326,7 +325,7 @@ void TestMetronomeEngine::soundingPosition()
     const auto countIn = rig.engine->playOnce(ClickSynth::buildCountInWav(1, 120));
     const std::uint64_t countInSerial = rig.engine->lastSerial();
     const auto loop = rig.engine->startNext(
-        {ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood});
+        {{ClickTimbre::wood, ClickTimbre::wood, ClickTimbre::wood, 1, 1, 1}, 1, 120, 1});
     const std::uint64_t loopSerial = rig.engine->lastSerial();
     QCOMPARE(await(countIn), PlayOutcome::played);
     QCOMPARE(await(loop), PlayOutcome::played);
@@ -391,7 +390,7 @@ void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
     const auto countIn = rig.engine->playOnce(ClickSynth::buildCountInWav(1, 120));
     const std::uint64_t countInSerial = rig.engine->lastSerial();
     const auto loop = rig.engine->startNext(
-        {ClickTimbre::wood, 1, 120, 1, ClickTimbre::wood, 1, 1, 1, ClickTimbre::wood});
+        {{ClickTimbre::wood, ClickTimbre::wood, ClickTimbre::wood, 1, 1, 1}, 1, 120, 1});
     const std::uint64_t loopSerial = rig.engine->lastSerial();
     QCOMPARE(await(countIn), PlayOutcome::silent);
     QCOMPARE(await(loop), PlayOutcome::silent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_timers.h"
 #include "home/home_services.h"
 #include "platform/preference_store.h"
 #include "platform/sleep_inhibitor.h"
@@ -16,60 +17,20 @@ namespace taktora::test {
 class ManualTime : public TimeSource
 {
 public:
-    struct Timer : HomeTimer
-    {
-        ManualTime *owner;
-        std::function<void()> fire;
-        bool periodic = false;
-        bool active = false;
-        std::int64_t deadlineMs = 0;
-        int periodMs = 0;
-        void start(int ms) override
-        {
-            active = true;
-            periodMs = ms;
-            deadlineMs = owner->m_nowMs + ms;
-        }
-        void cancel() override { active = false; }
-        bool isActive() const override { return active; }
-        ~Timer() override { std::erase(owner->m_timers, this); }
-    };
-
-    std::int64_t nowMicros() const override { return m_baseUs + m_nowMs * 1000 + m_extraUs; }
+    std::int64_t nowMicros() const override { return m_baseUs + m_clock.nowMs * 1000 + m_extraUs; }
     // Starts elsewhere than the wall clock and is not moved by shiftWallClock.
-    std::int64_t monotonicMicros() const override { return 5'000'000 + m_nowMs * 1000 + m_extraUs; }
-    std::unique_ptr<HomeTimer> createTimer(std::function<void()> onTimeout, bool periodic) override
+    std::int64_t monotonicMicros() const override
     {
-        auto timer = std::make_unique<Timer>();
-        timer->owner = this;
-        timer->fire = std::move(onTimeout);
-        timer->periodic = periodic;
-        m_timers.push_back(timer.get());
-        return timer;
+        return 5'000'000 + m_clock.nowMs * 1000 + m_extraUs;
+    }
+    std::unique_ptr<Timer> createTimer(std::function<void()> onTimeout, bool periodic) override
+    {
+        return m_clock.createTimer(std::move(onTimeout), periodic);
     }
 
     // Moves time on by `ms`, firing every timer that falls due on the way.
-    void advance(std::int64_t ms)
-    {
-        const std::int64_t end = m_nowMs + ms;
-        while (true) {
-            Timer *next = nullptr;
-            for (Timer *t : m_timers)
-                if (t->active && t->deadlineMs <= end &&
-                    (!next || t->deadlineMs < next->deadlineMs))
-                    next = t;
-            if (!next)
-                break;
-            m_nowMs = next->deadlineMs;
-            if (next->periodic)
-                next->deadlineMs += next->periodMs;
-            else
-                next->active = false;
-            next->fire();
-        }
-        m_nowMs = end;
-    }
-    std::int64_t nowMs() const { return m_nowMs; }
+    void advance(std::int64_t ms) { m_clock.advance(ms); }
+    std::int64_t nowMs() const { return m_clock.nowMs; }
     // Sub-millisecond offset for tap tests.
     void setExtraMicros(std::int64_t us) { m_extraUs = us; }
     // Sets the wall clock forward or back (the user or a time server did) without moving time.
@@ -77,9 +38,8 @@ public:
 
 private:
     std::int64_t m_baseUs = 1'767'225'600'000'000; // 2026-01-01
-    std::int64_t m_nowMs = 0;
     std::int64_t m_extraUs = 0;
-    std::vector<Timer *> m_timers;
+    FakeClock m_clock;
 };
 
 // Records every request; completions run at once unless held back.

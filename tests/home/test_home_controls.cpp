@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(h.player->count(Kind::start), 0);
         h.time->advance(50);
         QCOMPARE(h.player->count(Kind::start), 1);
-        QCOMPARE(h.player->last(Kind::start)->measure.accentVolume, 0.6);
+        QCOMPARE(h.player->last(Kind::start)->measure.voices.accentVolume, 0.6);
     }
 
     void masterAppliesAtOnce()
@@ -117,7 +117,7 @@ private slots:
         h.time->advance(1);
         QCOMPARE(h.player->count(Kind::start), playing ? 1 : 0);
         if (playing)
-            QCOMPARE(h.player->last(Kind::start)->measure.subTimbre, ClickTimbre::wood);
+            QCOMPARE(h.player->last(Kind::start)->measure.voices.subTimbre, ClickTimbre::wood);
         // The volume panel stays usable during a run too.
         h.state->_setCategoryVolume(1, 0.5);
         QCOMPARE(h.state->volNormal(), 0.5);
@@ -248,8 +248,8 @@ private slots:
         QCOMPARE(m.bpm, 120);
         QCOMPARE(m.beats, 4);
         QCOMPARE(m.clicks, 1);
-        QCOMPARE(m.accentTimbre, ClickTimbre::beepHigh);
-        QCOMPARE(m.subVolume, 1.0);
+        QCOMPARE(m.voices.accentTimbre, ClickTimbre::beepHigh);
+        QCOMPARE(m.voices.subVolume, 1.0);
         QVERIFY(h.state->isPlaying());
 
         h.time->advance(1000);

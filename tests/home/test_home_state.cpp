@@ -178,6 +178,26 @@ private slots:
         QCOMPARE(h.player->masterVolume, 0.3);
     }
 
+    // Every row of the settings table: a value of the wrong kind loads as the row's default,
+    // a number far out of range is clamped to the row's range.
+    void everyStoredSettingFallsBackOrClamps()
+    {
+        const MainSettings defaults = MainSettings::defaults();
+        for (const SettingRow &row : mainSettingsTable()) {
+            const QString key = QString::fromLatin1(row.key);
+            MemoryPreferenceStore wrongKind;
+            wrongKind.setRaw(key, QStringList{QStringLiteral("x"), QStringLiteral("y")});
+            QVERIFY2(row.get(readMainSettings(wrongKind)) == row.fallback, row.key);
+            QVERIFY2(row.get(defaults) == row.fallback, row.key);
+            if (row.type != SettingType::whole && row.type != SettingType::unit)
+                continue;
+            MemoryPreferenceStore tooHigh;
+            tooHigh.setRaw(key, 1e12);
+            const double high = row.type == SettingType::whole ? row.high : 1.0;
+            QVERIFY2(row.get(readMainSettings(tooHigh)).toDouble() == high, row.key);
+        }
+    }
+
     void savesEveryKeyInOrderAfterChanges()
     {
         Harness h;

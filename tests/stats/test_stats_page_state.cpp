@@ -1,3 +1,4 @@
+#include "practice/practice_seconds_variant.h"
 #include "practice_store.h"
 #include "stats_page_state.h"
 
@@ -43,7 +44,7 @@ class TestStatsPageState : public QObject
         m_state = std::make_unique<StatsPageState>();
         m_state->setToday([] { return QDate(2025, 6, 15); });
         m_state->setStore(m_store.get());
-        m_state->setSecondsByDay(StatsPageState::wrapSecondsByDay(handedOver));
+        m_state->setSecondsByDay(wrapSecondsByDay(handedOver));
         m_state->start();
         return *m_state;
     }

@@ -1,5 +1,6 @@
 #include "platform/app_data_directory.h"
 #include "platform/platform_services.h"
+#include "practice/practice_seconds_variant.h"
 #include "quick_test_util.h"
 #include "stats_page_state.h"
 
@@ -94,7 +95,7 @@ private slots:
         QObject *root = view->rootObject();
         const int year = QDate::currentDate().year();
         const PracticeSecondsMap log = sampleYear(year);
-        root->setProperty("log", StatsPageState::wrapSecondsByDay(log));
+        root->setProperty("log", wrapSecondsByDay(log));
         QMetaObject::invokeMethod(root, "openStats");
 
         auto *stack = root->findChild<QQuickItem *>(QStringLiteral("stack"));

@@ -78,7 +78,7 @@ private slots:
 
         MemoryPreferenceStore store;
         auto timers = std::make_unique<FakeTimerSource>();
-        auto clock = timers->state();
+        auto clock = timers->clock();
         std::unique_ptr<TonePlayer> player = makeEngineTonePlayer(&engine);
         QVERIFY(player);
         TunerPageState page(&store, player.get(), &renderPluck, std::move(timers));
@@ -105,7 +105,7 @@ private slots:
         // Two more seconds of ringing, then the repetition replaces the tone with a fresh one.
         const std::vector<float> ringing = hear(2 * 44100);
         QVERIFY(rms(ringing) < rms(first));
-        FakeTimerSource::advanceTo(*clock, 3000);
+        clock->advanceTo(3000);
         QTRY_COMPARE(engine.loadCounter(), 2);
         // The old tone rings until the new one takes its place on the stream.
         QTRY_COMPARE(engine.queuedNames(), std::vector<std::string>{"measure_2.wav"});
@@ -118,7 +118,7 @@ private slots:
 
         // Tapping string 6 again stops the repetition but lets the tone ring on.
         page._selectString(5);
-        FakeTimerSource::advanceTo(*clock, 9000);
+        clock->advanceTo(9000);
         QTest::qWait(20);
         QCOMPARE(engine.loadCounter(), 2);
         QVERIFY(rms(hear(4410)) > 0.001);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 using namespace taktora;
+using test::FakeClock;
 using test::FakeTimerSource;
 
 namespace {
@@ -24,20 +25,17 @@ struct Pluck
 class RecordingPlayer : public TonePlayer
 {
 public:
-    explicit RecordingPlayer(std::shared_ptr<FakeTimerSource::State> clock)
-        : m_clock(std::move(clock))
-    {
-    }
+    explicit RecordingPlayer(std::shared_ptr<FakeClock> clock) : m_clock(std::move(clock)) {}
     void playOnce(ToneImage wav) override
     {
         double parts[2];
         std::memcpy(parts, wav.data(), sizeof parts);
-        plucks.push_back({m_clock->now, parts[0], parts[1]});
+        plucks.push_back({m_clock->nowMs, parts[0], parts[1]});
     }
     std::vector<Pluck> plucks;
 
 private:
-    std::shared_ptr<FakeTimerSource::State> m_clock;
+    std::shared_ptr<FakeClock> m_clock;
 };
 
 // The tone's "image" carries its frequency and smoothing, so the test sees what was rendered.
@@ -54,12 +52,12 @@ struct Page
     Page()
     {
         auto timers = std::make_unique<FakeTimerSource>();
-        clock = timers->state();
+        clock = timers->clock();
         player = std::make_unique<RecordingPlayer>(clock);
         state =
             std::make_unique<TunerPageState>(&store, player.get(), &fakePluck, std::move(timers));
     }
-    void advanceTo(long long ms) { FakeTimerSource::advanceTo(*clock, ms); }
+    void advanceTo(long long ms) { clock->advanceTo(ms); }
     std::vector<long long> pluckTimes() const
     {
         std::vector<long long> times;
@@ -69,7 +67,7 @@ struct Page
     }
 
     MemoryPreferenceStore store;
-    std::shared_ptr<FakeTimerSource::State> clock;
+    std::shared_ptr<FakeClock> clock;
     std::unique_ptr<RecordingPlayer> player;
     std::unique_ptr<TunerPageState> state;
 };
@@ -86,7 +84,8 @@ private slots:
     // The expected texts are English whatever the machine's language.
     void initTestCase()
     {
-        taktora::Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+        taktora::Localizer::instance()->setPreferredLanguagesSource(
+            [] { return QStringList{"en"}; });
     }
 
     void repeatsEveryThreeSecondsFromTheTap();

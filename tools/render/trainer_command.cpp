@@ -104,14 +104,9 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
     const PracticePlan plan = settings.plan();
     const int beatCount = beats(settings.timeSignature);
     StageSound sounds;
-    sounds.accentTimbre = *accent;
-    sounds.normalTimbre = *weak;
-    sounds.subTimbre = *subSound;
+    sounds.voices = {*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume};
     sounds.beats = beatCount;
     sounds.clicks = clicks(*subdivisionFromName(*sub));
-    sounds.accentVolume = *accentVolume;
-    sounds.normalVolume = *weakVolume;
-    sounds.subVolume = *subVolume;
     const WavImage image = renderTrainerTrack(plan, sounds, countIn);
 
     printPlan(plan, toStdout ? err : out);

@@ -17,7 +17,7 @@ using namespace taktora;
 namespace {
 
 // A timer fired by hand, so the stage change happens at once instead of after 120 s.
-class HandTimer : public TrainerTimer
+class HandTimer : public Timer
 {
 public:
     explicit HandTimer(std::function<void()> onTimeout) : m_onTimeout(std::move(onTimeout)) {}
@@ -43,9 +43,7 @@ public:
     explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        m_engine
-            .start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre, s.accentVolume,
-                   s.normalVolume, s.subVolume, s.subTimbre)
+        m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks})
             .then(&m_engine, [started](PlayOutcome) { started(); });
     }
     void playOnce(WavImage wav, Started started) override

@@ -10,7 +10,6 @@ target_link_libraries(taktora_trainer PUBLIC taktora_practice taktora_audio_synt
 taktora_warnings(taktora_trainer)
 
 list(APPEND APP_SOURCES
-  home/trainer/home_trainer.cpp
   home/trainer/trainer_view.h home/trainer/trainer_view.cpp
   home/trainer/range_picker.h home/trainer/range_picker.cpp)
 list(APPEND APP_QML_FILES

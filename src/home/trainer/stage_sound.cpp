@@ -10,9 +10,9 @@ WavImage renderStageSound(const StageSound &s)
 {
     if (s.countIn)
         return ClickSynth::buildCountInWav(s.beats, s.bpm);
-    return ClickSynth::buildStepWav(s.accentTimbre, s.beats, s.bpm, s.clicks, s.measures,
-                                    s.normalTimbre, s.accentVolume, s.normalVolume, s.subVolume,
-                                    s.subTimbre);
+    return ClickSynth::buildStepWav(s.voices.accentTimbre, s.beats, s.bpm, s.clicks, s.measures,
+                                    s.voices.normalTimbre, s.voices.accentVolume,
+                                    s.voices.normalVolume, s.voices.subVolume, s.voices.subTimbre);
 }
 
 namespace {

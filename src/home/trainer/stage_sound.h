@@ -14,16 +14,11 @@ namespace taktora {
 struct StageSound
 {
     bool countIn = false;
-    ClickTimbre accentTimbre = ClickTimbre::beepHigh;
-    ClickTimbre normalTimbre = ClickTimbre::beepMid;
-    ClickTimbre subTimbre = ClickTimbre::beepLow;
+    ClickVoices voices;
     int beats = 4;
     int bpm = 120;
     int clicks = 1;
     int measures = 1;
-    double accentVolume = 1.0;
-    double normalVolume = 1.0;
-    double subVolume = 1.0;
 
     friend bool operator==(const StageSound &, const StageSound &) = default;
 };

@@ -195,16 +195,11 @@ StageSound TrainerRun::stageSound(const TrainerSettings &settings, int index, in
 {
     const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
     StageSound sound;
-    sound.accentTimbre = settings.soundAccent;
-    sound.normalTimbre = settings.soundNormal;
-    sound.subTimbre = settings.soundSub;
+    sound.voices = settings.voices;
     sound.beats = beats(settings.timeSignature);
     sound.bpm = step.bpm;
     sound.clicks = clicks(settings.subdivision);
     sound.measures = measures;
-    sound.accentVolume = settings.volAccent;
-    sound.normalVolume = settings.volNormal;
-    sound.subVolume = settings.volSub;
     return sound;
 }
 

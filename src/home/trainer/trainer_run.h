@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/click_synth.h"
+#include "platform/timer.h"
 #include "practice/practice_plan.h"
 #include "stage_sound.h"
 #include "trainer_settings.h"
@@ -13,16 +14,6 @@
 #include <optional>
 
 namespace taktora {
-
-// A one-shot timer; starting it again restarts the wait.
-class TrainerTimer
-{
-public:
-    virtual ~TrainerTimer() = default;
-    virtual void start(int milliseconds) = 0;
-    virtual void cancel() = 0;
-    virtual bool isActive() const = 0;
-};
 
 // The audio engine as the trainer uses it. `started` runs on the interface thread once the
 // sound has started (or could not be played: the run then goes on silently); it is not called
@@ -42,7 +33,7 @@ public:
 
 struct TrainerServices
 {
-    std::function<std::unique_ptr<TrainerTimer>(std::function<void()> onTimeout)> createTimer;
+    std::function<std::unique_ptr<Timer>(std::function<void()> onTimeout)> createTimer;
     std::shared_ptr<TrainerAudio> audio;
     std::shared_ptr<StageRenderer> renderer;
     std::function<TrainerSettings()> settings;
@@ -110,8 +101,8 @@ private:
     void setBpm(int bpm);
 
     TrainerServices m_services;
-    std::unique_ptr<TrainerTimer> _practiceStepTimer;
-    std::unique_ptr<TrainerTimer> _restartTimer;
+    std::unique_ptr<Timer> _practiceStepTimer;
+    std::unique_ptr<Timer> _restartTimer;
 
     std::optional<PracticePlan> _practicePlan;
     int _practiceStepIndex = 0;

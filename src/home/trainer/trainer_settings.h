@@ -15,12 +15,7 @@ struct TrainerSettings
     TimeSignature timeSignature = TimeSignature::fourFour;
     Subdivision subdivision = Subdivision::quarter;
     bool countInEnabled = true;
-    ClickTimbre soundAccent = ClickTimbre::beepHigh;
-    ClickTimbre soundNormal = ClickTimbre::beepMid;
-    ClickTimbre soundSub = ClickTimbre::beepLow;
-    double volAccent = 1.0;
-    double volNormal = 1.0;
-    double volSub = 1.0;
+    ClickVoices voices;
     int practiceMinutes = 5;
     std::pair<double, double> practiceRange{60.0, 120.0};
     double smoothness = 0.5;

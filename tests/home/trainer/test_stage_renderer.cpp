@@ -27,7 +27,7 @@ private slots:
         sound.bpm = 200;
         sound.clicks = 8;
         sound.measures = 3;
-        sound.normalVolume = 0.5;
+        sound.voices.normalVolume = 0.5;
 
         BackgroundStageRenderer renderer;
         if (prepared) {

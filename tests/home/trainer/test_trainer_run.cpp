@@ -133,7 +133,7 @@ private slots:
         f.run->_startPractice();
         f.settle();
         f.advance(7500); // the middle of the third measure
-        f.settings.soundAccent = ClickTimbre::wood;
+        f.settings.voices.accentTimbre = ClickTimbre::wood;
         f.run->_scheduleVoiceRestart();
         f.advance(100);
         f.run->_scheduleVoiceRestart(); // a second change restarts the wait
@@ -142,7 +142,7 @@ private slots:
         f.advance(1); // at 7750 ms
         QCOMPARE(f.renderer->rendered.size(), 2u);
         QCOMPARE(f.lastRendered().measures, 8);
-        QCOMPARE(f.lastRendered().accentTimbre, ClickTimbre::wood);
+        QCOMPARE(f.lastRendered().voices.accentTimbre, ClickTimbre::wood);
         QCOMPARE(f.run->stepOffsetMs(), 6000);
         QCOMPARE(f.run->measuresLeft(), 8);
 
@@ -165,14 +165,14 @@ private slots:
         QCOMPARE(f.run->phase(), PracticePhase::countIn);
         const auto renders = f.renderer->rendered.size();
         const auto plays = f.audio->requests.size();
-        f.settings.volNormal = 0.25;
+        f.settings.voices.normalVolume = 0.25;
         f.run->_scheduleVoiceRestart();
         f.advance(1000);
         QCOMPARE(f.renderer->rendered.size(), renders);
         QCOMPARE(f.audio->requests.size(), plays);
         f.advance(1667);
         QCOMPARE(f.run->phase(), PracticePhase::playing);
-        QCOMPARE(f.lastRendered().normalVolume, 0.25);
+        QCOMPARE(f.lastRendered().voices.normalVolume, 0.25);
     }
 
     void countInSwitchedOffDuringARun()
@@ -270,12 +270,12 @@ private slots:
             QCOMPARE(f.renderer->rendered.size(), 0u);
             // A sound change restarts the loop; the stage still ends on its measure grid.
             f.advance(3000);
-            f.settings.soundNormal = ClickTimbre::tick;
+            f.settings.voices.normalTimbre = ClickTimbre::tick;
             f.run->_scheduleVoiceRestart();
             f.advance(150);
             QCOMPARE(f.audio->requests.size(), 2u);
             QVERIFY(f.audio->requests.back().loop);
-            QCOMPARE(f.audio->requests.back().loopMeasure.normalTimbre, ClickTimbre::tick);
+            QCOMPARE(f.audio->requests.back().loopMeasure.voices.normalTimbre, ClickTimbre::tick);
             QCOMPARE(f.run->stepOffsetMs(), 2400);
             f.advance(180000 - 2400 - 1);
             QVERIFY(f.run->isRunning());

@@ -14,8 +14,7 @@ struct ViewFixture
     TrainerSettings settings;
     int rangeWrites = 0;
     TrainerRun run{TrainerServices{
-        [](std::function<void()>) -> std::unique_ptr<TrainerTimer> { return nullptr; }, nullptr,
-        nullptr,
+        [](std::function<void()>) -> std::unique_ptr<Timer> { return nullptr; }, nullptr, nullptr,
         [this] {
             return settings;
         }}};

@@ -1,34 +1,17 @@
 // A whole trainer run played in real time through the engine into OpenAL Soft's wave writer:
 // what comes out must be every stage and count-in image, each sample exact.
 #include "audio/metronome_engine.h"
+#include "platform/timer.h"
 #include "stage_sound.h"
 #include "trainer_run.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace taktora;
 
 namespace {
-
-class QtTrainerTimer : public TrainerTimer
-{
-public:
-    explicit QtTrainerTimer(std::function<void()> onTimeout)
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTimeout));
-    }
-    void start(int ms) override { m_timer.start(ms); }
-    void cancel() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
-
-private:
-    QTimer m_timer;
-};
 
 class EngineAudio : public TrainerAudio
 {
@@ -36,8 +19,7 @@ public:
     explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        whenStarted(m_engine.start(s.accentTimbre, s.beats, s.bpm, s.clicks, s.normalTimbre,
-                                   s.accentVolume, s.normalVolume, s.subVolume, s.subTimbre),
+        whenStarted(m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}),
                     std::move(started));
     }
     void playOnce(WavImage wav, Started started) override
@@ -151,7 +133,7 @@ private slots:
             settings.smoothness = 0.0;
             TrainerServices services;
             services.createTimer = [](std::function<void()> onTimeout) {
-                return std::make_unique<QtTrainerTimer>(std::move(onTimeout));
+                return std::make_unique<QtTimer>(std::move(onTimeout), false);
             };
             services.audio = std::make_shared<EngineAudio>(engine);
             services.renderer = std::make_shared<BackgroundStageRenderer>();

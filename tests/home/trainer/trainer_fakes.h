@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fake_timers.h"
 #include "stage_sound.h"
 #include "trainer_run.h"
 
@@ -10,56 +11,7 @@
 namespace taktora::test {
 
 // Hand-driven time: timers fire only when the test advances the clock.
-class Timeline
-{
-public:
-    class Timer : public TrainerTimer
-    {
-    public:
-        Timer(Timeline &timeline, std::function<void()> onTimeout)
-            : m_timeline(timeline), m_onTimeout(std::move(onTimeout))
-        {
-            m_timeline.m_timers.push_back(this);
-        }
-        ~Timer() override { std::erase(m_timeline.m_timers, this); }
-        void start(int ms) override
-        {
-            m_active = true;
-            m_due = m_timeline.nowMs + ms;
-        }
-        void cancel() override { m_active = false; }
-        bool isActive() const override { return m_active; }
-
-        Timeline &m_timeline;
-        std::function<void()> m_onTimeout;
-        bool m_active = false;
-        long long m_due = 0;
-    };
-
-    long long nowMs = 0;
-    std::vector<Timer *> m_timers;
-    std::function<void()> settle = [] {
-    };
-
-    // Moves time forward, firing due timers in order and settling after each.
-    void advance(long long ms)
-    {
-        const long long target = nowMs + ms;
-        for (;;) {
-            Timer *next = nullptr;
-            for (Timer *t : m_timers)
-                if (t->m_active && t->m_due <= target && (!next || t->m_due < next->m_due))
-                    next = t;
-            if (!next)
-                break;
-            nowMs = next->m_due;
-            next->m_active = false;
-            next->m_onTimeout();
-            settle();
-        }
-        nowMs = target;
-    }
-};
+using Timeline = FakeClock;
 
 // Records what the run asks to play; a sound "starts" when the test delivers it.
 class FakeAudio : public TrainerAudio
@@ -155,7 +107,7 @@ struct RunFixture
     {
         TrainerServices services;
         services.createTimer = [this](std::function<void()> onTimeout) {
-            return std::make_unique<Timeline::Timer>(timeline, std::move(onTimeout));
+            return timeline.createTimer(std::move(onTimeout));
         };
         services.audio = audio;
         services.renderer = renderer;

@@ -8,22 +8,6 @@
 
 namespace taktora {
 
-namespace {
-
-class HomeTrainerTimer : public TrainerTimer
-{
-public:
-    explicit HomeTrainerTimer(std::unique_ptr<HomeTimer> timer) : m_timer(std::move(timer)) {}
-    void start(int milliseconds) override { m_timer->start(milliseconds); }
-    void cancel() override { m_timer->cancel(); }
-    bool isActive() const override { return m_timer->isActive(); }
-
-private:
-    std::unique_ptr<HomeTimer> m_timer;
-};
-
-} // namespace
-
 // The engine as the run sees it; every started sound also tells the screen's beat tracking
 // which tempo and meter it has.
 class HomePageState::TrainerPlayer : public TrainerAudio
@@ -33,24 +17,15 @@ public:
 
     void startLoop(const StageSound &s, Started started) override
     {
-        MeasureSound measure;
-        measure.accentTimbre = s.accentTimbre;
-        measure.beats = s.beats;
-        measure.bpm = s.bpm;
-        measure.clicks = s.clicks;
-        measure.normalTimbre = s.normalTimbre;
-        measure.accentVolume = s.accentVolume;
-        measure.normalVolume = s.normalVolume;
-        measure.subVolume = s.subVolume;
-        measure.subTimbre = s.subTimbre;
+        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
         m_home.m_services.player->start(
             measure, track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
     }
     void playOnce(WavImage wav, Started started) override
     {
-        const int beatCount = beats(m_home._timeSignature);
-        m_home.m_services.player->playOnce(std::move(wav),
-                                           track(std::move(started), 0, m_home._bpm, beatCount));
+        const int beatCount = beats(m_home.m_settings.timeSignature);
+        m_home.m_services.player->playOnce(
+            std::move(wav), track(std::move(started), 0, m_home.m_settings.bpm, beatCount));
     }
     void stop() override { m_home.m_services.player->stop(); }
     std::int64_t elapsedMicros() const override
@@ -79,7 +54,7 @@ void HomePageState::_setUpTrainer()
     m_trainerPlayer = std::make_shared<TrainerPlayer>(*this);
     TrainerServices services;
     services.createTimer = [time = m_services.time](std::function<void()> onTimeout) {
-        return std::make_unique<HomeTrainerTimer>(time->createTimer(std::move(onTimeout)));
+        return time->createTimer(std::move(onTimeout));
     };
     services.audio = m_trainerPlayer;
     services.renderer = std::make_shared<BackgroundStageRenderer>();
@@ -93,10 +68,10 @@ void HomePageState::_setUpTrainer()
         return _trainerSettings();
     };
     access.setPracticeMinutes = [this](int minutes) {
-        _updateSetting([this, minutes] { _practiceMinutes = minutes; });
+        _updateSetting([this, minutes] { m_settings.practiceMinutes = minutes; });
     };
     access.setSmoothness = [this](double smoothness) {
-        _updateSetting([this, smoothness] { _smoothness = smoothness; });
+        _updateSetting([this, smoothness] { m_settings.smoothness = smoothness; });
     };
     access.setPracticeStart = [this](int v) {
         _setPracticeStart(v);
@@ -120,7 +95,7 @@ void HomePageState::_setUpTrainer()
         emit trainerChanged();
     });
     connect(m_trainer.get(), &TrainerRun::bpmChanged, this, [this](int bpm) {
-        _bpm = bpm;
+        m_settings.bpm = bpm;
         emit settingsChanged();
     });
     connect(m_trainer.get(), &TrainerRun::changed, this, &HomePageState::_syncTrainerState);
@@ -139,18 +114,13 @@ void HomePageState::_syncTrainerState()
 TrainerSettings HomePageState::_trainerSettings() const
 {
     TrainerSettings s;
-    s.timeSignature = _timeSignature;
-    s.subdivision = _subdivision;
-    s.countInEnabled = _countInEnabled;
-    s.soundAccent = _soundAccent;
-    s.soundNormal = _soundNormal;
-    s.soundSub = _soundSub;
-    s.volAccent = _volAccent;
-    s.volNormal = _volNormal;
-    s.volSub = _volSub;
-    s.practiceMinutes = _practiceMinutes;
-    s.practiceRange = _practiceRange;
-    s.smoothness = _smoothness;
+    s.timeSignature = m_settings.timeSignature;
+    s.subdivision = m_settings.subdivision;
+    s.countInEnabled = m_settings.countInEnabled;
+    s.voices = m_settings.voices;
+    s.practiceMinutes = m_settings.practiceMinutes;
+    s.practiceRange = m_settings.practiceRange;
+    s.smoothness = m_settings.smoothness;
     return s;
 }
 
@@ -182,16 +152,16 @@ void HomePageState::_scheduleVoiceRestart()
 
 void HomePageState::_setPracticeStart(int value)
 {
-    const auto range = rangeWithStart(_practiceRange, value);
-    if (range != _practiceRange)
-        _updateSetting([this, range] { _practiceRange = range; });
+    const auto range = rangeWithStart(m_settings.practiceRange, value);
+    if (range != m_settings.practiceRange)
+        _updateSetting([this, range] { m_settings.practiceRange = range; });
 }
 
 void HomePageState::_setPracticeEnd(int value)
 {
-    const auto range = rangeWithEnd(_practiceRange, value);
-    if (range != _practiceRange)
-        _updateSetting([this, range] { _practiceRange = range; });
+    const auto range = rangeWithEnd(m_settings.practiceRange, value);
+    if (range != m_settings.practiceRange)
+        _updateSetting([this, range] { m_settings.practiceRange = range; });
 }
 
 } // namespace taktora

@@ -1,0 +1,168 @@
+#include "main_settings.h"
+
+#include "platform/preference_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace taktora {
+
+namespace {
+
+QString nameOf(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+template <typename Enum>
+bool setByName(Enum &field, const QVariant &value,
+               std::optional<Enum> (*fromName)(std::string_view))
+{
+    const QByteArray utf8 = value.toString().toUtf8();
+    const auto parsed =
+        fromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (parsed)
+        field = *parsed;
+    return parsed.has_value();
+}
+
+// Each row names its field twice (read and write), in lambdas the table keeps as plain pointers.
+#define TAKTORA_FIELD(expr, type)                                                                  \
+    [](const MainSettings &s) { return QVariant::fromValue(type(s.expr)); },                       \
+        [](MainSettings &s, const QVariant &v) {                                                   \
+            s.expr = v.value<type>();                                                              \
+            return true;                                                                           \
+        }
+#define TAKTORA_NAMED(expr, fromName)                                                              \
+    [](const MainSettings &s) { return QVariant(nameOf(name(s.expr))); },                          \
+        [](MainSettings &s, const QVariant &v) {                                                   \
+            return setByName(s.expr, v, &fromName);                                                \
+        }
+
+const std::vector<SettingRow> &table()
+{
+    static const std::vector<SettingRow> rows = {
+        {"bpm", SettingType::whole, 120, ClickSynth::minBpm, ClickSynth::maxBpm,
+         TAKTORA_FIELD(bpm, int)},
+        {"timeSignature", SettingType::name, QStringLiteral("fourFour"), 0, 0,
+         TAKTORA_NAMED(timeSignature, timeSignatureFromName)},
+        {"subdivision", SettingType::name, QStringLiteral("quarter"), 0, 0,
+         TAKTORA_NAMED(subdivision, subdivisionFromName)},
+        {"flashEnabled", SettingType::flag, false, 0, 0, TAKTORA_FIELD(flashEnabled, bool)},
+        {"countInEnabled", SettingType::flag, true, 0, 0, TAKTORA_FIELD(countInEnabled, bool)},
+        {"practiceMinutes", SettingType::whole, 5, 1, 30, TAKTORA_FIELD(practiceMinutes, int)},
+        // The trainer's range is stored as two whole tempos.
+        {"practiceStartBpm", SettingType::whole, 60, ClickSynth::minBpm, ClickSynth::maxBpm,
+         [](const MainSettings &s) {
+             return QVariant(static_cast<int>(std::lround(s.practiceRange.first)));
+         },
+         [](MainSettings &s, const QVariant &v) {
+             s.practiceRange.first = v.toInt();
+             return true;
+         }},
+        {"practiceEndBpm", SettingType::whole, 120, ClickSynth::minBpm, ClickSynth::maxBpm,
+         [](const MainSettings &s) {
+             return QVariant(static_cast<int>(std::lround(s.practiceRange.second)));
+         },
+         [](MainSettings &s, const QVariant &v) {
+             s.practiceRange.second = v.toInt();
+             return true;
+         }},
+        {"smoothness", SettingType::unit, 0.5, 0, 0, TAKTORA_FIELD(smoothness, double)},
+        {"masterVolume", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(masterVolume, double)},
+        {"volAccent", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.accentVolume, double)},
+        {"volSub", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.subVolume, double)},
+        {"soundAccent", SettingType::name, QStringLiteral("beepHigh"), 0, 0,
+         TAKTORA_NAMED(voices.accentTimbre, clickTimbreFromName)},
+        {"soundNormal", SettingType::name, QStringLiteral("beepMid"), 0, 0,
+         TAKTORA_NAMED(voices.normalTimbre, clickTimbreFromName)},
+        {"soundSub", SettingType::name, QStringLiteral("beepLow"), 0, 0,
+         TAKTORA_NAMED(voices.subTimbre, clickTimbreFromName)},
+        {"flashAccentOnly", SettingType::flag, false, 0, 0, TAKTORA_FIELD(flashAccentOnly, bool)},
+        {"volNormal", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.normalVolume, double)},
+        {"alwaysOnTop", SettingType::flag, false, 0, 0, TAKTORA_FIELD(alwaysOnTop, bool)},
+        {"lightOffsetMs", SettingType::whole, 0, -maxLightOffsetMs, maxLightOffsetMs,
+         TAKTORA_FIELD(lightOffsetMs, int)},
+    };
+    return rows;
+}
+
+#undef TAKTORA_FIELD
+#undef TAKTORA_NAMED
+
+// The stored value of one row, or its fallback.
+QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)
+{
+    const QString key = QString::fromLatin1(row.key);
+    switch (row.type) {
+    case SettingType::whole: {
+        // Also a number beyond the range of int (in a number or in text) is clamped; fractions
+        // and anything that is no number fall back.
+        const auto stored = prefs.getDouble(key);
+        if (!stored || !std::isfinite(*stored) || *stored != std::trunc(*stored))
+            return row.fallback;
+        return static_cast<int>(std::clamp(*stored, double(row.low), double(row.high)));
+    }
+    case SettingType::unit: {
+        const auto stored = prefs.getDouble(key);
+        if (!stored || std::isnan(*stored))
+            return row.fallback;
+        return std::clamp(*stored, 0.0, 1.0);
+    }
+    case SettingType::flag:
+        return prefs.getBool(key).value_or(row.fallback.toBool());
+    case SettingType::name:
+        return prefs.getString(key).value_or(row.fallback.toString());
+    }
+    return row.fallback;
+}
+
+} // namespace
+
+std::span<const SettingRow> mainSettingsTable()
+{
+    return table();
+}
+
+MainSettings MainSettings::defaults()
+{
+    MainSettings settings;
+    for (const SettingRow &row : table())
+        row.set(settings, row.fallback);
+    return settings;
+}
+
+MainSettings readMainSettings(const PreferenceStore &prefs)
+{
+    MainSettings settings = MainSettings::defaults();
+    for (const SettingRow &row : table()) {
+        if (!row.set(settings, storedValue(prefs, row)))
+            row.set(settings, row.fallback);
+    }
+    return settings;
+}
+
+void writeMainSettings(PreferenceStore &prefs, const MainSettings &settings)
+{
+    for (const SettingRow &row : table()) {
+        const QString key = QString::fromLatin1(row.key);
+        const QVariant value = row.get(settings);
+        switch (row.type) {
+        case SettingType::whole:
+            prefs.setInt(key, value.toInt());
+            break;
+        case SettingType::unit:
+            prefs.setDouble(key, value.toDouble());
+            break;
+        case SettingType::flag:
+            prefs.setBool(key, value.toBool());
+            break;
+        case SettingType::name:
+            prefs.setString(key, value.toString());
+            break;
+        }
+    }
+}
+
+} // namespace taktora

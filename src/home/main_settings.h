@@ -1,0 +1,69 @@
+#pragma once
+
+#include "audio/click_synth.h"
+
+#include <QString>
+#include <QVariant>
+#include <span>
+#include <utility>
+
+namespace taktora {
+
+class PreferenceStore;
+
+// The main screen's stored settings: what loading fills, saving writes and a reset restores.
+struct MainSettings
+{
+    int bpm = 0;
+    TimeSignature timeSignature = TimeSignature::fourFour;
+    Subdivision subdivision = Subdivision::quarter;
+    bool flashEnabled = false;
+    bool flashAccentOnly = false;
+    bool countInEnabled = false;
+    // How much later than heard the beat lights show (earlier when negative), in ms.
+    int lightOffsetMs = 0;
+    double masterVolume = 0.0;
+    ClickVoices voices;
+    bool alwaysOnTop = false;
+    int practiceMinutes = 0;
+    std::pair<double, double> practiceRange;
+    double smoothness = 0.0;
+
+    // Every field at its default in the table.
+    static MainSettings defaults();
+};
+
+inline constexpr int maxLightOffsetMs = 250;
+inline constexpr int lightOffsetStepMs = 10;
+
+// How a setting is stored: a whole number within [low, high], a real within 0…1, a switch, or
+// the member name of an enumeration.
+enum class SettingType
+{
+    whole,
+    unit,
+    flag,
+    name,
+};
+
+// One stored setting. A stored value of the wrong type, a fraction where a whole number
+// belongs, or a name no member has falls back to `fallback`; numbers out of range are clamped.
+struct SettingRow
+{
+    const char *key;
+    SettingType type;
+    QVariant fallback;
+    int low = 0;
+    int high = 0;
+    QVariant (*get)(const MainSettings &);
+    // False for a name that no member of the enumeration has.
+    bool (*set)(MainSettings &, const QVariant &);
+};
+
+// Every main setting in the order it is written.
+std::span<const SettingRow> mainSettingsTable();
+
+MainSettings readMainSettings(const PreferenceStore &prefs);
+void writeMainSettings(PreferenceStore &prefs, const MainSettings &settings);
+
+} // namespace taktora

@@ -137,6 +137,13 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
 {
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
+    _reopenTimer.setInterval(reopenIntervalMs);
+    connect(&_reopenTimer, &QTimer::timeout, this, [this] {
+        _enqueue([this] {
+            if (!_backend->isInitialized())
+                _openOutput();
+        });
+    });
     _feeder = std::thread([this] { _feederLoop(); });
 }
 
@@ -182,7 +189,13 @@ void MetronomeEngine::_feedLocked()
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return;
-    const std::int64_t played = std::min(status->playedSamples, _queuedEnd);
+    if (status->deviceLost) {
+        // Device calls other than the stream's belong to the owning thread.
+        if (!std::exchange(_lossSeen, true))
+            QMetaObject::invokeMethod(this, &MetronomeEngine::_onDeviceLost, Qt::QueuedConnection);
+        return;
+    }
+    const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
     // Sounds heard to their end are forgotten; the last one stays to report the position.
     while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
         _segments.pop_front();
@@ -198,6 +211,10 @@ void MetronomeEngine::_feedLocked()
         }
         if (filled == 0)
             return;
+        if (_mutedUntil > _queuedEnd) {
+            const auto muted = std::min<std::int64_t>(_mutedUntil - _queuedEnd, filled);
+            std::fill_n(_piece.begin(), muted, std::int16_t(0));
+        }
         if (!_backend->queueSamples(*_stream, std::span(_piece).first(filled)))
             return;
         _queuedEnd += std::int64_t(filled);
@@ -209,11 +226,11 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
     if (!_session)
         return 0;
     if (!_stream)
-        return _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
+        return _silentOrigin + _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return 0;
-    std::int64_t heard = std::min(status->playedSamples, _queuedEnd);
+    std::int64_t heard = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
     if (status->latencyKnown && status->playing)
         heard -= std::llround(status->latencySeconds * ClickSynth::sampleRate);
     return heard;
@@ -275,12 +292,89 @@ QFuture<bool> MetronomeEngine::init()
     auto promise = newPromise<bool>();
     // Queued ahead of every later request, so the first one already finds the device open.
     _enqueue([this, promise] {
-        const bool ok = _backend->isInitialized() || _backend->init();
-        if (ok)
-            _backend->setGlobalVolume(_masterVolume);
-        settle(promise, ok);
+        if (!_backend->isInitialized())
+            _openOutput();
+        settle(promise, _backend->isInitialized());
     });
     return promise->future();
+}
+
+void MetronomeEngine::_setOutputAvailable(bool available)
+{
+    if (available)
+        _reopenTimer.stop();
+    else if (!_reopenTimer.isActive())
+        _reopenTimer.start();
+    if (_outputAvailable == available)
+        return;
+    _outputAvailable = available;
+    emit outputAvailableChanged();
+}
+
+// The device is gone: the stream goes silent but keeps time from where it was heard, until a
+// device is open again.
+void MetronomeEngine::_onDeviceLost()
+{
+    _enqueue([this] {
+        {
+            const std::lock_guard lock(_feedLock);
+            if (!_lossSeen)
+                return;
+            _lossSeen = false;
+            if (_stream) {
+                // What the device had played when it went: the last position it reported.
+                const std::int64_t at = _session ? _heardSampleLocked() : 0;
+                _backend->closeStream(*_stream);
+                _stream.reset();
+                if (_session) {
+                    _silentOrigin = at;
+                    _silentClock.restart();
+                }
+            }
+        }
+        stopEffect();
+        _backend->shutdown();
+        _openOutput();
+    });
+}
+
+// Opens the default device. A stream that has been keeping time silently joins it on the next
+// bar line, so the music goes on in time rather than from wherever the device came back.
+void MetronomeEngine::_openOutput()
+{
+    if (!_backend->init()) {
+        _setOutputAvailable(false);
+        return;
+    }
+    _backend->setGlobalVolume(_masterVolume);
+    _setOutputAvailable(true);
+    const std::lock_guard lock(_feedLock);
+    if (!_session || _stream)
+        return;
+    const std::int64_t now = _heardSampleLocked();
+    _stream = _backend->openStream();
+    if (!_stream)
+        return;
+    _streamOrigin = now;
+    _queuedEnd = now;
+    _mutedUntil = _resumePointLocked(now);
+    _feedLocked();
+}
+
+// The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
+// the engine knows of, goes on from `at` itself.
+std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
+{
+    for (const auto &segment : _segments) {
+        if (segment->start > at || segment->end() <= at)
+            continue;
+        const auto bar = static_cast<std::int64_t>(segment->body.size());
+        if (bar == 0)
+            return at;
+        const std::int64_t into = at - segment->start;
+        return std::min(segment->end(), segment->start + (into + bar - 1) / bar * bar);
+    }
+    return at;
 }
 
 bool MetronomeEngine::isInitialized() const
@@ -524,6 +618,9 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
         }
         _segments.clear();
         _queuedEnd = 0;
+        _streamOrigin = 0;
+        _silentOrigin = 0;
+        _mutedUntil = 0;
         _session = false;
         if (device) {
             _stream = _backend->openStream();
@@ -572,6 +669,9 @@ void MetronomeEngine::_stopCurrent()
         _session = false;
         _segments.clear();
         _queuedEnd = 0;
+        _streamOrigin = 0;
+        _silentOrigin = 0;
+        _mutedUntil = 0;
         _silentClock.reset();
     }
     const bool wasRunning = _clock.isRunning();

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,8 @@ enum class PlayOutcome
 // Play and stop requests run one after another on the event loop; a request overtaken by a
 // later one before or during its preparation never sounds. Images are decoded and measures
 // rendered on a worker thread, so the interface never waits for them.
+// When the output device goes away (headphones unplugged) the engine keeps time silently,
+// opens the default device again as soon as it can and goes on at the next bar line.
 class MetronomeEngine : public QObject
 {
     Q_OBJECT
@@ -49,6 +52,8 @@ public:
     // not starve it), and the size of one queued piece.
     static constexpr std::int64_t leadSamples = 12288;
     static constexpr std::int64_t pieceSamples = 1024;
+    // How often a missing output device is looked for again.
+    static constexpr int reopenIntervalMs = 500;
 
     // Where the main voice is heard now.
     struct Heard
@@ -65,9 +70,12 @@ public:
     ~MetronomeEngine() override;
 
     // Opens the device (queued ahead of every later request) and applies the master volume.
-    // Yields false when no device could be opened: the engine then runs silently.
+    // Yields false when no device could be opened: the engine then runs silently and keeps
+    // looking for one.
     QFuture<bool> init();
     bool isInitialized() const;
+    // False from a failed init or a lost device until a device is open again.
+    bool outputAvailable() const { return _outputAvailable; }
 
     // Replaces whatever sounds with a loop of one measure, rendered on the worker.
     QFuture<PlayOutcome> start(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
@@ -123,6 +131,7 @@ public:
 signals:
     void voiceStarted();
     void voiceStopped();
+    void outputAvailableChanged();
 
 private:
     using Step = std::function<void()>;
@@ -145,6 +154,10 @@ private:
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
     void _feederLoop();
+    void _onDeviceLost();
+    void _openOutput();
+    void _setOutputAvailable(bool available);
+    std::int64_t _resumePointLocked(std::int64_t at) const;
 
     std::unique_ptr<SoundBackend> _backend;
     std::optional<SoundBackend::SourceId> _effectSource;
@@ -157,6 +170,8 @@ private:
     bool _running = false;
     std::uint64_t _generation = 0;
     double _masterVolume = 1.0;
+    bool _outputAvailable = true;
+    QTimer _reopenTimer;
     Stopwatch _clock;
 
     // The stream, shared with the feeder thread.
@@ -167,7 +182,11 @@ private:
     std::optional<SoundBackend::VoiceId> _stream;
     std::deque<std::shared_ptr<Segment>> _segments; // in stream order
     std::int64_t _queuedEnd = 0;                    // stream samples handed to the device
-    Stopwatch _silentClock;                         // the stream's time without a device
+    std::int64_t _streamOrigin = 0; // stream sample of the device stream's first sample
+    std::int64_t _mutedUntil = 0;   // queued as silence before this stream sample
+    Stopwatch _silentClock;         // the stream's time without a device…
+    std::int64_t _silentOrigin = 0; // …counted from this stream sample
+    bool _lossSeen = false;         // the device was found gone; the recovery is on its way
     std::vector<std::int16_t> _piece;
 
     // The load in flight on _loader; the queue waits for it.

@@ -103,6 +103,8 @@ private slots:
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
     void withoutDeviceHandOversKeepTime();
+    void outputComesBackOnTheNextBar_data();
+    void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
     void loadRunsOffTheInterfaceThread();
 };
@@ -385,6 +387,58 @@ void TestMetronomeEngine::withoutDeviceEverythingCompletesSilently()
 
 // Without a device the stream's time is the stopwatch's: a sound queued next is "heard" when
 // the one before would have ended, so the screen still moves on at the right moment.
+void TestMetronomeEngine::outputComesBackOnTheNextBar_data()
+{
+    QTest::addColumn<bool>("deviceAtStart");
+    QTest::newRow("unplugged while playing") << true;
+    QTest::newRow("no device until later") << false;
+}
+
+// The engine keeps time silently while there is no device, opens the default one when it is
+// back and goes on exactly where the music is, starting at the next bar line.
+void TestMetronomeEngine::outputComesBackOnTheNextBar()
+{
+    QFETCH(bool, deviceAtStart);
+    Rig rig(deviceAtStart);
+    QSignalSpy availability(rig.engine.get(), &MetronomeEngine::outputAvailableChanged);
+    const auto outcome = await(rig.start(120));
+    QCOMPARE(outcome, deviceAtStart ? PlayOutcome::played : PlayOutcome::silent);
+    if (deviceAtStart) {
+        rig.playTo(22050, 0.0, true);
+        rig.backend->deviceAvailable = false;
+        rig.backend->report({22050, 0.0, true, false, true});
+        rig.engine->feedNow();
+        QTRY_VERIFY(!rig.engine->outputAvailable());
+        QVERIFY(rig.backend->openStreams().empty());
+        QCOMPARE(rig.engine->heard().micros, 500000);
+        rig.clock->advanceMs(700);
+    } else {
+        QVERIFY(!rig.engine->outputAvailable());
+        rig.clock->advanceMs(1200);
+    }
+    // The lights keep going through the silence.
+    QCOMPARE(rig.engine->heard().micros, 1200000);
+
+    rig.backend->report({0, 0.0, true, true, false});
+    rig.backend->deviceAvailable = true;
+    QTRY_VERIFY(rig.engine->outputAvailable());
+    QCOMPARE(availability.count(), deviceAtStart ? 2 : 1);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
+    QCOMPARE(rig.engine->heard().micros, 1200000);
+
+    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again.
+    const std::int64_t toBar = 88200 - 52920;
+    rig.playTo(toBar, 0.0, true);
+    const auto queued = rig.backend->openStreams().front();
+    QVERIFY(std::int64_t(queued.size()) > toBar + 4410);
+    QVERIFY(std::all_of(queued.begin(), queued.begin() + toBar, [](auto v) { return v == 0; }));
+    const auto measure =
+        ClickSynth::buildLoopedMeasure(ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid,
+                                       ClickTimbre::beepLow, 1, 1, 1)
+            .carried;
+    QVERIFY(std::equal(queued.begin() + toBar, queued.end(), measure.begin()));
+}
+
 void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
 {
     Rig rig(false);

@@ -592,6 +592,8 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
     {
         const std::lock_guard lock(_feedLock);
         if (placement == Placement::next && _session) {
+            // Without a device nothing is queued ahead: the stream has reached what is heard.
+            const std::int64_t reached = _stream ? _queuedEnd : _heardSampleLocked();
             if (!_segments.empty()) {
                 Segment &last = *_segments.back();
                 std::int64_t at = last.end();
@@ -600,13 +602,13 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
                     const auto headSize = static_cast<std::int64_t>(last.head.size());
                     const auto bodySize = static_cast<std::int64_t>(last.body.size());
                     const std::int64_t past = std::max<std::int64_t>(
-                        0, _queuedEnd - last.start - headSize + bodySize - 1);
+                        0, reached - last.start - headSize + bodySize - 1);
                     last.repeats = past / bodySize;
                     at = last.end();
                 }
-                segment->start = std::max(at, _queuedEnd);
+                segment->start = std::max(at, reached);
             } else {
-                segment->start = _queuedEnd;
+                segment->start = reached;
             }
             _segments.push_back(std::move(segment));
             _feedLocked();

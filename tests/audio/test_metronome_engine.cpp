@@ -103,6 +103,7 @@ private slots:
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
     void withoutDeviceHandOversKeepTime();
+    void withoutDeviceNextWaitsForTheComingBar();
     void outputComesBackOnTheNextBar_data();
     void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
@@ -455,6 +456,21 @@ void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
     rig.clock->advanceMs(1);
     QCOMPARE(rig.engine->heard().serial, loopSerial);
     QCOMPARE(rig.engine->heard().micros, 0);
+}
+
+// Without a device a sound queued behind an endless loop waits for the loop's next bar line
+// from where the music is heard, not from the loop's first one.
+void TestMetronomeEngine::withoutDeviceNextWaitsForTheComingBar()
+{
+    Rig rig(false);
+    QCOMPARE(await(rig.start(120)), PlayOutcome::silent);
+    rig.clock->advanceMs(5000);
+    const auto next = rig.engine->playNext(ClickSynth::buildCountInWav(1, 120));
+    const std::uint64_t serial = rig.engine->lastSerial();
+    QCOMPARE(await(next), PlayOutcome::silent);
+    QCOMPARE(rig.engine->microsUntilHeard(serial), 1000000);
+    rig.clock->advanceMs(1000);
+    QCOMPARE(rig.engine->heard().serial, serial);
 }
 
 void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()

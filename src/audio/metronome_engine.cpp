@@ -30,7 +30,13 @@ template <typename T> void settle(const SharedPromise<T> &promise, T value)
 }
 
 constexpr std::int64_t endless = std::numeric_limits<std::int64_t>::max();
-constexpr auto feederPeriod = std::chrono::milliseconds(5);
+// Often enough to see each of the device's mixing steps within 2 ms of when it happened.
+constexpr auto feederPeriod = std::chrono::milliseconds(2);
+// Readings older than this no longer steer the position.
+constexpr std::int64_t readingWindowNs = 1'000'000'000;
+// How far the position runs on by the clock past the device's last step (a stalled device
+// stops the lights soon).
+constexpr std::int64_t maxRunOnSamples = 4096;
 
 } // namespace
 
@@ -133,7 +139,8 @@ MetronomeEngine::MetronomeEngine(QObject *parent)
 
 MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
-    : QObject(parent), _backend(std::move(backend)), _clock(clock), _silentClock(clock)
+    : QObject(parent), _backend(std::move(backend)), _time(clock), _clock(clock),
+      _silentClock(clock)
 {
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
@@ -196,6 +203,7 @@ void MetronomeEngine::_feedLocked()
         return;
     }
     const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
+    _smoothedLocked(played, status->playing);
     // Sounds heard to their end are forgotten; the last one stays to report the position.
     while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
         _segments.pop_front();
@@ -230,10 +238,31 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return 0;
-    std::int64_t heard = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
+    std::int64_t heard = _smoothedLocked(
+        std::min(_streamOrigin + status->playedSamples, _queuedEnd), status->playing);
     if (status->latencyKnown && status->playing)
         heard -= std::llround(status->latencySeconds * ClickSynth::sampleRate);
     return heard;
+}
+
+// The device reports its position only as of its last mixing step, tens of milliseconds
+// apart. Each reading seen soon after a step, run on by the clock, is a lower bound of where the
+// device is; the largest one follows the device within the feeder's polling period.
+std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, bool playing) const
+{
+    const std::int64_t now = _time->nowNs();
+    if (!_readings.empty() && played < _readings.back().sample)
+        _readings.clear(); // a new stream
+    if (_readings.empty() || _readings.back().sample != played)
+        _readings.push_back({now, played});
+    while (_readings.size() > 1 && now - _readings.front().ns > readingWindowNs)
+        _readings.pop_front();
+    if (!playing)
+        return played;
+    std::int64_t best = played;
+    for (const Reading &r : _readings)
+        best = std::max(best, r.sample + (now - r.ns) * ClickSynth::sampleRate / 1'000'000'000);
+    return std::min({best, played + maxRunOnSamples, _queuedEnd});
 }
 
 MetronomeEngine::Heard MetronomeEngine::heard() const
@@ -601,8 +630,8 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
                     // An endless loop ends at its first bar line not yet queued.
                     const auto headSize = static_cast<std::int64_t>(last.head.size());
                     const auto bodySize = static_cast<std::int64_t>(last.body.size());
-                    const std::int64_t past = std::max<std::int64_t>(
-                        0, reached - last.start - headSize + bodySize - 1);
+                    const std::int64_t past =
+                        std::max<std::int64_t>(0, reached - last.start - headSize + bodySize - 1);
                     last.repeats = past / bodySize;
                     at = last.end();
                 }
@@ -623,6 +652,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
         _streamOrigin = 0;
         _silentOrigin = 0;
         _mutedUntil = 0;
+        _readings.clear();
         _session = false;
         if (device) {
             _stream = _backend->openStream();
@@ -674,6 +704,7 @@ void MetronomeEngine::_stopCurrent()
         _streamOrigin = 0;
         _silentOrigin = 0;
         _mutedUntil = 0;
+        _readings.clear();
         _silentClock.reset();
     }
     const bool wasRunning = _clock.isRunning();

@@ -153,6 +153,7 @@ private:
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
+    std::int64_t _smoothedLocked(std::int64_t played, bool playing) const;
     void _feederLoop();
     void _onDeviceLost();
     void _openOutput();
@@ -160,6 +161,7 @@ private:
     std::int64_t _resumePointLocked(std::int64_t at) const;
 
     std::unique_ptr<SoundBackend> _backend;
+    std::shared_ptr<const MonotonicClock> _time;
     std::optional<SoundBackend::SourceId> _effectSource;
     std::optional<SoundBackend::VoiceId> _effectHandle;
     int _loadCounter = 0;
@@ -187,6 +189,13 @@ private:
     Stopwatch _silentClock;         // the stream's time without a device…
     std::int64_t _silentOrigin = 0; // …counted from this stream sample
     bool _lossSeen = false;         // the device was found gone; the recovery is on its way
+    // The device's position as first seen after each of its mixing steps, with the time seen.
+    struct Reading
+    {
+        std::int64_t ns = 0;
+        std::int64_t sample = 0;
+    };
+    mutable std::deque<Reading> _readings;
     std::vector<std::int16_t> _piece;
 
     // The load in flight on _loader; the queue waits for it.

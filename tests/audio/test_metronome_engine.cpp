@@ -104,6 +104,7 @@ private slots:
     void withoutDeviceEverythingCompletesSilently();
     void withoutDeviceHandOversKeepTime();
     void withoutDeviceNextWaitsForTheComingBar();
+    void heardFollowsTheDeviceBetweenItsSteps();
     void outputComesBackOnTheNextBar_data();
     void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
@@ -438,6 +439,25 @@ void TestMetronomeEngine::outputComesBackOnTheNextBar()
                                        ClickTimbre::beepLow, 1, 1, 1)
             .carried;
     QVERIFY(std::equal(queued.begin() + toBar, queued.end(), measure.begin()));
+}
+
+// A device reports its position only at each mixing step (1024 samples here, 23 ms); what is
+// heard, and so the lights, must still follow it within 2 ms all the time, without drift.
+void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps()
+{
+    Rig rig;
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    const std::int64_t startNs = rig.clock->now;
+    std::int64_t worstUs = 0;
+    for (std::int64_t us = 0; us <= 3'000'000; us += 700) {
+        rig.clock->now = startNs + us * 1000;
+        const std::int64_t device = us * 44100 / 1'000'000 / 1024 * 1024;
+        rig.backend->report({device, 0.0, true, true, false});
+        rig.engine->feedNow();
+        if (us >= 50'000) // once the first steps have been seen
+            worstUs = std::max(worstUs, std::abs(rig.engine->heard().micros - us));
+    }
+    QVERIFY2(worstUs <= 2000, qPrintable(QString::number(worstUs)));
 }
 
 void TestMetronomeEngine::withoutDeviceHandOversKeepTime()

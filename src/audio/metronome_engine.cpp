@@ -56,14 +56,18 @@ struct MetronomeEngine::Segment
     std::vector<std::int16_t> head;
     std::vector<std::int16_t> body;
     std::int64_t repeats = 0;
-    std::int64_t start = 0; // stream sample of its first sample
+    std::int64_t start = 0;       // stream sample of its first sample
+    std::int64_t lead = 0;        // samples of its measure before its first one (joined mid-bar)
+    std::int64_t limit = endless; // cut short here by a change
+    std::optional<MeasureSound> measure; // what a loop plays
 
     std::int64_t length() const
     {
-        if (repeats < 0 && !body.empty())
-            return endless;
-        return static_cast<std::int64_t>(head.size()) +
-               static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
+        std::int64_t n = endless;
+        if (repeats >= 0 || body.empty())
+            n = static_cast<std::int64_t>(head.size()) +
+                static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
+        return std::min(n, limit);
     }
     std::int64_t end() const
     {
@@ -278,7 +282,7 @@ MetronomeEngine::Heard MetronomeEngine::heard() const
             current = segment.get();
     }
     result.serial = current->serial;
-    const std::int64_t into = std::max<std::int64_t>(0, at - current->start);
+    const std::int64_t into = std::max<std::int64_t>(0, at - current->start) + current->lead;
     result.micros = into * 1'000'000 / ClickSynth::sampleRate;
     result.ended = at >= _segments.back()->end();
     return result;
@@ -400,8 +404,9 @@ std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
         const auto bar = static_cast<std::int64_t>(segment->body.size());
         if (bar == 0)
             return at;
-        const std::int64_t into = at - segment->start;
-        return std::min(segment->end(), segment->start + (into + bar - 1) / bar * bar);
+        const std::int64_t barLine = segment->start - segment->lead;
+        const std::int64_t into = at - barLine;
+        return std::min(segment->end(), barLine + (into + bar - 1) / bar * bar);
     }
     return at;
 }
@@ -448,6 +453,13 @@ QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int
     content->measure = measure;
     content->measures = std::max(measures, 0);
     return _play(std::move(content), Placement::next);
+}
+
+QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at)
+{
+    auto content = std::make_shared<Content>();
+    content->measure = measure;
+    return _play(std::move(content), at == ChangeAt::beat ? Placement::beat : Placement::bar);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()
@@ -546,7 +558,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
 {
     // A sound queued next belongs to what sounds now: only a later replacement or stop drops
     // it, not another sound queued next.
-    const std::uint64_t generation = placement == Placement::now ? ++_generation : _generation;
+    const std::uint64_t generation = placement == Placement::next ? _generation : ++_generation;
     const std::uint64_t serial = ++_serial;
     auto promise = newPromise<PlayOutcome>();
     _enqueue([this, promise, content, generation, serial, placement] {
@@ -562,7 +574,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
         job->finish = [this, promise, generation, placement, serial,
                        name = std::move(name)](std::shared_ptr<Segment> segment) {
             if (!segment) {
-                if (placement == Placement::now)
+                if (placement != Placement::next)
                     _stopCurrent();
                 settle(promise, PlayOutcome::failed);
                 return;
@@ -604,6 +616,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
                 segment->head = std::move(loop.first);
                 segment->body = std::move(loop.carried);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
+                segment->measure = m;
             }
             loading->putPrepared(std::move(segment));
             QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
@@ -643,6 +656,9 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             _feedLocked();
             return true;
         }
+        if ((placement == Placement::beat || placement == Placement::bar) &&
+            _changeLocked(segment, placement))
+            return true;
         if (_stream) {
             _backend->closeStream(*_stream);
             _stream.reset();
@@ -675,6 +691,55 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
     }
     if (restarted)
         _clock.restart();
+    return true;
+}
+
+// Ends the endless loop that sounds on its first beat (or bar line) not yet queued and puts the
+// new loop there, joined at the same beat of its own measure. False when no such loop sounds.
+bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement placement)
+{
+    if (!_session || _segments.empty() || !segment->measure)
+        return false;
+    Segment &last = *_segments.back();
+    if (!last.measure || last.length() != endless || last.lead != 0 ||
+        last.head.size() != last.body.size())
+        return false;
+    const MeasureSound &from = *last.measure;
+    const MeasureSound &to = *segment->measure;
+    const auto bar = static_cast<std::int64_t>(last.body.size());
+    const std::int64_t reached = _stream ? _queuedEnd : _heardSampleLocked();
+    const std::int64_t into = std::max<std::int64_t>(0, reached - last.start);
+    std::int64_t measureStart = last.start + into / bar * bar;
+    const std::int64_t offset = into % bar;
+    int beat = 0;
+    if (placement == Placement::beat && from.beats == to.beats) {
+        while (beat < from.beats && ClickSynth::beatOffset(from.bpm, beat) < offset)
+            ++beat;
+    } else if (offset > 0) {
+        beat = from.beats;
+    }
+    if (beat == from.beats) {
+        beat = 0;
+        measureStart += bar;
+    }
+    const std::int64_t fromAt = ClickSynth::beatOffset(from.bpm, beat);
+    const std::int64_t cut = measureStart + fromAt;
+    const std::int64_t toAt = ClickSynth::beatOffset(to.bpm, beat);
+    segment->start = cut;
+    segment->lead = toAt;
+    if (cut == last.start) {
+        // Not a sample of the old loop was queued: it goes, nothing of it rings on.
+        _segments.pop_back();
+    } else {
+        last.limit = cut - last.start;
+        std::vector<std::int16_t> head(segment->head.begin() + std::ptrdiff_t(toAt),
+                                       segment->head.end());
+        const auto seam = ClickSynth::buildSeam(from, fromAt, to, beat);
+        std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
+        segment->head = std::move(head);
+    }
+    _segments.push_back(std::move(segment));
+    _feedLocked();
     return true;
 }
 

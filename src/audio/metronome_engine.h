@@ -32,6 +32,13 @@ enum class PlayOutcome
     failed,    // the image could not be loaded or played; the voice before it is gone
 };
 
+// Where a change of the sounding loop takes effect.
+enum class ChangeAt
+{
+    beat, // its next beat: the bar goes on (beat 3 of 4 is followed by the new loop's beat 4)
+    bar,  // its next bar line
+};
+
 // The program's one player. The main voice is one stream of samples kept queued on the device
 // a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
 // measure, a count-in, a trainer stage) is a stretch of that stream, so a sound queued "next"
@@ -90,6 +97,11 @@ public:
     QFuture<PlayOutcome> playNext(WavImage wav);
     // The same for a loop: `measures` passes, or endless when 0.
     QFuture<PlayOutcome> startNext(const MeasureSound &measure, int measures = 0);
+    // Changes the endless loop that sounds to `measure` on its next beat or bar line, the first
+    // not yet handed to the device, with the clicks before it ringing on; a change of the beat
+    // count waits for the bar line. With no endless loop sounding it starts as start() does.
+    // Like start(), it overtakes requests made before it.
+    QFuture<PlayOutcome> change(const MeasureSound &measure, ChangeAt at);
     // Drops every request queued before it and silences the voice.
     QFuture<PlayOutcome> stop();
     // The serial of the latest play request, known as soon as the request is made.
@@ -141,6 +153,8 @@ private:
     {
         now,
         next,
+        beat,
+        bar,
     };
     struct Content;
 
@@ -151,6 +165,7 @@ private:
     void _stopCurrent();
     void _finishLoad();
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
+    bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
     std::int64_t _smoothedLocked(std::int64_t played, bool playing) const;

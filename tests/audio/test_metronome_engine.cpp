@@ -12,6 +12,7 @@ using namespace taktora;
 using namespace taktora::testing;
 
 Q_DECLARE_METATYPE(taktora::PlayOutcome)
+Q_DECLARE_METATYPE(taktora::ChangeAt)
 
 namespace {
 
@@ -105,6 +106,8 @@ private slots:
     void withoutDeviceHandOversKeepTime();
     void withoutDeviceNextWaitsForTheComingBar();
     void heardFollowsTheDeviceBetweenItsSteps();
+    void changeKeepsTheGrid_data();
+    void changeKeepsTheGrid();
     void outputComesBackOnTheNextBar_data();
     void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
@@ -458,6 +461,60 @@ void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps()
             worstUs = std::max(worstUs, std::abs(rig.engine->heard().micros - us));
     }
     QVERIFY2(worstUs <= 2000, qPrintable(QString::number(worstUs)));
+}
+
+void TestMetronomeEngine::changeKeepsTheGrid_data()
+{
+    QTest::addColumn<int>("toBeats");
+    QTest::addColumn<int>("toBpm");
+    QTest::addColumn<ChangeAt>("at");
+    QTest::addColumn<std::int64_t>("cut");
+    // Queued up to about 0.96 s of a 120 BPM 4/4 loop: beat 3 starts at 1 s, the bar at 2 s.
+    QTest::newRow("faster on the beat") << 4 << 150 << ChangeAt::beat << std::int64_t(44100);
+    QTest::newRow("slower on the beat") << 4 << 90 << ChangeAt::beat << std::int64_t(44100);
+    QTest::newRow("tempo at the bar") << 4 << 150 << ChangeAt::bar << std::int64_t(88200);
+    QTest::newRow("meter waits for the bar") << 3 << 120 << ChangeAt::beat << std::int64_t(88200);
+}
+
+// Every interval between clicks before a change is the old beat and every one after it the new
+// one; the change falls on a beat of the bar that goes on (or on the bar line).
+void TestMetronomeEngine::changeKeepsTheGrid()
+{
+    QFETCH(int, toBeats);
+    QFETCH(int, toBpm);
+    QFETCH(ChangeAt, at);
+    QFETCH(std::int64_t, cut);
+    Rig rig;
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    rig.playTo(30000, 0.0, true);
+    const MeasureSound to{ClickTimbre::beepHigh, toBeats, toBpm, 1, ClickTimbre::beepMid, 1, 1, 1,
+                          ClickTimbre::beepLow};
+    QCOMPARE(await(rig.engine->change(to, at)), PlayOutcome::played);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1)); // no restart
+    rig.playTo(400000, 0.0, true);
+    const auto queued = rig.backend->openStreams().front();
+
+    // A click starts with a run of sound after at least 200 silent samples.
+    std::vector<std::int64_t> onsets;
+    std::int64_t quiet = 1000;
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        if (queued[i] != 0 && quiet >= 200)
+            onsets.push_back(std::int64_t(i));
+        quiet = queued[i] == 0 ? quiet + 1 : 0;
+    }
+    const auto changeAt = std::find(onsets.begin(), onsets.end(), cut + 1); // sin(0) is 0
+    QVERIFY(changeAt != onsets.end());
+    for (auto it = onsets.begin() + 1; it != onsets.end(); ++it) {
+        const std::int64_t beat =
+            it <= changeAt ? ClickSynth::beatOffset(120, 1) : ClickSynth::beatOffset(toBpm, 1);
+        QCOMPARE(*it - *(it - 1), beat);
+    }
+    // The new loop's bars start with its accent, as its own measures do.
+    const auto measure = Rig::loopOf(120); // 4/4 at 120 opens with the same accent as any
+    const std::int64_t toBar =
+        cut + ClickSynth::samplesPerMeasure(toBeats, toBpm) -
+        (at == ChangeAt::beat && toBeats == 4 ? ClickSynth::beatOffset(toBpm, 2) : 0);
+    QVERIFY(std::equal(measure.begin(), measure.begin() + 2000, queued.begin() + toBar));
 }
 
 void TestMetronomeEngine::withoutDeviceHandOversKeepTime()

@@ -98,9 +98,15 @@ void handOverStall(benchmark::State &state)
         case 1: // a trainer stage of two minutes queued behind what sounds
             player.wait(player.engine->playNext(stage));
             break;
-        default: // a restart with new settings
+        case 2: // a restart with new settings
             player.wait(player.engine->start(busyMeasure));
             break;
+        default: { // a new tempo on the next beat of the loop that sounds
+            MeasureSound faster = busyMeasure;
+            faster.bpm = busyMeasure.bpm + 1 + int(player.engine->loadCounter() % 5);
+            player.wait(player.engine->change(faster, ChangeAt::beat));
+            break;
+        }
         }
         worst = std::max(worst, player.longestTurnMs);
         player.backend->render(period);
@@ -108,8 +114,8 @@ void handOverStall(benchmark::State &state)
     }
 }
 BENCHMARK(handOverStall)
-    ->ArgName("countIn0_stage1_restart2")
-    ->DenseRange(0, 2)
+    ->ArgName("countIn0_stage1_restart2_beatChange3")
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

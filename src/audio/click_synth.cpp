@@ -15,6 +15,8 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Partial lengths, computed as the sample counts of 50 ms and 30 ms.
 constexpr std::int64_t kSineLength = static_cast<std::int64_t>(0.05 * kRate);
 constexpr std::int64_t kNoiseLength = static_cast<std::int64_t>(0.03 * kRate);
+// No click sounds longer than its longest partial.
+constexpr std::int64_t kClickLength = std::max(kSineLength, kNoiseLength);
 static_assert(kSineLength == 2205 && kNoiseLength == 1323);
 
 struct TimeSignatureData
@@ -180,6 +182,47 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// Calls fn(position in the measure, timbre, gain) for every audible click of one measure, in
+// the order a measure is rendered (which fixes the sums to the last bit).
+template <typename Fn> void forEachClick(const MeasureSound &m, Fn fn)
+{
+    const double accentGain = clampVolume(m.accentVolume);
+    const double normalGain = clampVolume(m.normalVolume) * 0.85;
+    const double subGain = clampVolume(m.subVolume) * 0.45;
+    const double beatSeconds = 60.0 / m.bpm;
+    for (int j = 0; j < m.beats; ++j) {
+        for (int k = 0; k < m.clicks; ++k) {
+            const std::int64_t position =
+                roundToInt((static_cast<double>(k) / m.clicks + j) * beatSeconds * kRate);
+            if (k == 0 && j == 0) {
+                if (accentGain > 0)
+                    fn(position, m.accentTimbre, accentGain);
+            } else if (k == 0) {
+                if (normalGain > 0)
+                    fn(position, m.normalTimbre, normalGain);
+            } else if (subGain > 0) {
+                fn(position, m.subTimbre, subGain);
+            }
+        }
+    }
+}
+
+// A measure with its counts made safe: out-of-range ones would divide by zero or allocate
+// without bound.
+MeasureSound sanitized(MeasureSound m)
+{
+    m.beats = std::max(m.beats, 1);
+    m.clicks = std::max(m.clicks, 1);
+    m.bpm = std::clamp(m.bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+    return m;
+}
+
+std::int16_t toSample(double x)
+{
+    const double clamped = std::isnan(x) ? 1.0 : std::clamp(x, -1.0, 1.0);
+    return static_cast<std::int16_t>(std::lround(clamped * 32767));
+}
+
 void addValues(std::span<double> buffer, std::int64_t start, const std::vector<double> &values)
 {
     const auto size = static_cast<std::int64_t>(buffer.size());
@@ -251,11 +294,8 @@ void encodeInto(WavImage &image, std::int64_t at, std::span<const double> sample
 {
     std::uint8_t *out = image.data() + ClickSynth::headerSize + 2 * at;
     for (double x : samples) {
-        if (x != 0.0) { // silence is already zero bytes
-            const double clamped = std::isnan(x) ? 1.0 : std::clamp(x, -1.0, 1.0);
-            const auto v = static_cast<std::int16_t>(std::lround(clamped * 32767));
-            putLe16(out, static_cast<std::uint16_t>(v));
-        }
+        if (x != 0.0) // silence is already zero bytes
+            putLe16(out, static_cast<std::uint16_t>(toSample(x)));
         out += 2;
     }
 }
@@ -364,17 +404,48 @@ ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(ClickTimbre accentTimbr
     return loop;
 }
 
+std::int64_t ClickSynth::beatOffset(int bpm, int beat)
+{
+    bpm = std::clamp(bpm, minBpm, maxBpm);
+    return roundToInt(beat * (60.0 / bpm) * kRate);
+}
+
+std::vector<std::int16_t> ClickSynth::buildSeam(const MeasureSound &from, std::int64_t fromAt,
+                                                const MeasureSound &to, int beat)
+{
+    const MeasureSound a = sanitized(from);
+    const MeasureSound b = sanitized(to);
+    const std::int64_t fromMeasure = samplesPerMeasure(a.beats, a.bpm);
+    const std::int64_t toAt = beatOffset(b.bpm, std::clamp(beat, 0, b.beats - 1));
+    const std::int64_t length = std::min(kClickLength, samplesPerMeasure(b.beats, b.bpm) - toAt);
+    // The seam, led by room for the clicks of `from` that started before it.
+    std::vector<double> buffer(static_cast<std::size_t>(kClickLength + length), 0.0);
+    PartialCache cache;
+    for (const std::int64_t measureStart : {-fromMeasure, std::int64_t(0)}) {
+        forEachClick(a, [&](std::int64_t position, ClickTimbre timbre, double gain) {
+            const std::int64_t onset = measureStart + position - fromAt;
+            if (onset < 0)
+                addClick(buffer, kClickLength + onset, timbre, gain, cache);
+        });
+    }
+    forEachClick(b, [&](std::int64_t position, ClickTimbre timbre, double gain) {
+        if (position >= toAt && position - toAt < length)
+            addClick(buffer, kClickLength + position - toAt, timbre, gain, cache);
+    });
+    std::vector<std::int16_t> seam(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < seam.size(); ++i)
+        seam[i] = toSample(buffer[std::size_t(kClickLength) + i]);
+    return seam;
+}
+
 WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                   int measures, ClickTimbre normalTimbre, double accentVolume,
                                   double normalVolume, double subVolume, ClickTimbre subTimbre)
 {
-    // Out-of-range counts would divide by zero or allocate without bound.
-    beats = std::max(beats, 1);
-    clicks = std::max(clicks, 1);
+    const MeasureSound sound = sanitized({accentTimbre, beats, bpm, clicks, normalTimbre,
+                                          accentVolume, normalVolume, subVolume, subTimbre});
     measures = std::max(measures, 0);
-    bpm = std::clamp(bpm, minBpm, maxBpm);
-
-    const std::int64_t perMeasure = samplesPerMeasure(beats, bpm);
+    const std::int64_t perMeasure = samplesPerMeasure(sound.beats, sound.bpm);
     // The header's 32-bit sizes bound what one image can hold.
     constexpr std::int64_t maxSamples = (std::int64_t(0xFFFFFFFF) - 36) / 2;
     measures = static_cast<int>(std::min<std::int64_t>(measures, maxSamples / perMeasure));
@@ -382,34 +453,16 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
     if (measures == 0)
         return image;
 
-    const double accentGain = clampVolume(accentVolume);
-    const double normalGain = clampVolume(normalVolume) * 0.85;
-    const double subGain = clampVolume(subVolume) * 0.45;
-
     // A partial is far shorter than a measure, so a measure hears only its own clicks and the
     // tails of the one before. Every measure after the first therefore sums the very same
     // terms in the same order as the second: render two, repeat the second.
     const int rendered = std::min(measures, 2);
     std::vector<double> buffer(static_cast<std::size_t>(perMeasure * rendered), 0.0);
     PartialCache cache;
-    const double beatSeconds = 60.0 / bpm;
     for (int m = 0; m < rendered; ++m) {
-        for (int j = 0; j < beats; ++j) {
-            for (int k = 0; k < clicks; ++k) {
-                const std::int64_t position =
-                    m * perMeasure +
-                    roundToInt((static_cast<double>(k) / clicks + j) * beatSeconds * kRate);
-                if (k == 0 && j == 0) {
-                    if (accentGain > 0)
-                        addClick(buffer, position, accentTimbre, accentGain, cache);
-                } else if (k == 0) {
-                    if (normalGain > 0)
-                        addClick(buffer, position, normalTimbre, normalGain, cache);
-                } else if (subGain > 0) {
-                    addClick(buffer, position, subTimbre, subGain, cache);
-                }
-            }
-        }
+        forEachClick(sound, [&](std::int64_t position, ClickTimbre timbre, double gain) {
+            addClick(buffer, m * perMeasure + position, timbre, gain, cache);
+        });
     }
     encodeInto(image, 0, buffer);
     if (measures > 2) {

@@ -91,6 +91,8 @@ std::optional<TimeSignature> timeSignatureFromName(std::string_view name);
 std::optional<Subdivision> subdivisionFromName(std::string_view name);
 std::optional<ClickTimbre> clickTimbreFromName(std::string_view name);
 
+struct MeasureSound;
+
 // Renders clicks and tones into WAV images. Pure functions: the same inputs always give the
 // same bytes, on every platform.
 class ClickSynth
@@ -126,6 +128,14 @@ public:
                                             int clicks, ClickTimbre normalTimbre,
                                             ClickTimbre subTimbre, double accentVolume,
                                             double normalVolume, double subVolume);
+    // Where beat `beat` (0-based) starts in a measure at `bpm`, in samples.
+    static std::int64_t beatOffset(int bpm, int beat);
+    // The first samples after a loop changes inside a measure: the clicks of `from` that
+    // sounded before its sample `fromAt` ring on, and `to` goes on from its beat `beat`. As long
+    // as the longest click, or up to the end of `to`'s measure; from there on `to`'s own
+    // measure, from that beat, is exact.
+    static std::vector<std::int16_t> buildSeam(const MeasureSound &from, std::int64_t fromAt,
+                                               const MeasureSound &to, int beat);
     // One count-in measure of plain 660 Hz beeps.
     static WavImage buildCountInWav(int beats, int bpm);
     // One click of a timbre, 15435 samples.

@@ -30,7 +30,13 @@ template <typename T> void settle(const SharedPromise<T> &promise, T value)
 }
 
 constexpr std::int64_t endless = std::numeric_limits<std::int64_t>::max();
-constexpr auto feederPeriod = std::chrono::milliseconds(5);
+// Often enough to see each of the device's mixing steps within 2 ms of when it happened.
+constexpr auto feederPeriod = std::chrono::milliseconds(2);
+// Readings older than this no longer steer the position.
+constexpr std::int64_t readingWindowNs = 1'000'000'000;
+// How far the position runs on by the clock past the device's last step (a stalled device
+// stops the lights soon).
+constexpr std::int64_t maxRunOnSamples = 4096;
 
 } // namespace
 
@@ -50,14 +56,18 @@ struct MetronomeEngine::Segment
     std::vector<std::int16_t> head;
     std::vector<std::int16_t> body;
     std::int64_t repeats = 0;
-    std::int64_t start = 0; // stream sample of its first sample
+    std::int64_t start = 0;       // stream sample of its first sample
+    std::int64_t lead = 0;        // samples of its measure before its first one (joined mid-bar)
+    std::int64_t limit = endless; // cut short here by a change
+    std::optional<MeasureSound> measure; // what a loop plays
 
     std::int64_t length() const
     {
-        if (repeats < 0 && !body.empty())
-            return endless;
-        return static_cast<std::int64_t>(head.size()) +
-               static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
+        std::int64_t n = endless;
+        if (repeats >= 0 || body.empty())
+            n = static_cast<std::int64_t>(head.size()) +
+                static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
+        return std::min(n, limit);
     }
     std::int64_t end() const
     {
@@ -133,10 +143,18 @@ MetronomeEngine::MetronomeEngine(QObject *parent)
 
 MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
-    : QObject(parent), _backend(std::move(backend)), _clock(clock), _silentClock(clock)
+    : QObject(parent), _backend(std::move(backend)), _time(clock), _clock(clock),
+      _silentClock(clock)
 {
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
+    _reopenTimer.setInterval(reopenIntervalMs);
+    connect(&_reopenTimer, &QTimer::timeout, this, [this] {
+        _enqueue([this] {
+            if (!_backend->isInitialized())
+                _openOutput();
+        });
+    });
     _feeder = std::thread([this] { _feederLoop(); });
 }
 
@@ -182,7 +200,14 @@ void MetronomeEngine::_feedLocked()
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return;
-    const std::int64_t played = std::min(status->playedSamples, _queuedEnd);
+    if (status->deviceLost) {
+        // Device calls other than the stream's belong to the owning thread.
+        if (!std::exchange(_lossSeen, true))
+            QMetaObject::invokeMethod(this, &MetronomeEngine::_onDeviceLost, Qt::QueuedConnection);
+        return;
+    }
+    const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
+    _smoothedLocked(played, status->playing);
     // Sounds heard to their end are forgotten; the last one stays to report the position.
     while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
         _segments.pop_front();
@@ -198,6 +223,10 @@ void MetronomeEngine::_feedLocked()
         }
         if (filled == 0)
             return;
+        if (_mutedUntil > _queuedEnd) {
+            const auto muted = std::min<std::int64_t>(_mutedUntil - _queuedEnd, filled);
+            std::fill_n(_piece.begin(), muted, std::int16_t(0));
+        }
         if (!_backend->queueSamples(*_stream, std::span(_piece).first(filled)))
             return;
         _queuedEnd += std::int64_t(filled);
@@ -209,14 +238,35 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
     if (!_session)
         return 0;
     if (!_stream)
-        return _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
+        return _silentOrigin + _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return 0;
-    std::int64_t heard = std::min(status->playedSamples, _queuedEnd);
+    std::int64_t heard = _smoothedLocked(
+        std::min(_streamOrigin + status->playedSamples, _queuedEnd), status->playing);
     if (status->latencyKnown && status->playing)
         heard -= std::llround(status->latencySeconds * ClickSynth::sampleRate);
     return heard;
+}
+
+// The device reports its position only as of its last mixing step, tens of milliseconds
+// apart. Each reading seen soon after a step, run on by the clock, is a lower bound of where the
+// device is; the largest one follows the device within the feeder's polling period.
+std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, bool playing) const
+{
+    const std::int64_t now = _time->nowNs();
+    if (!_readings.empty() && played < _readings.back().sample)
+        _readings.clear(); // a new stream
+    if (_readings.empty() || _readings.back().sample != played)
+        _readings.push_back({now, played});
+    while (_readings.size() > 1 && now - _readings.front().ns > readingWindowNs)
+        _readings.pop_front();
+    if (!playing)
+        return played;
+    std::int64_t best = played;
+    for (const Reading &r : _readings)
+        best = std::max(best, r.sample + (now - r.ns) * ClickSynth::sampleRate / 1'000'000'000);
+    return std::min({best, played + maxRunOnSamples, _queuedEnd});
 }
 
 MetronomeEngine::Heard MetronomeEngine::heard() const
@@ -232,7 +282,7 @@ MetronomeEngine::Heard MetronomeEngine::heard() const
             current = segment.get();
     }
     result.serial = current->serial;
-    const std::int64_t into = std::max<std::int64_t>(0, at - current->start);
+    const std::int64_t into = std::max<std::int64_t>(0, at - current->start) + current->lead;
     result.micros = into * 1'000'000 / ClickSynth::sampleRate;
     result.ended = at >= _segments.back()->end();
     return result;
@@ -275,12 +325,90 @@ QFuture<bool> MetronomeEngine::init()
     auto promise = newPromise<bool>();
     // Queued ahead of every later request, so the first one already finds the device open.
     _enqueue([this, promise] {
-        const bool ok = _backend->isInitialized() || _backend->init();
-        if (ok)
-            _backend->setGlobalVolume(_masterVolume);
-        settle(promise, ok);
+        if (!_backend->isInitialized())
+            _openOutput();
+        settle(promise, _backend->isInitialized());
     });
     return promise->future();
+}
+
+void MetronomeEngine::_setOutputAvailable(bool available)
+{
+    if (available)
+        _reopenTimer.stop();
+    else if (!_reopenTimer.isActive())
+        _reopenTimer.start();
+    if (_outputAvailable == available)
+        return;
+    _outputAvailable = available;
+    emit outputAvailableChanged();
+}
+
+// The device is gone: the stream goes silent but keeps time from where it was heard, until a
+// device is open again.
+void MetronomeEngine::_onDeviceLost()
+{
+    _enqueue([this] {
+        {
+            const std::lock_guard lock(_feedLock);
+            if (!_lossSeen)
+                return;
+            _lossSeen = false;
+            if (_stream) {
+                // What the device had played when it went: the last position it reported.
+                const std::int64_t at = _session ? _heardSampleLocked() : 0;
+                _backend->closeStream(*_stream);
+                _stream.reset();
+                if (_session) {
+                    _silentOrigin = at;
+                    _silentClock.restart();
+                }
+            }
+        }
+        stopEffect();
+        _backend->shutdown();
+        _openOutput();
+    });
+}
+
+// Opens the default device. A stream that has been keeping time silently joins it on the next
+// bar line, so the music goes on in time rather than from wherever the device came back.
+void MetronomeEngine::_openOutput()
+{
+    if (!_backend->init()) {
+        _setOutputAvailable(false);
+        return;
+    }
+    _backend->setGlobalVolume(_masterVolume);
+    _setOutputAvailable(true);
+    const std::lock_guard lock(_feedLock);
+    if (!_session || _stream)
+        return;
+    const std::int64_t now = _heardSampleLocked();
+    _stream = _backend->openStream();
+    if (!_stream)
+        return;
+    _streamOrigin = now;
+    _queuedEnd = now;
+    _mutedUntil = _resumePointLocked(now);
+    _feedLocked();
+}
+
+// The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
+// the engine knows of, goes on from `at` itself.
+std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
+{
+    for (const auto &segment : _segments) {
+        if (segment->start > at || segment->end() <= at)
+            continue;
+        const auto bar = static_cast<std::int64_t>(segment->body.size());
+        if (bar == 0)
+            return at;
+        const std::int64_t barLine = segment->start - segment->lead;
+        const std::int64_t into = at - barLine;
+        return std::min(segment->end(), barLine + (into + bar - 1) / bar * bar);
+    }
+    return at;
 }
 
 bool MetronomeEngine::isInitialized() const
@@ -316,6 +444,13 @@ QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int
     content->measure = measure;
     content->measures = std::max(measures, 0);
     return _play(std::move(content), Placement::next);
+}
+
+QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at)
+{
+    auto content = std::make_shared<Content>();
+    content->measure = measure;
+    return _play(std::move(content), at == ChangeAt::beat ? Placement::beat : Placement::bar);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()
@@ -414,7 +549,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
 {
     // A sound queued next belongs to what sounds now: only a later replacement or stop drops
     // it, not another sound queued next.
-    const std::uint64_t generation = placement == Placement::now ? ++_generation : _generation;
+    const std::uint64_t generation = placement == Placement::next ? _generation : ++_generation;
     const std::uint64_t serial = ++_serial;
     auto promise = newPromise<PlayOutcome>();
     _enqueue([this, promise, content, generation, serial, placement] {
@@ -430,7 +565,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
         job->finish = [this, promise, generation, placement, serial,
                        name = std::move(name)](std::shared_ptr<Segment> segment) {
             if (!segment) {
-                if (placement == Placement::now)
+                if (placement != Placement::next)
                     _stopCurrent();
                 settle(promise, PlayOutcome::failed);
                 return;
@@ -473,6 +608,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Pl
                 segment->head = std::move(loop.first);
                 segment->body = std::move(loop.carried);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
+                segment->measure = m;
             }
             loading->putPrepared(std::move(segment));
             QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
@@ -490,6 +626,8 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
     {
         const std::lock_guard lock(_feedLock);
         if (placement == Placement::next && _session) {
+            // Without a device nothing is queued ahead: the stream has reached what is heard.
+            const std::int64_t reached = _stream ? _queuedEnd : _heardSampleLocked();
             if (!_segments.empty()) {
                 Segment &last = *_segments.back();
                 std::int64_t at = last.end();
@@ -497,25 +635,32 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
                     // An endless loop ends at its first bar line not yet queued.
                     const auto headSize = static_cast<std::int64_t>(last.head.size());
                     const auto bodySize = static_cast<std::int64_t>(last.body.size());
-                    const std::int64_t past = std::max<std::int64_t>(
-                        0, _queuedEnd - last.start - headSize + bodySize - 1);
+                    const std::int64_t past =
+                        std::max<std::int64_t>(0, reached - last.start - headSize + bodySize - 1);
                     last.repeats = past / bodySize;
                     at = last.end();
                 }
-                segment->start = std::max(at, _queuedEnd);
+                segment->start = std::max(at, reached);
             } else {
-                segment->start = _queuedEnd;
+                segment->start = reached;
             }
             _segments.push_back(std::move(segment));
             _feedLocked();
             return true;
         }
+        if ((placement == Placement::beat || placement == Placement::bar) &&
+            _changeLocked(segment, placement))
+            return true;
         if (_stream) {
             _backend->closeStream(*_stream);
             _stream.reset();
         }
         _segments.clear();
         _queuedEnd = 0;
+        _streamOrigin = 0;
+        _silentOrigin = 0;
+        _mutedUntil = 0;
+        _readings.clear();
         _session = false;
         if (device) {
             _stream = _backend->openStream();
@@ -538,6 +683,55 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
     }
     if (restarted)
         _clock.restart();
+    return true;
+}
+
+// Ends the endless loop that sounds on its first beat (or bar line) not yet queued and puts the
+// new loop there, joined at the same beat of its own measure. False when no such loop sounds.
+bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement placement)
+{
+    if (!_session || _segments.empty() || !segment->measure)
+        return false;
+    Segment &last = *_segments.back();
+    if (!last.measure || last.length() != endless || last.lead != 0 ||
+        last.head.size() != last.body.size())
+        return false;
+    const MeasureSound &from = *last.measure;
+    const MeasureSound &to = *segment->measure;
+    const auto bar = static_cast<std::int64_t>(last.body.size());
+    const std::int64_t reached = _stream ? _queuedEnd : _heardSampleLocked();
+    const std::int64_t into = std::max<std::int64_t>(0, reached - last.start);
+    std::int64_t measureStart = last.start + into / bar * bar;
+    const std::int64_t offset = into % bar;
+    int beat = 0;
+    if (placement == Placement::beat && from.beats == to.beats) {
+        while (beat < from.beats && ClickSynth::beatOffset(from.bpm, beat) < offset)
+            ++beat;
+    } else if (offset > 0) {
+        beat = from.beats;
+    }
+    if (beat == from.beats) {
+        beat = 0;
+        measureStart += bar;
+    }
+    const std::int64_t fromAt = ClickSynth::beatOffset(from.bpm, beat);
+    const std::int64_t cut = measureStart + fromAt;
+    const std::int64_t toAt = ClickSynth::beatOffset(to.bpm, beat);
+    segment->start = cut;
+    segment->lead = toAt;
+    if (cut == last.start) {
+        // Not a sample of the old loop was queued: it goes, nothing of it rings on.
+        _segments.pop_back();
+    } else {
+        last.limit = cut - last.start;
+        std::vector<std::int16_t> head(segment->head.begin() + std::ptrdiff_t(toAt),
+                                       segment->head.end());
+        const auto seam = ClickSynth::buildSeam(from, fromAt, to, beat);
+        std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
+        segment->head = std::move(head);
+    }
+    _segments.push_back(std::move(segment));
+    _feedLocked();
     return true;
 }
 
@@ -564,6 +758,10 @@ void MetronomeEngine::_stopCurrent()
         _session = false;
         _segments.clear();
         _queuedEnd = 0;
+        _streamOrigin = 0;
+        _silentOrigin = 0;
+        _mutedUntil = 0;
+        _readings.clear();
         _silentClock.reset();
     }
     const bool wasRunning = _clock.isRunning();

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,13 @@ enum class PlayOutcome
     failed,    // the image could not be loaded or played; the voice before it is gone
 };
 
+// Where a change of the sounding loop takes effect.
+enum class ChangeAt
+{
+    beat, // its next beat: the bar goes on (beat 3 of 4 is followed by the new loop's beat 4)
+    bar,  // its next bar line
+};
+
 // The program's one player. The main voice is one stream of samples kept queued on the device
 // a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
 // measure, a count-in, a trainer stage) is a stretch of that stream, so a sound queued "next"
@@ -40,6 +48,8 @@ enum class PlayOutcome
 // Play and stop requests run one after another on the event loop; a request overtaken by a
 // later one before or during its preparation never sounds. Images are decoded and measures
 // rendered on a worker thread, so the interface never waits for them.
+// When the output device goes away (headphones unplugged) the engine keeps time silently,
+// opens the default device again as soon as it can and goes on at the next bar line.
 class MetronomeEngine : public QObject
 {
     Q_OBJECT
@@ -49,6 +59,8 @@ public:
     // not starve it), and the size of one queued piece.
     static constexpr std::int64_t leadSamples = 12288;
     static constexpr std::int64_t pieceSamples = 1024;
+    // How often a missing output device is looked for again.
+    static constexpr int reopenIntervalMs = 500;
 
     // Where the main voice is heard now.
     struct Heard
@@ -65,9 +77,12 @@ public:
     ~MetronomeEngine() override;
 
     // Opens the device (queued ahead of every later request) and applies the master volume.
-    // Yields false when no device could be opened: the engine then runs silently.
+    // Yields false when no device could be opened: the engine then runs silently and keeps
+    // looking for one.
     QFuture<bool> init();
     bool isInitialized() const;
+    // False from a failed init or a lost device until a device is open again.
+    bool outputAvailable() const { return _outputAvailable; }
 
     // Replaces whatever sounds with a loop of one measure, rendered on the worker, for
     // `measures` passes, then silence (endless when 0).
@@ -79,6 +94,11 @@ public:
     QFuture<PlayOutcome> playNext(WavImage wav);
     // The same for a loop: `measures` passes, or endless when 0.
     QFuture<PlayOutcome> startNext(const MeasureSound &measure, int measures = 0);
+    // Changes the endless loop that sounds to `measure` on its next beat or bar line, the first
+    // not yet handed to the device, with the clicks before it ringing on; a change of the beat
+    // count waits for the bar line. With no endless loop sounding it starts as start() does.
+    // Like start(), it overtakes requests made before it.
+    QFuture<PlayOutcome> change(const MeasureSound &measure, ChangeAt at);
     // Drops every request queued before it and silences the voice.
     QFuture<PlayOutcome> stop();
     // The serial of the latest play request, known as soon as the request is made.
@@ -120,6 +140,7 @@ public:
 signals:
     void voiceStarted();
     void voiceStopped();
+    void outputAvailableChanged();
 
 private:
     using Step = std::function<void()>;
@@ -129,6 +150,8 @@ private:
     {
         now,
         next,
+        beat,
+        bar,
     };
     struct Content;
 
@@ -139,11 +162,18 @@ private:
     void _stopCurrent();
     void _finishLoad();
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
+    bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
+    std::int64_t _smoothedLocked(std::int64_t played, bool playing) const;
     void _feederLoop();
+    void _onDeviceLost();
+    void _openOutput();
+    void _setOutputAvailable(bool available);
+    std::int64_t _resumePointLocked(std::int64_t at) const;
 
     std::unique_ptr<SoundBackend> _backend;
+    std::shared_ptr<const MonotonicClock> _time;
     std::optional<SoundBackend::SourceId> _effectSource;
     std::optional<SoundBackend::VoiceId> _effectHandle;
     int _loadCounter = 0;
@@ -154,6 +184,8 @@ private:
     bool _running = false;
     std::uint64_t _generation = 0;
     double _masterVolume = 1.0;
+    bool _outputAvailable = true;
+    QTimer _reopenTimer;
     Stopwatch _clock;
 
     // The stream, shared with the feeder thread.
@@ -164,7 +196,18 @@ private:
     std::optional<SoundBackend::VoiceId> _stream;
     std::deque<std::shared_ptr<Segment>> _segments; // in stream order
     std::int64_t _queuedEnd = 0;                    // stream samples handed to the device
-    Stopwatch _silentClock;                         // the stream's time without a device
+    std::int64_t _streamOrigin = 0; // stream sample of the device stream's first sample
+    std::int64_t _mutedUntil = 0;   // queued as silence before this stream sample
+    Stopwatch _silentClock;         // the stream's time without a device…
+    std::int64_t _silentOrigin = 0; // …counted from this stream sample
+    bool _lossSeen = false;         // the device was found gone; the recovery is on its way
+    // The device's position as first seen after each of its mixing steps, with the time seen.
+    struct Reading
+    {
+        std::int64_t ns = 0;
+        std::int64_t sample = 0;
+    };
+    mutable std::deque<Reading> _readings;
     std::vector<std::int16_t> _piece;
 
     // The load in flight on _loader; the queue waits for it.

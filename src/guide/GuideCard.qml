@@ -10,7 +10,7 @@ Rectangle {
     property var lines: []
 
     radius: 12
-    color: Qt.rgba(0x2A / 255, 0x30 / 255, 0x3A / 255, 0.4)
+    color: Theme.cardFill
     implicitHeight: body.implicitHeight + 32
 
     Column {

@@ -8,7 +8,7 @@ ColumnLayout {
     objectName: "dialCenter"
     required property HomePageState home
     required property real dialSize
-    readonly property color tint: home.countingIn ? "#FFA742" : Theme.primary
+    readonly property color tint: home.countingIn ? Theme.countIn : Theme.primary
     spacing: 0
 
     HomeIcon {
@@ -16,7 +16,7 @@ ColumnLayout {
         width: 18
         height: 18
         name: "up"
-        color: Qt.rgba(0.243, 0.906, 0.949, 0.45)
+        color: Theme.primaryDim
     }
 
     Item {
@@ -55,7 +55,7 @@ ColumnLayout {
         text: "BPM"
         font.pixelSize: 12
         font.letterSpacing: 3
-        color: "#8A93A0"
+        color: Theme.textMuted
     }
 
     HomeIcon {
@@ -63,6 +63,6 @@ ColumnLayout {
         width: 18
         height: 18
         name: "down"
-        color: Qt.rgba(0.243, 0.906, 0.949, 0.45)
+        color: Theme.primaryDim
     }
 }

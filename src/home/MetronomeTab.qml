@@ -83,7 +83,7 @@ Item {
                         onClicked: tab.home._onTapTempo()
                         background: Rectangle {
                             radius: height / 2
-                            color: tap.down ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+                            color: tap.down ? Theme.pressedFilm : "transparent"
                             border.width: 1.5
                             border.color: Theme.outline
                         }
@@ -92,7 +92,7 @@ Item {
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             font.letterSpacing: 4
-                            color: "#9AA4B0"
+                            color: Theme.textSecondary
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
@@ -128,7 +128,7 @@ Item {
         flat: true
         background: Rectangle {
             radius: width / 2
-            color: step.down ? Qt.rgba(1, 1, 1, 0.08) : Theme.surfaceContainerHigh
+            color: step.down ? Theme.pressedFilmStrong : Theme.surfaceContainerHigh
             border.width: 1
             border.color: Theme.outlineVariant
         }

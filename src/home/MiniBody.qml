@@ -11,7 +11,7 @@ Rectangle {
     required property HomePageState home
     color: Theme.surface
     border.width: 1
-    border.color: "#2E353F"
+    border.color: Theme.miniBorder
 
     DragHandler {
         target: null
@@ -33,13 +33,13 @@ Rectangle {
                 Layout.preferredWidth: 14
                 Layout.preferredHeight: 14
                 name: "timer"
-                color: "#2E7A84"
+                color: Theme.primaryDeep
             }
             Text {
                 objectName: "miniTodayTime"
                 text: body.home.miniTodayTime
                 font.family: Theme.digitsFamily
-                color: "#8A94A0"
+                color: Theme.textMuted
                 font.pixelSize: 12
             }
             Text {
@@ -72,7 +72,7 @@ Rectangle {
                         width: 18
                         height: 18
                         name: "expand"
-                        color: "#8A93A0"
+                        color: Theme.textMuted
                     }
                 }
                 ToolTip.text: L10n.tr.tooltipExitMini ?? ""
@@ -124,7 +124,7 @@ Rectangle {
                         anchors.leftMargin: 4
                         anchors.baseline: tempo.baseline
                         text: "BPM"
-                        color: "#8A94A0"
+                        color: Theme.textMuted
                         font.pixelSize: 11
                     }
                 }
@@ -143,7 +143,7 @@ Rectangle {
             Layout.preferredHeight: 3
             visible: body.home.trainerRunning
             radius: 1.5
-            color: "#2A303A"
+            color: Theme.surfaceContainerHighest
             Rectangle {
                 width: parent.width * body.home.miniTrainerProgress
                 height: parent.height

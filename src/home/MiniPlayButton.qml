@@ -28,9 +28,9 @@ Item {
         onClicked: play.home._onMiniPlayPressed()
         background: Rectangle {
             radius: width / 2
-            color: button.down ? "#303740" : "#262B32"
+            color: button.down ? Theme.miniButtonPressed : Theme.miniButton
             border.width: 2
-            border.color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
+            border.color: Theme.primaryRing
         }
         contentItem: Item {
             HomeIcon {

@@ -10,7 +10,7 @@ import Taktora
 Drawer {
     id: drawer
     required property HomePageState home
-    readonly property color errorColor: "#FFB4AB"
+    readonly property color errorColor: Theme.error
     readonly property var languageTags: ["system", "en", "zh", "zh-Hant", "ja", "ko", "es", "fr",
         "de", "pt", "ru", "it", "id"]
 
@@ -124,7 +124,7 @@ Drawer {
                 onClicked: drawer.home._resetToDefaults()
                 background: Rectangle {
                     radius: height / 2
-                    color: resetButton.down ? Qt.rgba(1, 0.7, 0.67, 0.12) : "transparent"
+                    color: resetButton.down ? Theme.errorPressed : "transparent"
                     border.width: 1
                     border.color: drawer.errorColor
                     opacity: resetButton.enabled ? 1 : 0.38

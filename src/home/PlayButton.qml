@@ -15,25 +15,14 @@ ColumnLayout {
         implicitHeight: 72
 
         // The glow: fades out from the rim over the blur radius; stronger while playing.
-        Canvas {
-            id: glow
-            readonly property real blur: play.home.isPlaying ? 26 : 18
-            readonly property real strength: play.home.isPlaying ? 0.55 : 0.30
+        RimGlow {
             anchors.centerIn: parent
             width: 72 + 2 * 30
             height: width
-            onBlurChanged: requestPaint()
-            onPaint: {
-                const c = getContext("2d")
-                c.reset()
-                const r = 36, mid = width / 2
-                const g = c.createRadialGradient(mid, mid, r - 2, mid, mid, r + blur)
-                g.addColorStop(0, Qt.rgba(0.243, 0.906, 0.949, strength))
-                g.addColorStop(0.35, Qt.rgba(0.243, 0.906, 0.949, strength * 0.35))
-                g.addColorStop(1, Qt.rgba(0.243, 0.906, 0.949, 0))
-                c.fillStyle = g
-                c.fillRect(0, 0, width, height)
-            }
+            diameter: 72
+            blur: play.home.isPlaying ? 26 : 18
+            strength: play.home.isPlaying ? 0.55 : 0.30
+            color: Theme.primary
         }
 
         RoundButton {
@@ -45,9 +34,9 @@ ColumnLayout {
             onClicked: play.home._togglePlay()
             background: Rectangle {
                 radius: width / 2
-                color: button.down ? Qt.rgba(0.243, 0.906, 0.949, 0.12) : Theme.surfaceContainerHigh
+                color: button.down ? Theme.primaryPressed : Theme.surfaceContainerHigh
                 border.width: 2
-                border.color: Qt.rgba(0.243, 0.906, 0.949, play.home.isPlaying ? 1.0 : 0.8)
+                border.color: play.home.isPlaying ? Theme.primary : Theme.primaryRingRest
             }
             contentItem: Item {
                 HomeIcon {
@@ -66,6 +55,6 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         text: L10n.tr.keyboardHint ?? ""
         font.pixelSize: 12
-        color: "#8A93A0"
+        color: Theme.textMuted
     }
 }

@@ -68,18 +68,11 @@ Popup {
                         id: detailsRow
                         anchors.centerIn: parent
                         spacing: 4
-                        Canvas {
-                            // A small bar chart.
+                        ControlsIcon {
                             width: 14
                             height: 14
-                            onPaint: {
-                                const c = getContext("2d")
-                                c.reset()
-                                c.fillStyle = Theme.primary
-                                c.fillRect(1, 8, 3, 6)
-                                c.fillRect(5.5, 3, 3, 11)
-                                c.fillRect(10, 6, 3, 8)
-                            }
+                            name: "barChart"
+                            color: Theme.primary
                         }
                         Text {
                             text: L10n.tr.statsDetail ?? ""
@@ -100,7 +93,7 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     text: modelData.label
-                    color: modelData.emphasised ? Theme.textOnSurface : "#9AA4B0"
+                    color: modelData.emphasised ? Theme.textOnSurface : Theme.textSecondary
                     font.pixelSize: 13
                     elide: Text.ElideRight
                 }

@@ -35,7 +35,7 @@ Rectangle {
             width: 18
             height: 18
             name: "timer"
-            color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
+            color: Theme.primaryRing
             transform: Translate { y: -chip.home.chipIconLift }
         }
         Text {

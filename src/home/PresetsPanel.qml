@@ -11,7 +11,7 @@ Popup {
     required property bool trainer
     readonly property var labels: trainer ? home.trainerPresetLabels : home.metroPresetLabels
     readonly property bool locked: home.trainerRunning
-    readonly property color errorColor: "#FFB4AB"
+    readonly property color errorColor: Theme.error
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary

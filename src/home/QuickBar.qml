@@ -8,7 +8,7 @@ Row {
     id: bar
     required property HomePageState home
     required property bool trainer
-    readonly property color iconGrey: "#8A93A0"
+    readonly property color iconGrey: Theme.textMuted
     // A drop-down panel is at most the window's width less 40.
     function panelWidth(preferred) {
         return Math.min(preferred, (bar.Window.window ? bar.Window.window.width : preferred + 40) - 40)

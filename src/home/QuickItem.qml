@@ -35,7 +35,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 14
-        color: item.down ? Qt.rgba(1, 1, 1, 0.06) : Theme.surfaceContainerLow
+        color: item.down ? Theme.pressedFilm : Theme.surfaceContainerLow
         border.width: 1.5
         border.color: Theme.outlineVariant
     }
@@ -51,7 +51,7 @@ AbstractButton {
             width: 13
             height: 13
             name: "lock"
-            color: "#8A93A0"
+            color: Theme.textMuted
         }
     }
 

@@ -15,7 +15,7 @@ Dialog {
     Material.background: Theme.surfaceContainerHigh
     Material.foreground: Theme.textOnSurface
     Overlay.modal: Rectangle {
-        color: "#99000000"
+        color: Theme.scrim
     }
     anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 460) - 40)

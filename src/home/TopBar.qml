@@ -88,7 +88,7 @@ RowLayout {
                 height: 22
                 name: button.iconName
                 filled: button.on
-                color: button.on ? Theme.primary : "#8A93A0"
+                color: button.on ? Theme.primary : Theme.textMuted
             }
         }
         ToolTip.text: tip

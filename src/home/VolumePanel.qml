@@ -8,7 +8,7 @@ import Taktora
 Popup {
     id: panel
     required property HomePageState home
-    readonly property color errorColor: "#FFB4AB"
+    readonly property color errorColor: Theme.error
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary

@@ -19,8 +19,8 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
-  home/PracticeTimeChip.qml home/ChoiceMenu.qml home/HomeIcon.qml
-  home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml home/ControlsIcon.qml
+  home/PracticeTimeChip.qml home/ChoiceMenu.qml
+  home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml
   home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml
   home/MiniBody.qml home/MiniBeatLamps.qml home/MiniPlayButton.qml home/GlowDisc.qml
   home/TrackSlider.qml)

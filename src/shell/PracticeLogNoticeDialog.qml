@@ -13,7 +13,7 @@ Dialog {
     Material.background: Theme.surfaceContainerHigh
     Material.foreground: Theme.textOnSurface
     Overlay.modal: Rectangle {
-        color: "#99000000"
+        color: Theme.scrim
     }
     anchors.centerIn: parent
     width: Math.min(460, (parent ? parent.width : 500) - 40)

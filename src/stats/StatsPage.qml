@@ -72,7 +72,7 @@ Page {
                 id: labelText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                color: "#9AA4B0"
+                color: Theme.textSecondary
                 font.pixelSize: 12
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 7

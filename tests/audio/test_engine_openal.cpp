@@ -327,11 +327,17 @@ void TestEngineOpenAl::soundingPositionFollowsTheDevice()
 {
     Rig rig;
     QCOMPARE(await(startMeasure(*rig.engine, 1, 400, 1, ClickTimbre::wood)), PlayOutcome::played);
-    // Two and a half passes of a 0.15 s loop have been mixed; the stopwatch roughly agrees.
+    // Two and a half passes of a 0.15 s loop are mixed in the device's steps of 1024 samples,
+    // the clock running with them; then a little more time passes than the device has mixed.
     const std::size_t frames = 6615 * 5 / 2;
-    rig.render(frames);
-    rig.clock->advanceMs(380);
-    const double expectedUs = frames * 1e6 / 44100;
+    for (std::size_t done = 0; done < frames; done += 1024) {
+        const std::size_t step = std::min<std::size_t>(1024, frames - done);
+        rig.render(step);
+        rig.clock->now += std::int64_t(step) * 1'000'000'000 / 44100;
+        rig.engine->feedNow();
+    }
+    rig.clock->advanceMs(5);
+    const double expectedUs = frames * 1e6 / 44100 + 5000;
     const auto heard = rig.engine->soundingElapsedUs();
     QVERIFY2(std::abs(heard - expectedUs) < 1000, qPrintable(QString::number(heard)));
 }

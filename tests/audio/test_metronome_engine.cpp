@@ -12,6 +12,7 @@ using namespace taktora;
 using namespace taktora::testing;
 
 Q_DECLARE_METATYPE(taktora::PlayOutcome)
+Q_DECLARE_METATYPE(taktora::ChangeAt)
 
 namespace {
 
@@ -102,6 +103,12 @@ private slots:
     void effectVoiceLeavesTheMainVoiceAlone();
     void withoutDeviceEverythingCompletesSilently();
     void withoutDeviceHandOversKeepTime();
+    void withoutDeviceNextWaitsForTheComingBar();
+    void heardFollowsTheDeviceBetweenItsSteps();
+    void changeKeepsTheGrid_data();
+    void changeKeepsTheGrid();
+    void outputComesBackOnTheNextBar_data();
+    void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
     void loadRunsOffTheInterfaceThread();
 };
@@ -384,6 +391,131 @@ void TestMetronomeEngine::withoutDeviceEverythingCompletesSilently()
 
 // Without a device the stream's time is the stopwatch's: a sound queued next is "heard" when
 // the one before would have ended, so the screen still moves on at the right moment.
+void TestMetronomeEngine::outputComesBackOnTheNextBar_data()
+{
+    QTest::addColumn<bool>("deviceAtStart");
+    QTest::newRow("unplugged while playing") << true;
+    QTest::newRow("no device until later") << false;
+}
+
+// The engine keeps time silently while there is no device, opens the default one when it is
+// back and goes on exactly where the music is, starting at the next bar line.
+void TestMetronomeEngine::outputComesBackOnTheNextBar()
+{
+    QFETCH(bool, deviceAtStart);
+    Rig rig(deviceAtStart);
+    QSignalSpy availability(rig.engine.get(), &MetronomeEngine::outputAvailableChanged);
+    const auto outcome = await(rig.start(120));
+    QCOMPARE(outcome, deviceAtStart ? PlayOutcome::played : PlayOutcome::silent);
+    if (deviceAtStart) {
+        rig.playTo(22050, 0.0, true);
+        rig.backend->deviceAvailable = false;
+        rig.backend->report({22050, 0.0, true, false, true});
+        rig.engine->feedNow();
+        QTRY_VERIFY(!rig.engine->outputAvailable());
+        QVERIFY(rig.backend->openStreams().empty());
+        QCOMPARE(rig.engine->heard().micros, 500000);
+        rig.clock->advanceMs(700);
+    } else {
+        QVERIFY(!rig.engine->outputAvailable());
+        rig.clock->advanceMs(1200);
+    }
+    // The lights keep going through the silence.
+    QCOMPARE(rig.engine->heard().micros, 1200000);
+
+    rig.backend->report({0, 0.0, true, true, false});
+    rig.backend->deviceAvailable = true;
+    QTRY_VERIFY(rig.engine->outputAvailable());
+    QCOMPARE(availability.count(), deviceAtStart ? 2 : 1);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
+    QCOMPARE(rig.engine->heard().micros, 1200000);
+
+    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again.
+    const std::int64_t toBar = 88200 - 52920;
+    rig.playTo(toBar, 0.0, true);
+    const auto queued = rig.backend->openStreams().front();
+    QVERIFY(std::int64_t(queued.size()) > toBar + 4410);
+    QVERIFY(std::all_of(queued.begin(), queued.begin() + toBar, [](auto v) { return v == 0; }));
+    const auto measure =
+        ClickSynth::buildLoopedMeasure(ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid,
+                                       ClickTimbre::beepLow, 1, 1, 1)
+            .carried;
+    QVERIFY(std::equal(queued.begin() + toBar, queued.end(), measure.begin()));
+}
+
+// A device reports its position only at each mixing step (1024 samples here, 23 ms); what is
+// heard, and so the lights, must still follow it within 2 ms all the time, without drift.
+void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps()
+{
+    Rig rig;
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    const std::int64_t startNs = rig.clock->now;
+    std::int64_t worstUs = 0;
+    for (std::int64_t us = 0; us <= 3'000'000; us += 700) {
+        rig.clock->now = startNs + us * 1000;
+        const std::int64_t device = us * 44100 / 1'000'000 / 1024 * 1024;
+        rig.backend->report({device, 0.0, true, true, false});
+        rig.engine->feedNow();
+        if (us >= 50'000) // once the first steps have been seen
+            worstUs = std::max(worstUs, std::abs(rig.engine->heard().micros - us));
+    }
+    QVERIFY2(worstUs <= 2000, qPrintable(QString::number(worstUs)));
+}
+
+void TestMetronomeEngine::changeKeepsTheGrid_data()
+{
+    QTest::addColumn<int>("toBeats");
+    QTest::addColumn<int>("toBpm");
+    QTest::addColumn<ChangeAt>("at");
+    QTest::addColumn<std::int64_t>("cut");
+    // Queued up to about 0.96 s of a 120 BPM 4/4 loop: beat 3 starts at 1 s, the bar at 2 s.
+    QTest::newRow("faster on the beat") << 4 << 150 << ChangeAt::beat << std::int64_t(44100);
+    QTest::newRow("slower on the beat") << 4 << 90 << ChangeAt::beat << std::int64_t(44100);
+    QTest::newRow("tempo at the bar") << 4 << 150 << ChangeAt::bar << std::int64_t(88200);
+    QTest::newRow("meter waits for the bar") << 3 << 120 << ChangeAt::beat << std::int64_t(88200);
+}
+
+// Every interval between clicks before a change is the old beat and every one after it the new
+// one; the change falls on a beat of the bar that goes on (or on the bar line).
+void TestMetronomeEngine::changeKeepsTheGrid()
+{
+    QFETCH(int, toBeats);
+    QFETCH(int, toBpm);
+    QFETCH(ChangeAt, at);
+    QFETCH(std::int64_t, cut);
+    Rig rig;
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    rig.playTo(30000, 0.0, true);
+    const MeasureSound to{ClickTimbre::beepHigh, toBeats, toBpm, 1, ClickTimbre::beepMid, 1, 1, 1,
+                          ClickTimbre::beepLow};
+    QCOMPARE(await(rig.engine->change(to, at)), PlayOutcome::played);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1)); // no restart
+    rig.playTo(400000, 0.0, true);
+    const auto queued = rig.backend->openStreams().front();
+
+    // A click starts with a run of sound after at least 200 silent samples.
+    std::vector<std::int64_t> onsets;
+    std::int64_t quiet = 1000;
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        if (queued[i] != 0 && quiet >= 200)
+            onsets.push_back(std::int64_t(i));
+        quiet = queued[i] == 0 ? quiet + 1 : 0;
+    }
+    const auto changeAt = std::find(onsets.begin(), onsets.end(), cut + 1); // sin(0) is 0
+    QVERIFY(changeAt != onsets.end());
+    for (auto it = onsets.begin() + 1; it != onsets.end(); ++it) {
+        const std::int64_t beat =
+            it <= changeAt ? ClickSynth::beatOffset(120, 1) : ClickSynth::beatOffset(toBpm, 1);
+        QCOMPARE(*it - *(it - 1), beat);
+    }
+    // The new loop's bars start with its accent, as its own measures do.
+    const auto measure = Rig::loopOf(120); // 4/4 at 120 opens with the same accent as any
+    const std::int64_t toBar =
+        cut + ClickSynth::samplesPerMeasure(toBeats, toBpm) -
+        (at == ChangeAt::beat && toBeats == 4 ? ClickSynth::beatOffset(toBpm, 2) : 0);
+    QVERIFY(std::equal(measure.begin(), measure.begin() + 2000, queued.begin() + toBar));
+}
+
 void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
 {
     Rig rig(false);
@@ -400,6 +532,21 @@ void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
     rig.clock->advanceMs(1);
     QCOMPARE(rig.engine->heard().serial, loopSerial);
     QCOMPARE(rig.engine->heard().micros, 0);
+}
+
+// Without a device a sound queued behind an endless loop waits for the loop's next bar line
+// from where the music is heard, not from the loop's first one.
+void TestMetronomeEngine::withoutDeviceNextWaitsForTheComingBar()
+{
+    Rig rig(false);
+    QCOMPARE(await(rig.start(120)), PlayOutcome::silent);
+    rig.clock->advanceMs(5000);
+    const auto next = rig.engine->playNext(ClickSynth::buildCountInWav(1, 120));
+    const std::uint64_t serial = rig.engine->lastSerial();
+    QCOMPARE(await(next), PlayOutcome::silent);
+    QCOMPARE(rig.engine->microsUntilHeard(serial), 1000000);
+    rig.clock->advanceMs(1000);
+    QCOMPARE(rig.engine->heard().serial, serial);
 }
 
 void TestMetronomeEngine::loadRunsOffTheInterfaceThread_data()

@@ -36,9 +36,9 @@ Column {
             onClicked: root.activated()
             background: Rectangle {
                 radius: width / 2
-                color: button.down ? Qt.rgba(0.243, 0.906, 0.949, 0.12) : "#15181D"
+                color: button.down ? Theme.primaryPressed : Theme.actionButtonFace
                 border.width: 2.5
-                border.color: Qt.rgba(0.243, 0.906, 0.949, 0.85)
+                border.color: Theme.primaryRing
             }
             contentItem: Item {
                 HomeIcon {

@@ -9,7 +9,7 @@ ColumnLayout {
     required property TrainerView trainer
     // The main screen's state: beat, flash level, shader time and the glow programs.
     required property QtObject home
-    readonly property color amber: "#FFA742"
+    readonly property color amber: Theme.countIn
     readonly property int dialSide: trainer.dialSize(width)
 
     spacing: 0

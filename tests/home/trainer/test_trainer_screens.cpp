@@ -62,6 +62,8 @@ private slots:
             return track->mapToScene(QPointF(track->width() * fraction, track->height() / 2))
                 .toPoint();
         };
+        // The tab may still be sliding into place on a busy machine.
+        QTRY_VERIFY(QRect(QPoint(0, 0), m_view->size()).contains(at(0.8)));
         // A click on the track moves the thumb there on release (a drag could be taken over
         // by the tab swipe).
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at(0.8));

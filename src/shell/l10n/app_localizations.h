@@ -28,6 +28,9 @@ namespace taktora {
     X(subSextuplet)                                                                                \
     X(subSeptuplet)                                                                                \
     X(subThirtySecond)                                                                             \
+    X(menuDetailOpen)                                                                              \
+    X(menuDetailSeparator)                                                                         \
+    X(menuDetailClose)                                                                             \
     X(durationLabel)                                                                               \
     X(practiceStartLabel)                                                                          \
     X(practiceEndLabel)                                                                            \

@@ -11,8 +11,7 @@ Drawer {
     id: drawer
     required property HomePageState home
     readonly property color errorColor: Theme.error
-    readonly property var languageTags: ["system", "en", "zh", "zh-Hant", "ja", "ko", "es", "fr",
-        "de", "pt", "ru", "it", "id"]
+    readonly property var languageTags: L10n.languageChoiceTags
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -159,9 +158,7 @@ Drawer {
                 objectName: "languageSelector"
                 Layout.fillWidth: true
                 focusPolicy: Qt.NoFocus
-                model: [L10n.tr.languageSystem ?? "", "English", "简体中文", "繁體中文", "日本語",
-                    "한국어", "Español", "Français", "Deutsch", "Português", "Русский", "Italiano",
-                    "Bahasa Indonesia"]
+                model: L10n.languageChoiceNames
                 readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
                 currentIndex: chosenIndex
                 onModelChanged: currentIndex = Qt.binding(() => chosenIndex)

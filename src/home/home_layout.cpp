@@ -11,9 +11,6 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Separates a menu item's name from its description.
-const QString ideographicSpace = QStringLiteral("\u3000");
-
 QString subLabel(const AppLocalizations &l10n, Subdivision sub)
 {
     switch (sub) {
@@ -70,17 +67,17 @@ QStringList HomePageState::timeSignatureItems() const
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList items;
     for (TimeSignature ts : allTimeSignatures) {
-        QString text = fromUtf8(label(ts)) + ideographicSpace + QLatin1Char('(') +
-                       l10n.tsBeatsDescription(beats(ts));
+        QString text =
+            fromUtf8(label(ts)) + l10n.menuDetailOpen() + l10n.tsBeatsDescription(beats(ts));
         const auto accents = secondaryAccents(ts);
         if (!accents.empty()) {
             QStringList shown;
             for (int beat : accents)
                 shown << QString::number(beat + 1);
-            text +=
-                QStringLiteral(", ") + l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
+            text += l10n.menuDetailSeparator() +
+                    l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
         }
-        items << text + QLatin1Char(')');
+        items << text + l10n.menuDetailClose();
     }
     return items;
 }
@@ -90,8 +87,9 @@ QStringList HomePageState::subdivisionItems() const
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList items;
     for (Subdivision sub : allSubdivisions) {
-        items << fromUtf8(label(sub)) + QLatin1Char(' ') + subLabel(l10n, sub) + ideographicSpace +
-                     QLatin1Char('(') + l10n.subClicksDescription(clicks(sub)) + QLatin1Char(')');
+        items << fromUtf8(label(sub)) + QLatin1Char(' ') + subLabel(l10n, sub) +
+                     l10n.menuDetailOpen() + l10n.subClicksDescription(clicks(sub)) +
+                     l10n.menuDetailClose();
     }
     return items;
 }

@@ -65,6 +65,22 @@ Localizer::Localizer() : m_preferredLanguages([] { return QLocale::system().uiLa
 
 Localizer::~Localizer() = default;
 
+QStringList Localizer::languageChoiceTags() const
+{
+    QStringList tags{u"system"_s};
+    for (const LanguageChoice &choice : languageMenu())
+        tags << choice.locale.languageTag();
+    return tags;
+}
+
+QStringList Localizer::languageChoiceNames() const
+{
+    QStringList names{m_catalog->languageSystem()};
+    for (const LanguageChoice &choice : languageMenu())
+        names << choice.nativeName;
+    return names;
+}
+
 QString Localizer::overrideTag() const
 {
     const std::optional<AppLocale> &pinned = LocaleController::instance()->localeOverride();

@@ -30,6 +30,9 @@ class Localizer : public QObject
     Q_PROPERTY(QString languageTag READ languageTag NOTIFY changed)
     // The language selector's current choice: "system" or the override's tag ("ja", "zh-Hant").
     Q_PROPERTY(QString overrideTag READ overrideTag NOTIFY changed)
+    // The language selector's entries: "system", then every language's tag and own name.
+    Q_PROPERTY(QStringList languageChoiceTags READ languageChoiceTags CONSTANT)
+    Q_PROPERTY(QStringList languageChoiceNames READ languageChoiceNames NOTIFY changed)
 
 public:
     static Localizer *instance();
@@ -38,6 +41,8 @@ public:
     QVariantMap tr() const { return m_texts; }
     QString languageTag() const { return m_locale.languageTag(); }
     QString overrideTag() const;
+    QStringList languageChoiceTags() const;
+    QStringList languageChoiceNames() const;
     const AppLocalizations &catalog() const { return *m_catalog; }
 
     // Pins a language by selector tag ("zh-Hant" = language and script); "system" or ""

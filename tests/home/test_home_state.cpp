@@ -655,6 +655,37 @@ private slots:
         QCOMPARE(subs[2], QStringLiteral("\u266A\u00B3 Triplets\u3000(3 clicks per beat)"));
         QCOMPARE(subs[0], QStringLiteral("\u2669 Quarter notes\u3000(1 click per beat)"));
     }
+
+    // Chinese and Japanese menus use their own full-width brackets and separators.
+    void menuTextsInTheLanguagesPunctuation_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<QString>("subdivision");
+        QTest::newRow("zh") << QStringLiteral("zh")
+                            << QStringLiteral("4/4（每小节 4 拍，次重音在第 3 拍）")
+                            << QStringLiteral("\u266A\u00B3 三连音（每拍 3 下）");
+        QTest::newRow("ja") << QStringLiteral("ja")
+                            << QStringLiteral("4/4（1小節 4 拍、3 拍目に副アクセント）")
+                            << QStringLiteral("\u266A\u00B3 3連符（1拍 3 クリック）");
+        QTest::newRow("ko") << QStringLiteral("ko")
+                            << QStringLiteral("4/4\u3000(마디당 4박, 3번째 박에 보조 강세)")
+                            << QStringLiteral("\u266A\u00B3 셋잇단음표\u3000(박당 클릭 3회)");
+    }
+
+    void menuTextsInTheLanguagesPunctuation()
+    {
+        QFETCH(QString, language);
+        taktora::Localizer::instance()->setPreferredLanguagesSource(
+            [language] { return QStringList{language}; });
+        Harness h;
+        const QStringList meters = h.state->timeSignatureItems();
+        const QStringList subs = h.state->subdivisionItems();
+        taktora::Localizer::instance()->setPreferredLanguagesSource(
+            [] { return QStringList{"en"}; });
+        QTEST(meters[3], "meter");
+        QTEST(subs[2], "subdivision");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomeState)

@@ -299,12 +299,12 @@ void TestAppLocalizations::wheelLineReadsAsOneSentence_data()
         u"The wheel works by dragging up & down — it is not rotated. Push up to speed "
         u"up, pull down to slow down (the small arrows on the dial show the direction)."_s);
     row(u"de"_s, u"Das Rad wird nach oben und unten gezogen und nicht gedreht. Nach oben schieben "
-                 u"macht schneller, nach unten ziehen langsamer (die kleinen Pfeile am Rad zeigen "
+                 u"beschleunigt, nach unten ziehen bremst (die kleinen Pfeile am Rad zeigen "
                  u"die Richtung)."_s);
     row(u"zh"_s,
         u"转盘的操作方式是上下拖动，不是旋转。向上推加快，向下拉减慢（表盘上的小箭头会提示方向）。"_s);
     row(u"zh_Hant"_s,
-        u"轉盤的操作方式是上下拖曳，不是旋轉。向上推加快，向下拉減慢（錶盤上的小箭頭會提示方向）。"_s);
+        u"轉盤的操作方式是上下拖曳，不是旋轉。向上推加快，向下拉減慢（轉盤上的小箭頭會提示方向）。"_s);
 }
 
 void TestAppLocalizations::wheelLineReadsAsOneSentence()

@@ -1,6 +1,9 @@
 #include "app_localizations.h"
 
+#include "arb_catalog.h"
+
 #include <QLocale>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -43,22 +46,23 @@ std::string pluralCategory(const std::string &language, int n)
     return category;
 }
 
+// Each language is read once per process, on first use; variants share it.
+std::shared_ptr<const CatalogTexts> sharedTexts(const QString &canonicalLocale)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::shared_ptr<const CatalogTexts>> loaded;
+    const std::lock_guard lock(mutex);
+    auto it = loaded.find(canonicalLocale);
+    if (it == loaded.end())
+        it = loaded.emplace(canonicalLocale, loadCatalogTexts(canonicalLocale)).first;
+    return it->second;
+}
+
 } // namespace
 
 const char *textKeyName(TextKey key)
 {
     return kKeyNames[static_cast<int>(key)];
-}
-
-TextTable::TextTable(std::initializer_list<TextEntry> entries)
-{
-    for (const TextEntry &entry : entries)
-        m_texts[static_cast<int>(entry.key)][static_cast<int>(entry.form)] = entry.text;
-}
-
-const char16_t *TextTable::find(TextKey key, PluralForm form) const
-{
-    return m_texts[static_cast<int>(key)][static_cast<int>(form)];
 }
 
 QString AppLocale::languageTag() const
@@ -79,6 +83,21 @@ QString AppLocale::toString() const
     if (!region.isEmpty())
         name += u'_' + region;
     return name;
+}
+
+AppLocalizations::AppLocalizations(QString canonicalLocale)
+    : canonicalLocale(std::move(canonicalLocale)), m_texts(sharedTexts(this->canonicalLocale))
+{
+}
+
+AppLocalizations::~AppLocalizations() = default;
+
+const char16_t *AppLocalizations::templateText(TextKey key, PluralForm form) const
+{
+    if (!m_texts)
+        return nullptr;
+    const QString &text = m_texts->messages[static_cast<int>(key)][static_cast<int>(form)];
+    return text.isEmpty() ? nullptr : reinterpret_cast<const char16_t *>(text.utf16());
 }
 
 QString AppLocalizations::text(TextKey key) const
@@ -226,22 +245,34 @@ QString AppLocalizations::congratsBody6(int hours) const
     return plural(TextKey::congratsBody6, "hours", hours);
 }
 
-const std::array<AppLocale, 12> &supportedLocales()
+const std::array<LanguageChoice, kSupportedLocaleCount> &languageMenu()
 {
-    static const std::array<AppLocale, 12> locales = {{
-        {u"de"_s, {}, {}},
-        {u"en"_s, {}, {}},
-        {u"es"_s, {}, {}},
-        {u"fr"_s, {}, {}},
-        {u"id"_s, {}, {}},
-        {u"it"_s, {}, {}},
-        {u"ja"_s, {}, {}},
-        {u"ko"_s, {}, {}},
-        {u"pt"_s, {}, {}},
-        {u"ru"_s, {}, {}},
-        {u"zh"_s, {}, {}},
-        {u"zh"_s, u"Hant"_s, {}},
+    static const std::array<LanguageChoice, kSupportedLocaleCount> menu = {{
+#define TAKTORA_LOCALE_ENTRY(language, script, name)                                               \
+    {{QStringLiteral(language), QStringLiteral(script), {}}, QStringLiteral(name)},
+        TAKTORA_LOCALES(TAKTORA_LOCALE_ENTRY)
+#undef TAKTORA_LOCALE_ENTRY
     }};
+    return menu;
+}
+
+const std::array<AppLocale, kSupportedLocaleCount> &supportedLocales()
+{
+    static const std::array<AppLocale, kSupportedLocaleCount> locales = [] {
+        std::array<AppLocale, kSupportedLocaleCount> sorted;
+        std::transform(languageMenu().begin(), languageMenu().end(), sorted.begin(),
+                       [](const LanguageChoice &choice) { return choice.locale; });
+        std::sort(sorted.begin(), sorted.end(), [](const AppLocale &a, const AppLocale &b) {
+            const bool aFallback =
+                a.language == QStringView(kFallbackLanguage) && a.script.isEmpty();
+            const bool bFallback =
+                b.language == QStringView(kFallbackLanguage) && b.script.isEmpty();
+            if (aFallback != bFallback)
+                return aFallback;
+            return a.toString() < b.toString();
+        });
+        return sorted;
+    }();
     return locales;
 }
 
@@ -265,30 +296,19 @@ bool isSupported(const AppLocale &locale)
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale)
 {
     const QString language = canonicalLanguage(locale.language);
-    if (language == u"zh" && locale.script == u"Hant")
-        return std::make_unique<AppLocalizationsZhHant>();
-    if (language == u"de")
-        return std::make_unique<AppLocalizationsDe>();
-    if (language == u"en")
-        return std::make_unique<AppLocalizationsEn>();
-    if (language == u"es")
-        return std::make_unique<AppLocalizationsEs>();
-    if (language == u"fr")
-        return std::make_unique<AppLocalizationsFr>();
-    if (language == u"id")
-        return std::make_unique<AppLocalizationsId>();
-    if (language == u"it")
-        return std::make_unique<AppLocalizationsIt>();
-    if (language == u"ja")
-        return std::make_unique<AppLocalizationsJa>();
-    if (language == u"ko")
-        return std::make_unique<AppLocalizationsKo>();
-    if (language == u"pt")
-        return std::make_unique<AppLocalizationsPt>();
-    if (language == u"ru")
-        return std::make_unique<AppLocalizationsRu>();
-    if (language == u"zh")
-        return std::make_unique<AppLocalizationsZh>();
+    const AppLocale *match = nullptr;
+    for (const AppLocale &supported : supportedLocales()) {
+        if (supported.language != language)
+            continue;
+        if (supported.script == locale.script) {
+            match = &supported;
+            break;
+        }
+        if (supported.script.isEmpty())
+            match = &supported; // another script falls back to the language's default one
+    }
+    if (match)
+        return std::make_unique<AppLocalizations>(match->toString());
     throw std::runtime_error(
         QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". "
                        "The catalog's generation settings list a locale it has no texts for.")

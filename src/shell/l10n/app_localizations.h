@@ -28,6 +28,9 @@ namespace taktora {
     X(subSextuplet)                                                                                \
     X(subSeptuplet)                                                                                \
     X(subThirtySecond)                                                                             \
+    X(menuDetailOpen)                                                                              \
+    X(menuDetailSeparator)                                                                         \
+    X(menuDetailClose)                                                                             \
     X(durationLabel)                                                                               \
     X(practiceStartLabel)                                                                          \
     X(practiceEndLabel)                                                                            \
@@ -205,26 +208,28 @@ enum class PluralForm
 };
 inline constexpr int kPluralFormCount = 4;
 
-// One row of a language's table: a template for a key, in one plural form.
-struct TextEntry
-{
-    constexpr TextEntry(TextKey k, const char16_t *t) : key(k), form(PluralForm::other), text(t) {}
-    constexpr TextEntry(TextKey k, PluralForm f, const char16_t *t) : key(k), form(f), text(t) {}
-    TextKey key;
-    PluralForm form;
-    const char16_t *text;
-};
+// The interface languages in the language menu's order: language, script, name in itself.
+// A language is its texts file data/l10n/app_<language>[_<script>].arb plus one line here.
+#define TAKTORA_LOCALES(X)                                                                         \
+    X("en", "", "English")                                                                         \
+    X("zh", "", "简体中文")                                                                        \
+    X("zh", "Hant", "繁體中文")                                                                    \
+    X("ja", "", "日本語")                                                                          \
+    X("ko", "", "한국어")                                                                          \
+    X("es", "", "Español")                                                                         \
+    X("fr", "", "Français")                                                                        \
+    X("de", "", "Deutsch")                                                                         \
+    X("pt", "", "Português")                                                                       \
+    X("ru", "", "Русский")                                                                         \
+    X("it", "", "Italiano")                                                                        \
+    X("id", "", "Bahasa Indonesia")
 
-// A language's templates indexed by key and form; null where the language has none.
-class TextTable
-{
-public:
-    explicit TextTable(std::initializer_list<TextEntry> entries);
-    const char16_t *find(TextKey key, PluralForm form) const;
+#define TAKTORA_COUNT_LOCALE(language, script, name) +1
+inline constexpr int kSupportedLocaleCount = 0 TAKTORA_LOCALES(TAKTORA_COUNT_LOCALE);
+#undef TAKTORA_COUNT_LOCALE
 
-private:
-    std::array<std::array<const char16_t *, kPluralFormCount>, kTextKeyCount> m_texts{};
-};
+// The language shown when the system prefers none of ours.
+inline constexpr char16_t kFallbackLanguage[] = u"de";
 
 // A locale as the interface sees it: language, optional script ("Hant"), optional region.
 struct AppLocale
@@ -240,15 +245,17 @@ struct AppLocale
     bool operator==(const AppLocale &) const = default;
 };
 
+// One language's templates, read from its data file.
+struct CatalogTexts;
+
 // The text catalog in one interface language. Fixed texts take no arguments; messages take
 // their parameters in the documented order. A variant never changes after it is made.
 class AppLocalizations
 {
 public:
-    explicit AppLocalizations(QString canonicalLocale) : canonicalLocale(std::move(canonicalLocale))
-    {
-    }
-    virtual ~AppLocalizations() = default;
+    // The texts come from the locale's data file, read once per process on first use.
+    explicit AppLocalizations(QString canonicalLocale);
+    virtual ~AppLocalizations();
     AppLocalizations(const AppLocalizations &) = delete;
     AppLocalizations &operator=(const AppLocalizations &) = delete;
 
@@ -282,7 +289,7 @@ public:
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;
     // The raw template of a key in one form, or null when this language lacks that form.
-    virtual const char16_t *templateText(TextKey key, PluralForm form) const = 0;
+    const char16_t *templateText(TextKey key, PluralForm form) const;
     // The form a plural message uses for n in this language.
     PluralForm pluralFormFor(int n) const;
 
@@ -294,14 +301,16 @@ private:
     };
     QString message(TextKey key, PluralForm form, std::initializer_list<Arg> args) const;
     QString plural(TextKey key, const char *name, int n) const;
+
+    std::shared_ptr<const CatalogTexts> m_texts;
 };
 
+// Named variants, for code and tests that want one language directly.
 #define TAKTORA_DECLARE_VARIANT(Class, Base, locale)                                               \
     class Class : public Base                                                                      \
     {                                                                                              \
     public:                                                                                        \
         Class() : Base(QStringLiteral(locale)) {}                                                  \
-        const char16_t *templateText(TextKey key, PluralForm form) const override;                 \
                                                                                                    \
     protected:                                                                                     \
         explicit Class(QString canonical) : Base(std::move(canonical)) {}                          \
@@ -318,12 +327,21 @@ TAKTORA_DECLARE_VARIANT(AppLocalizationsKo, AppLocalizations, "ko")
 TAKTORA_DECLARE_VARIANT(AppLocalizationsPt, AppLocalizations, "pt")
 TAKTORA_DECLARE_VARIANT(AppLocalizationsRu, AppLocalizations, "ru")
 TAKTORA_DECLARE_VARIANT(AppLocalizationsZh, AppLocalizations, "zh")
-// Traditional script: replaces only the texts written differently, takes the rest from Zh.
+// Traditional script: a text its file lacks comes from the Simplified one.
 TAKTORA_DECLARE_VARIANT(AppLocalizationsZhHant, AppLocalizationsZh, "zh_Hant")
 #undef TAKTORA_DECLARE_VARIANT
 
-// The supported interface locales in order; the first is the fallback.
-const std::array<AppLocale, 12> &supportedLocales();
+// The supported interface locales: the fallback first, then by code.
+const std::array<AppLocale, kSupportedLocaleCount> &supportedLocales();
+
+// An entry of the language menu: the locale and its name in its own language.
+struct LanguageChoice
+{
+    AppLocale locale;
+    QString nativeName;
+};
+// The language menu's entries in their order.
+const std::array<LanguageChoice, kSupportedLocaleCount> &languageMenu();
 
 // The language code in its current ISO form (the legacy "in" is "id").
 QString canonicalLanguage(const QString &language);
@@ -338,7 +356,7 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const AppLocale &locale
 AppLocale localeFromSystemTag(const QString &tag);
 
 // Picks the interface locale from the system's preferred languages (most preferred first):
-// a language-and-script match first, then the language alone; German when nothing matches.
+// a language-and-script match first, then the language alone; the fallback when nothing matches.
 AppLocale chooseInterfaceLocale(const QStringList &preferredLanguages);
 
 } // namespace taktora

@@ -86,7 +86,8 @@ private slots:
     // The expected texts are English whatever the machine's language.
     void initTestCase()
     {
-        taktora::Localizer::instance()->setPreferredLanguagesSource([] { return QStringList{"en"}; });
+        taktora::Localizer::instance()->setPreferredLanguagesSource(
+            [] { return QStringList{"en"}; });
     }
 
     void repeatsEveryThreeSecondsFromTheTap();

@@ -249,6 +249,12 @@ void putLe16(std::uint8_t *p, std::uint16_t v)
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
+// A four-letter chunk name, without the string's terminating zero.
+void putTag(std::uint8_t *p, const char (&tag)[5])
+{
+    std::copy_n(tag, 4, p);
+}
+
 void putLe32(std::uint8_t *p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -271,10 +277,10 @@ WavImage makeImage(std::int64_t sampleCount)
     std::array<std::uint8_t, ClickSynth::headerSize> header{};
     std::uint8_t *h = header.data();
     const auto dataSize = static_cast<std::uint32_t>(2 * std::max<std::int64_t>(sampleCount, 0));
-    std::memcpy(h, "RIFF", 4);
+    putTag(h, "RIFF");
     putLe32(h + 4, 36 + dataSize);
-    std::memcpy(h + 8, "WAVE", 4);
-    std::memcpy(h + 12, "fmt ", 4);
+    putTag(h + 8, "WAVE");
+    putTag(h + 12, "fmt ");
     putLe32(h + 16, 16);
     putLe16(h + 20, 1);
     putLe16(h + 22, 1);
@@ -282,7 +288,7 @@ WavImage makeImage(std::int64_t sampleCount)
     putLe32(h + 28, ClickSynth::sampleRate * 2);
     putLe16(h + 32, 2);
     putLe16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
+    putTag(h + 36, "data");
     putLe32(h + 40, dataSize);
     WavImage image(header.begin(), header.end());
     image.resize(header.size() + dataSize);

@@ -1,5 +1,12 @@
+# The preference store interface: QtCore only, so the practice store links it without App.
+add_library(taktora_preferences STATIC platform/preference_store.h platform/preference_store.cpp)
+set_target_properties(taktora_preferences PROPERTIES AUTOMOC OFF)
+target_include_directories(taktora_preferences PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_preferences PUBLIC Qt6::Core)
+taktora_warnings(taktora_preferences)
+list(APPEND APP_LIBS taktora_preferences)
+
 list(APPEND APP_SOURCES
-  platform/preference_store.h platform/preference_store.cpp
   platform/settings_preference_store.h platform/settings_preference_store.cpp
   platform/app_data_directory.h platform/app_data_directory.cpp
   platform/timer.h

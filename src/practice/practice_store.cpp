@@ -41,7 +41,7 @@ void PracticeStore::deliver(QPointer<QObject> guard, std::function<void(Result)>
     // Posted to the store, which outlives its worker, and checked there on the interface thread.
     QMetaObject::invokeMethod(
         this,
-        [guard, done = std::move(done), result = std::move(result)]() mutable {
+        [guard = std::move(guard), done = std::move(done), result = std::move(result)]() mutable {
             if (guard && done)
                 done(std::move(result));
         },

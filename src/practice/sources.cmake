@@ -10,14 +10,11 @@ target_link_libraries(taktora_practice PRIVATE nlohmann_json::nlohmann_json)
 set_target_properties(taktora_practice PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 taktora_warnings(taktora_practice)
 
-# PreferenceStore's few out-of-line members come from the library that links this one (App, or
-# a test that adds platform/preference_store.cpp).
 add_library(taktora_practice_store STATIC
   ${CMAKE_CURRENT_LIST_DIR}/practice_log_files.h ${CMAKE_CURRENT_LIST_DIR}/practice_log_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/practice_store.h ${CMAKE_CURRENT_LIST_DIR}/practice_store.cpp)
-target_include_directories(taktora_practice_store PUBLIC ${CMAKE_CURRENT_LIST_DIR}
-  ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(taktora_practice_store PUBLIC taktora_practice Qt6::Core)
+target_include_directories(taktora_practice_store PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(taktora_practice_store PUBLIC taktora_practice taktora_preferences Qt6::Core)
 taktora_warnings(taktora_practice_store)
 
 list(APPEND APP_LIBS taktora_practice_store taktora_practice)

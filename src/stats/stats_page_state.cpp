@@ -195,7 +195,7 @@ void StatsPageState::loadYear(int year)
         applyYear(year, stats::entriesOfYear(toEntries(m_secondsByDay), year));
         return;
     }
-    store().loadYear(year, this, [this, year, request](PracticeSecondsMap map) {
+    store().loadYear(year, this, [this, year, request](const PracticeSecondsMap &map) {
         if (m_closed || request != m_yearRequest)
             return;
         applyYear(year, toEntries(map));

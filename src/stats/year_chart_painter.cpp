@@ -34,7 +34,8 @@ void blurMask(QImage &mask, double sigma)
     float sum = 0;
     for (int i = -radius; i <= radius; ++i) {
         const auto weight = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
-        kernel[static_cast<std::size_t>(i + radius)] = weight;
+        const int index = i + radius;
+        kernel[static_cast<std::size_t>(index)] = weight;
         sum += weight;
     }
     for (float &weight : kernel)
@@ -49,8 +50,9 @@ void blurMask(QImage &mask, double sigma)
                 float acc = 0;
                 for (int k = -radius; k <= radius; ++k) {
                     const int j = i + k;
+                    const int tap = k + radius;
                     if (j >= 0 && j < length)
-                        acc += kernel[static_cast<std::size_t>(k + radius)] * at(c, j);
+                        acc += kernel[static_cast<std::size_t>(tap)] * at(c, j);
                 }
                 line[static_cast<std::size_t>(i)] = acc;
             }

@@ -23,9 +23,9 @@ LedDial::LedDial(QQuickItem *parent) : QQuickItem(parent)
 LedDial::~LedDial() = default;
 
 #define TAKTORA_SET(member, value, signal)                                                         \
-    if (member == value)                                                                           \
+    if ((member) == (value))                                                                       \
         return;                                                                                    \
-    member = value;                                                                                \
+    (member) = (value);                                                                            \
     emit signal();                                                                                 \
     applyFrame();
 

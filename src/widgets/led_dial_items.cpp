@@ -53,8 +53,11 @@ public:
     int compare(const QSGMaterial *other) const override
     {
         const auto *o = static_cast<const GlowMaterial *>(other);
-        const int c = std::memcmp(uniforms.data(), o->uniforms.data(), sizeof(uniforms));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        for (std::size_t i = 0; i < uniforms.size(); ++i) {
+            if (uniforms[i] != o->uniforms[i])
+                return uniforms[i] < o->uniforms[i] ? -1 : 1;
+        }
+        return 0;
     }
 
     std::array<float, 11> uniforms{};
@@ -84,7 +87,8 @@ public:
             std::memcpy(buf->data() + kOpacityOffset, &opacity, 4);
         }
         const auto *material = static_cast<GlowMaterial *>(newMaterial);
-        std::memcpy(buf->data() + kUniformsOffset, material->uniforms.data(), 11 * 4);
+        std::memcpy(buf->data() + kUniformsOffset, material->uniforms.data(),
+                    sizeof(material->uniforms));
         return true;
     }
 

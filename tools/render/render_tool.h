@@ -27,6 +27,7 @@ int writeImage(OptionParser &options, const std::vector<std::uint8_t> &image, st
 template <typename E, std::size_t N> std::vector<std::string> namesOf(const std::array<E, N> &all)
 {
     std::vector<std::string> names;
+    names.reserve(N);
     for (E e : all)
         names.emplace_back(name(e));
     return names;

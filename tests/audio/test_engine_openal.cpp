@@ -64,13 +64,13 @@ std::vector<std::int16_t> measuresInOne(int beats, int bpm, int clicks, ClickTim
 
 MeasureSound loopMeasure(int beats, int bpm, int clicks, ClickTimbre timbre)
 {
-    return {timbre, beats, bpm, clicks, timbre, 1, 0.8, 0.6, timbre};
+    return {{timbre, timbre, timbre, 1, 0.8, 0.6}, beats, bpm, clicks};
 }
 
 QFuture<PlayOutcome> startMeasure(MetronomeEngine &engine, int beats, int bpm, int clicks,
                                   ClickTimbre timbre)
 {
-    return engine.start(timbre, beats, bpm, clicks, timbre, 1, 0.8, 0.6, timbre);
+    return engine.start(loopMeasure(beats, bpm, clicks, timbre));
 }
 
 // First frame at which the output is not the expected sample (scaled by gain), or -1.

@@ -186,9 +186,9 @@ private:
 // the order a measure is rendered (which fixes the sums to the last bit).
 template <typename Fn> void forEachClick(const MeasureSound &m, Fn fn)
 {
-    const double accentGain = clampVolume(m.accentVolume);
-    const double normalGain = clampVolume(m.normalVolume) * 0.85;
-    const double subGain = clampVolume(m.subVolume) * 0.45;
+    const double accentGain = clampVolume(m.voices.accentVolume);
+    const double normalGain = clampVolume(m.voices.normalVolume) * 0.85;
+    const double subGain = clampVolume(m.voices.subVolume) * 0.45;
     const double beatSeconds = 60.0 / m.bpm;
     for (int j = 0; j < m.beats; ++j) {
         for (int k = 0; k < m.clicks; ++k) {
@@ -196,12 +196,12 @@ template <typename Fn> void forEachClick(const MeasureSound &m, Fn fn)
                 roundToInt((static_cast<double>(k) / m.clicks + j) * beatSeconds * kRate);
             if (k == 0 && j == 0) {
                 if (accentGain > 0)
-                    fn(position, m.accentTimbre, accentGain);
+                    fn(position, m.voices.accentTimbre, accentGain);
             } else if (k == 0) {
                 if (normalGain > 0)
-                    fn(position, m.normalTimbre, normalGain);
+                    fn(position, m.voices.normalTimbre, normalGain);
             } else if (subGain > 0) {
-                fn(position, m.subTimbre, subGain);
+                fn(position, m.voices.subTimbre, subGain);
             }
         }
     }
@@ -448,8 +448,11 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
                                   int measures, ClickTimbre normalTimbre, double accentVolume,
                                   double normalVolume, double subVolume, ClickTimbre subTimbre)
 {
-    const MeasureSound sound = sanitized({accentTimbre, beats, bpm, clicks, normalTimbre,
-                                          accentVolume, normalVolume, subVolume, subTimbre});
+    const MeasureSound sound =
+        sanitized({{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
+                   beats,
+                   bpm,
+                   clicks});
     measures = std::max(measures, 0);
     const std::int64_t perMeasure = samplesPerMeasure(sound.beats, sound.bpm);
     // The header's 32-bit sizes bound what one image can hold.

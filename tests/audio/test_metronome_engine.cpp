@@ -486,8 +486,11 @@ void TestMetronomeEngine::changeKeepsTheGrid()
     Rig rig;
     QCOMPARE(await(rig.start(120)), PlayOutcome::played);
     rig.playTo(30000, 0.0, true);
-    const MeasureSound to{ClickTimbre::beepHigh, toBeats, toBpm, 1, ClickTimbre::beepMid, 1, 1, 1,
-                          ClickTimbre::beepLow};
+    const MeasureSound to{
+        {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1},
+        toBeats,
+        toBpm,
+        1};
     QCOMPARE(await(rig.engine->change(to, at)), PlayOutcome::played);
     QCOMPARE(rig.backend->openStreams().size(), std::size_t(1)); // no restart
     rig.playTo(400000, 0.0, true);

@@ -692,17 +692,20 @@ bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement
 {
     if (!_session || _segments.empty() || !segment->measure)
         return false;
-    Segment &last = *_segments.back();
-    if (!last.measure || last.length() != endless || last.lead != 0 ||
-        last.head.size() != last.body.size())
+    Segment *last = _segments.back().get();
+    const auto bar = static_cast<std::int64_t>(last->body.size());
+    if (!last->measure || last->length() != endless ||
+        std::int64_t(last->head.size()) + last->lead != bar)
         return false;
-    const MeasureSound &from = *last.measure;
     const MeasureSound &to = *segment->measure;
-    const auto bar = static_cast<std::int64_t>(last.body.size());
-    const std::int64_t reached = _stream ? _queuedEnd : _heardSampleLocked();
-    const std::int64_t into = std::max<std::int64_t>(0, reached - last.start);
-    std::int64_t measureStart = last.start + into / bar * bar;
+    // Bar lines of the loop fall on its start minus its lead, plus whole measures.
+    const std::int64_t barLine = last->start - last->lead;
+    const std::int64_t reached =
+        std::max(_stream ? _queuedEnd : _heardSampleLocked(), last->start);
+    const std::int64_t into = reached - barLine;
+    std::int64_t measureStart = barLine + into / bar * bar;
     const std::int64_t offset = into % bar;
+    const MeasureSound from = *last->measure;
     int beat = 0;
     if (placement == Placement::beat && from.beats == to.beats) {
         while (beat < from.beats && ClickSynth::beatOffset(from.bpm, beat) < offset)
@@ -714,22 +717,33 @@ bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement
         beat = 0;
         measureStart += bar;
     }
-    const std::int64_t fromAt = ClickSynth::beatOffset(from.bpm, beat);
+    std::int64_t fromAt = ClickSynth::beatOffset(from.bpm, beat);
     const std::int64_t cut = measureStart + fromAt;
     const std::int64_t toAt = ClickSynth::beatOffset(to.bpm, beat);
     segment->start = cut;
     segment->lead = toAt;
-    if (cut == last.start) {
-        // Not a sample of the old loop was queued: it goes, nothing of it rings on.
+    std::optional<MeasureSound> ringing = from;
+    if (cut == last->start) {
+        // Not a sample of that loop was queued: it goes, and what rings on into the new one is
+        // the sound before it, if a loop was cut there.
         _segments.pop_back();
+        ringing.reset();
+        if (!_segments.empty() && _segments.back()->measure && _segments.back()->end() == cut) {
+            const Segment &before = *_segments.back();
+            ringing = before.measure;
+            const auto beforeBar = static_cast<std::int64_t>(before.body.size());
+            fromAt = beforeBar > 0 ? (cut - (before.start - before.lead)) % beforeBar : 0;
+        }
     } else {
-        last.limit = cut - last.start;
-        std::vector<std::int16_t> head(segment->head.begin() + std::ptrdiff_t(toAt),
-                                       segment->head.end());
-        const auto seam = ClickSynth::buildSeam(from, fromAt, to, beat);
-        std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
-        segment->head = std::move(head);
+        last->limit = cut - last->start;
     }
+    std::vector<std::int16_t> head(segment->head.begin() + std::ptrdiff_t(toAt),
+                                   segment->head.end());
+    if (ringing) {
+        const auto seam = ClickSynth::buildSeam(*ringing, fromAt, to, beat);
+        std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
+    }
+    segment->head = std::move(head);
     _segments.push_back(std::move(segment));
     _feedLocked();
     return true;

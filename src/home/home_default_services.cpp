@@ -54,6 +54,10 @@ public:
     {
         return m_engine.microsUntilHeard(m_engine.lastSerial());
     }
+    void change(const MeasureSound &m, ChangeAt at, Done done) override
+    {
+        whenDone(m_engine.change(m, at), std::move(done));
+    }
     void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
     void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }

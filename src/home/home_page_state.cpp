@@ -23,6 +23,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     auto &time = *m_services.time;
     _restartTimer = time.createTimer([this] { _restart(); });
     _countInTimer = time.createTimer([this] { _countInEnded(); });
+    _changeTimer = time.createTimer([this] { _changeHeard(); });
     _saveTimer = time.createTimer([this] { _saveNow(); });
     _setUpTrainer();
     // Menu texts follow the interface language.
@@ -82,7 +83,8 @@ void HomePageState::_tearDown()
         disconnect(m_windowConnection, nullptr, this, nullptr);
     // A save still pending is dropped: the close path has saved already.
     for (auto *timer :
-         {_restartTimer.get(), _countInTimer.get(), _saveTimer.get(), _clockTimer.get()})
+         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _saveTimer.get(),
+          _clockTimer.get()})
         if (timer)
             timer->cancel();
     m_services.player->stop();

@@ -20,6 +20,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -379,6 +380,7 @@ private:
     // The loop queued behind the count-in is heard now: the screen shows it. Only a count-in
     // still in force ends here.
     void _countInEnded();
+    void _changeHeard();
     MeasureSound _currentMeasure() const;
     void _syncWakelock();
     void _setPlaying(bool playing, bool countingIn);
@@ -446,6 +448,17 @@ private:
     // Bumped whenever the count-in is left, so a late count-in completion starts no timer.
     std::uint64_t m_countInToken = 0;
     MeasureSound m_countInLoop; // the loop queued behind the count-in
+    int m_voiceClicks = 1;      // clicks per beat of the loop that sounds
+    // Loops that changes put on the grid, each shown from when it is heard (monotonic µs).
+    struct ChangedVoice
+    {
+        std::int64_t dueUs = 0;
+        long long loopFrames = 0;
+        int bpm = 0;
+        int beats = 4;
+    };
+    std::deque<ChangedVoice> m_changedVoices;
+    std::unique_ptr<Timer> _changeTimer;
 
     // Trainer run: the run owns the sequence; these mirror it for the transport and layout.
     std::optional<PracticePlan> _practicePlan;

@@ -39,6 +39,9 @@ public:
     virtual void playOnce(WavImage wav, Done done) = 0;
     // Queues a loop to start on the very sample where the sound requested before it ends.
     virtual void startNext(const MeasureSound &measure, Done done) = 0;
+    // Changes the loop that sounds on its next beat or bar line, the bar going on; with no loop
+    // sounding it starts at once.
+    virtual void change(const MeasureSound &measure, ChangeAt at, Done done) = 0;
     // Time until the latest requested sound is first heard; 0 once it is.
     virtual std::int64_t microsUntilHeard() const = 0;
     virtual void stop(Done done = {}) = 0;

@@ -33,6 +33,8 @@ void HomePageState::_togglePlay()
     if (_isPlaying) {
         _restartTimer->cancel();
         _countInTimer->cancel();
+        _changeTimer->cancel();
+        m_changedVoices.clear();
         ++m_countInToken;
         ++m_voiceRequest;
         m_voiceBpm = 0;
@@ -43,6 +45,7 @@ void HomePageState::_togglePlay()
     }
     _setPlaying(true, false);
     _syncWakelock();
+    m_voiceBpm = 0; // nothing of an earlier voice sounds any more
     if (m_settings.countInEnabled)
         _startMetronomeCountIn();
     else
@@ -55,6 +58,7 @@ void HomePageState::_restart()
         return;
     _countInTimer->cancel();
     ++m_countInToken;
+    const bool loopSounds = !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0;
     if (_countingIn)
         _setPlaying(true, false);
 
@@ -64,6 +68,30 @@ void HomePageState::_restart()
     const int bpm = measure.bpm;
     const int measureBeats = measure.beats;
     QPointer<HomePageState> self(this);
+    if (loopSounds) {
+        // The loop changes on its own grid, the bar going on: a new tempo, sound or volume on
+        // its next beat, a new meter or subdivision at its next bar line. The screen follows
+        // when the change is heard.
+        const ChangeAt at = measureBeats == m_voiceBeats && measure.clicks == m_voiceClicks
+                                ? ChangeAt::beat
+                                : ChangeAt::bar;
+        m_voiceClicks = measure.clicks;
+        m_services.player->change(measure, at, [self, request, loopFrames, bpm, measureBeats] {
+            if (!self || request != self->m_voiceRequest)
+                return;
+            const std::int64_t due = self->m_services.time->monotonicMicros() +
+                                     self->m_services.player->microsUntilHeard();
+            // A later change that lands no later replaces those still to come.
+            auto &pending = self->m_changedVoices;
+            while (!pending.empty() && pending.back().dueUs >= due)
+                pending.pop_back();
+            pending.push_back({due, loopFrames, bpm, measureBeats});
+            self->_changeHeard();
+        });
+        return;
+    }
+    m_voiceClicks = measure.clicks;
+    m_changedVoices.clear();
     m_services.player->start(measure, [self, request, loopFrames, bpm, measureBeats] {
         if (self)
             self->_voiceStarted(request, loopFrames, bpm, measureBeats);
@@ -96,6 +124,7 @@ void HomePageState::_startMetronomeCountIn()
         if (!self || token != self->m_countInToken || !self->_countingIn)
             return;
         self->m_countInLoop = measure;
+        self->m_voiceClicks = measure.clicks;
         const auto untilHeard =
             static_cast<int>(self->m_services.player->microsUntilHeard() / 1000);
         self->_countInTimer->start(std::max(0, untilHeard));
@@ -111,6 +140,21 @@ void HomePageState::_countInEnded()
     _voiceStarted(m_voiceRequest, measureFrames(m_countInLoop.beats, m_countInLoop.bpm),
                   m_countInLoop.bpm, m_countInLoop.beats);
     _setPlaying(true, false);
+}
+
+// Shows each changed loop from when it is heard, and waits for the next one.
+void HomePageState::_changeHeard()
+{
+    const std::int64_t now = m_services.time->monotonicMicros();
+    while (!m_changedVoices.empty() && m_changedVoices.front().dueUs <= now) {
+        const ChangedVoice &voice = m_changedVoices.front();
+        m_voiceLoopFrames = voice.loopFrames;
+        m_voiceBpm = voice.bpm;
+        m_voiceBeats = voice.beats;
+        m_changedVoices.pop_front();
+    }
+    if (!m_changedVoices.empty())
+        _changeTimer->start(static_cast<int>((m_changedVoices.front().dueUs - now + 999) / 1000));
 }
 
 void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,

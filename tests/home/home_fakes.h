@@ -54,10 +54,12 @@ public:
             once,
             next,
             stop,
-            effect
+            effect,
+            change
         } kind;
         MeasureSound measure;
         std::size_t wavBytes = 0;
+        ChangeAt at = ChangeAt::beat;
     };
 
     void init() override { ++inits; }
@@ -74,6 +76,11 @@ public:
     void startNext(const MeasureSound &measure, Done done) override
     {
         requests.push_back({Request::next, measure, 0});
+        complete(std::move(done));
+    }
+    void change(const MeasureSound &measure, ChangeAt at, Done done) override
+    {
+        requests.push_back({Request::change, measure, 0, at});
         complete(std::move(done));
     }
     std::int64_t microsUntilHeard() const override { return untilHeardUs; }

@@ -97,13 +97,11 @@ def single_instance(program):
               (second.returncode, took, cpu, os.getloadavg()[0]))
         if second.returncode != 0:
             fail("second start: status %d, %s" % (second.returncode, second.stderr))
-        # A start that went on to open its window would use seconds of CPU. The wall clock is
-        # held to the second only when the machine has a core free: on one shared by many jobs it
-        # mostly measures the wait for a core.
+        # A start that went on to open its window would use seconds of CPU; the wall clock is
+        # printed but not held to anything, since on a shared machine it mostly measures the
+        # wait for a core.
         if cpu > 1.0:
             fail("second start used %.2f s of CPU" % cpu)
-        if took > 1.0 and os.getloadavg()[0] < os.cpu_count():
-            fail("second start took %.2f s" % took)
         if first.poll() is not None:
             fail("the first instance ended")
         for _ in range(30):

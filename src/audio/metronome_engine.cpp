@@ -700,8 +700,7 @@ bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement
     const MeasureSound &to = *segment->measure;
     // Bar lines of the loop fall on its start minus its lead, plus whole measures.
     const std::int64_t barLine = last->start - last->lead;
-    const std::int64_t reached =
-        std::max(_stream ? _queuedEnd : _heardSampleLocked(), last->start);
+    const std::int64_t reached = std::max(_stream ? _queuedEnd : _heardSampleLocked(), last->start);
     const std::int64_t into = reached - barLine;
     std::int64_t measureStart = barLine + into / bar * bar;
     const std::int64_t offset = into % bar;

@@ -82,9 +82,8 @@ void HomePageState::_tearDown()
     if (m_windowConnection)
         disconnect(m_windowConnection, nullptr, this, nullptr);
     // A save still pending is dropped: the close path has saved already.
-    for (auto *timer :
-         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _saveTimer.get(),
-          _clockTimer.get()})
+    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(),
+                        _saveTimer.get(), _clockTimer.get()})
         if (timer)
             timer->cancel();
     m_services.player->stop();

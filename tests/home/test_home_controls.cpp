@@ -60,7 +60,7 @@ private slots:
         QVERIFY(h.player->requests.empty());
     }
 
-    // A drag while playing gives one restart, 150 ms after its last step.
+    // A drag while playing gives one change on the next beat, 150 ms after its last step.
     void voiceVolumeWhilePlaying()
     {
         ControlsHarness h;
@@ -69,10 +69,12 @@ private slots:
             h.state->_setCategoryVolume(0, v);
             h.time->advance(100);
         }
-        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->count(Kind::change), 0);
         h.time->advance(50);
-        QCOMPARE(h.player->count(Kind::start), 1);
-        QCOMPARE(h.player->last(Kind::start)->measure.voices.accentVolume, 0.6);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->last(Kind::change)->at, ChangeAt::beat);
+        QCOMPARE(h.player->last(Kind::change)->measure.voices.accentVolume, 0.6);
     }
 
     void masterAppliesAtOnce()
@@ -113,11 +115,12 @@ private slots:
         if (!silent)
             QVERIFY(h.player->last(Kind::once)->wavBytes > 44);
         h.time->advance(149);
-        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->count(Kind::change), 0);
         h.time->advance(1);
-        QCOMPARE(h.player->count(Kind::start), playing ? 1 : 0);
+        QCOMPARE(h.player->count(Kind::change), playing ? 1 : 0);
+        QCOMPARE(h.player->count(Kind::start), 0);
         if (playing)
-            QCOMPARE(h.player->last(Kind::start)->measure.voices.subTimbre, ClickTimbre::wood);
+            QCOMPARE(h.player->last(Kind::change)->measure.voices.subTimbre, ClickTimbre::wood);
         // The volume panel stays usable during a run too.
         h.state->_setCategoryVolume(1, 0.5);
         QCOMPARE(h.state->volNormal(), 0.5);
@@ -243,8 +246,10 @@ private slots:
         QCOMPARE(h.state->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
 
         h.time->advance(150);
-        QCOMPARE(h.player->count(Kind::start), 1);
-        const MeasureSound m = h.player->last(Kind::start)->measure;
+        // From 3/4 in triplets back to 4/4 quarters: on the next bar line.
+        QCOMPARE(h.player->count(Kind::change), 1);
+        QCOMPARE(h.player->last(Kind::change)->at, ChangeAt::bar);
+        const MeasureSound m = h.player->last(Kind::change)->measure;
         QCOMPARE(m.bpm, 120);
         QCOMPARE(m.beats, 4);
         QCOMPARE(m.clicks, 1);

@@ -155,12 +155,13 @@ private slots:
         h.state->_loadMetroPreset(0);
         QCOMPARE(h.state->bpm(), 150);
         h.time->advance(149);
-        QCOMPARE(h.player->count(Kind::start), 0);
+        QCOMPARE(h.player->count(Kind::change), 0);
         h.time->advance(1);
-        QCOMPARE(h.player->count(Kind::start), 1);
-        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 150);
-        QCOMPARE(h.player->last(Kind::start)->measure.beats, 6);
-        QCOMPARE(h.player->last(Kind::start)->measure.clicks, 2);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        QCOMPARE(h.player->last(Kind::change)->at, ChangeAt::bar);
+        QCOMPARE(h.player->last(Kind::change)->measure.bpm, 150);
+        QCOMPARE(h.player->last(Kind::change)->measure.beats, 6);
+        QCOMPARE(h.player->last(Kind::change)->measure.clicks, 2);
     }
 
     void savesTrainerText_data()

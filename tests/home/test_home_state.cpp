@@ -250,17 +250,19 @@ private slots:
         }
         // Last change at t = 100 ms.
         h.time->advance(149);
-        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->count(Kind::change), 0);
         h.time->advance(1);
-        QCOMPARE(h.player->count(Kind::start), 2);
-        QCOMPARE(h.player->last(Kind::start)->measure.bpm, 125);
+        QCOMPARE(h.player->count(Kind::start), 1);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        QCOMPARE(h.player->last(Kind::change)->at, ChangeAt::beat);
+        QCOMPARE(h.player->last(Kind::change)->measure.bpm, 125);
         QCOMPARE(h.store->writes.count("bpm"), 0);
         h.time->advance(249);
         QCOMPARE(h.store->writes.count("bpm"), 0);
         h.time->advance(1);
         QCOMPARE(h.store->writes.count("bpm"), 1);
         h.time->advance(5000);
-        QCOMPARE(h.player->count(Kind::start), 2);
+        QCOMPARE(h.player->count(Kind::start) + h.player->count(Kind::change), 2);
         QCOMPARE(h.store->writes.count("bpm"), 1);
     }
 
@@ -588,6 +590,24 @@ private slots:
         QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
     }
 
+    // A change while playing is heard on a later beat: until then the lights count the old
+    // loop's beats, from then on the new one's.
+    void lightsFollowAChangeWhenItIsHeard()
+    {
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        h.state->_togglePlay();
+        h.player->untilHeardUs = 600'000;
+        h.state->_setBpm(150);
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        h.player->heardUs = 900'000; // 1.8 beats at 120, 2.25 at 150
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 1);
+        h.time->advance(600);
+        h.state->_onTick();
+        QCOMPARE(h.state->currentBeat(), 2);
+    }
+
     // Across a restart the old voice's beat stays lit until the new voice's first click is due
     // for the lights, with the flash dark meanwhile.
     void lightOffsetBeforeTheFirstClick()
@@ -602,7 +622,7 @@ private slots:
         QVERIFY(h.state->flashLevel() > 0.3);
         h.state->_setBpm(90);
         h.time->advance(150);
-        QCOMPARE(h.player->count(Kind::start), 2);
+        QCOMPARE(h.player->count(Kind::change), 1);
         h.player->heardUs = 120'000;
         h.state->_onTick();
         QCOMPARE(h.state->currentBeat(), 3);

@@ -468,11 +468,15 @@ void TestMetronomeEngine::changeKeepsTheGrid_data()
     QTest::addColumn<int>("toBpm");
     QTest::addColumn<ChangeAt>("at");
     QTest::addColumn<std::int64_t>("cut");
+    QTest::addColumn<int>("overtakenBpm"); // a change made just before, never heard; 0: none
     // Queued up to about 0.96 s of a 120 BPM 4/4 loop: beat 3 starts at 1 s, the bar at 2 s.
-    QTest::newRow("faster on the beat") << 4 << 150 << ChangeAt::beat << std::int64_t(44100);
-    QTest::newRow("slower on the beat") << 4 << 90 << ChangeAt::beat << std::int64_t(44100);
-    QTest::newRow("tempo at the bar") << 4 << 150 << ChangeAt::bar << std::int64_t(88200);
-    QTest::newRow("meter waits for the bar") << 3 << 120 << ChangeAt::beat << std::int64_t(88200);
+    QTest::newRow("faster on the beat") << 4 << 150 << ChangeAt::beat << std::int64_t(44100) << 0;
+    QTest::newRow("slower on the beat") << 4 << 90 << ChangeAt::beat << std::int64_t(44100) << 0;
+    QTest::newRow("tempo at the bar") << 4 << 150 << ChangeAt::bar << std::int64_t(88200) << 0;
+    QTest::newRow("meter waits for the bar")
+        << 3 << 120 << ChangeAt::beat << std::int64_t(88200) << 0;
+    QTest::newRow("a second change replaces the first")
+        << 4 << 90 << ChangeAt::beat << std::int64_t(44100) << 150;
 }
 
 // Every interval between clicks before a change is the old beat and every one after it the new
@@ -483,9 +487,13 @@ void TestMetronomeEngine::changeKeepsTheGrid()
     QFETCH(int, toBpm);
     QFETCH(ChangeAt, at);
     QFETCH(std::int64_t, cut);
+    QFETCH(int, overtakenBpm);
     Rig rig;
     QCOMPARE(await(rig.start(120)), PlayOutcome::played);
     rig.playTo(30000, 0.0, true);
+    if (overtakenBpm)
+        QCOMPARE(await(rig.engine->change({ClickVoices{}, 4, overtakenBpm, 1}, ChangeAt::beat)),
+                 PlayOutcome::played);
     const MeasureSound to{
         {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1},
         toBeats,

@@ -172,6 +172,13 @@ struct ClickVoices
     friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
 };
 
+// Where a change of the sounding loop takes effect.
+enum class ChangeAt
+{
+    beat, // its next beat: the bar goes on (beat 3 of 4 is followed by the new loop's beat 4)
+    bar,  // its next bar line
+};
+
 struct MeasureSound
 {
     ClickVoices voices;

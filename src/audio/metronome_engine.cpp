@@ -144,7 +144,7 @@ MetronomeEngine::MetronomeEngine(QObject *parent)
 MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                                  std::shared_ptr<const MonotonicClock> clock, QObject *parent)
     : QObject(parent), _backend(std::move(backend)), _time(clock), _clock(clock),
-      _silentClock(clock)
+      _silentClock(std::move(clock))
 {
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
@@ -421,21 +421,21 @@ QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int mea
     auto content = std::make_shared<Content>();
     content->measure = measure;
     content->measures = std::max(measures, 0);
-    return _play(std::move(content), Placement::now);
+    return _play(content, Placement::now);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playOnce(WavImage wav)
 {
     auto content = std::make_shared<Content>();
     content->image = std::move(wav);
-    return _play(std::move(content), Placement::now);
+    return _play(content, Placement::now);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playNext(WavImage wav)
 {
     auto content = std::make_shared<Content>();
     content->image = std::move(wav);
-    return _play(std::move(content), Placement::next);
+    return _play(content, Placement::next);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int measures)
@@ -443,14 +443,14 @@ QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int
     auto content = std::make_shared<Content>();
     content->measure = measure;
     content->measures = std::max(measures, 0);
-    return _play(std::move(content), Placement::next);
+    return _play(content, Placement::next);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
-    return _play(std::move(content), at == ChangeAt::beat ? Placement::beat : Placement::bar);
+    return _play(content, at == ChangeAt::beat ? Placement::beat : Placement::bar);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()
@@ -545,7 +545,8 @@ void MetronomeEngine::_runNext()
     _scheduleRun();
 }
 
-QFuture<PlayOutcome> MetronomeEngine::_play(std::shared_ptr<Content> content, Placement placement)
+QFuture<PlayOutcome> MetronomeEngine::_play(const std::shared_ptr<Content> &content,
+                                            Placement placement)
 {
     // A sound queued next belongs to what sounds now: only a later replacement or stop drops
     // it, not another sound queued next.

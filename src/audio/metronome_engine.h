@@ -32,13 +32,6 @@ enum class PlayOutcome
     failed,    // the image could not be loaded or played; the voice before it is gone
 };
 
-// Where a change of the sounding loop takes effect.
-enum class ChangeAt
-{
-    beat, // its next beat: the bar goes on (beat 3 of 4 is followed by the new loop's beat 4)
-    bar,  // its next bar line
-};
-
 // The program's one player. The main voice is one stream of samples kept queued on the device
 // a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
 // measure, a count-in, a trainer stage) is a stretch of that stream, so a sound queued "next"
@@ -158,7 +151,7 @@ private:
     void _enqueue(Step step);
     void _runNext();
     void _scheduleRun();
-    QFuture<PlayOutcome> _play(std::shared_ptr<Content> content, Placement placement);
+    QFuture<PlayOutcome> _play(const std::shared_ptr<Content> &content, Placement placement);
     void _stopCurrent();
     void _finishLoad();
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);

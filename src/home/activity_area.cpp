@@ -60,8 +60,8 @@ bool ActivityArea::eventFilter(QObject *watched, QEvent *event)
     // overlay counts only where a pop-up (or a modal dimmer) lies under the pointer: a closed
     // drawer keeps the overlay visible without covering anything.
     const QList<QQuickItem *> layers = m_window->contentItem()->childItems();
-    for (auto it = layers.crbegin(); it != layers.crend(); ++it) {
-        QQuickItem *layer = *it;
+    for (qsizetype i = layers.size() - 1; i >= 0; --i) {
+        QQuickItem *layer = layers[i];
         const QPointF local = layer->mapFromScene(scenePos);
         if (!layer->isVisible() || !layer->contains(local))
             continue;

@@ -38,17 +38,14 @@ class EnginePlayer : public MetronomePlayer
 {
 public:
     void init() override { m_engine.init(); }
-    void start(const MeasureSound &m, Done done) override
-    {
-        whenDone(m_engine.start(m), std::move(done));
-    }
+    void start(const MeasureSound &m, Done done) override { whenDone(m_engine.start(m), done); }
     void playOnce(WavImage wav, Done done) override
     {
-        whenDone(m_engine.playOnce(std::move(wav)), std::move(done));
+        whenDone(m_engine.playOnce(std::move(wav)), done);
     }
     void startNext(const MeasureSound &m, Done done) override
     {
-        whenDone(m_engine.startNext(m), std::move(done));
+        whenDone(m_engine.startNext(m), done);
     }
     std::int64_t microsUntilHeard() const override
     {
@@ -56,9 +53,9 @@ public:
     }
     void change(const MeasureSound &m, ChangeAt at, Done done) override
     {
-        whenDone(m_engine.change(m, at), std::move(done));
+        whenDone(m_engine.change(m, at), done);
     }
-    void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
+    void stop(Done done) override { whenDone(m_engine.stop(), done); }
     void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
@@ -66,7 +63,7 @@ public:
     QObject *engineObject() override { return &m_engine; }
 
 private:
-    void whenDone(QFuture<PlayOutcome> future, Done done)
+    void whenDone(QFuture<PlayOutcome> future, const Done &done)
     {
         if (!done)
             return;

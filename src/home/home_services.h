@@ -19,7 +19,7 @@ namespace taktora {
 class TimeSource : public TimerSource
 {
 public:
-    virtual ~TimeSource() = default;
+    ~TimeSource() override = default;
     // Local wall-clock time, microseconds since the epoch.
     virtual std::int64_t nowMicros() const = 0;
     // A clock that only moves forward, whatever the wall clock is set to; any fixed origin.

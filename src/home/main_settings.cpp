@@ -37,7 +37,7 @@ bool setByName(Enum &field, const QVariant &value,
 #define TAKTORA_NAMED(expr, fromName)                                                              \
     [](const MainSettings &s) { return QVariant(nameOf(name(s.expr))); },                          \
         [](MainSettings &s, const QVariant &v) {                                                   \
-            return setByName(s.expr, v, &fromName);                                                \
+            return setByName(s.expr, v, &(fromName));                                              \
         }
 
 const std::vector<SettingRow> &table()

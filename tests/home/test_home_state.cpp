@@ -427,6 +427,7 @@ private slots:
     void settingChangeDuringCountInStartsTheLoop()
     {
         Harness h;
+        h.player->untilHeardUs = 2'000'000; // the loop behind the count-in
         h.state->_togglePlay();
         h.time->advance(500);
         h.state->_setBpm(100);

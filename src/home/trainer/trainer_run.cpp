@@ -220,7 +220,7 @@ void TrainerRun::prepareAfter(int index)
     const TrainerSettings settings = m_services.settings();
     if (settings.countInEnabled)
         m_services.renderer->prepare(countInSound(settings, index + 1));
-    const PracticeStep &next = steps.at(static_cast<std::size_t>(index + 1));
+    const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
     if (!isLongStage(next))
         m_services.renderer->prepare(stageSound(settings, index + 1, next.bars));
 }

@@ -189,6 +189,7 @@ enum class TextKey
 #undef TAKTORA_ENUM_ENTRY
 };
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): each entry adds one to a sum
 #define TAKTORA_COUNT_ENTRY(name) +1
 inline constexpr int kFixedTextCount = 0 TAKTORA_FIXED_TEXT_KEYS(TAKTORA_COUNT_ENTRY);
 inline constexpr int kTextKeyCount =
@@ -224,6 +225,7 @@ inline constexpr int kPluralFormCount = 4;
     X("it", "", "Italiano")                                                                        \
     X("id", "", "Bahasa Indonesia")
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): each entry adds one to a sum
 #define TAKTORA_COUNT_LOCALE(language, script, name) +1
 inline constexpr int kSupportedLocaleCount = 0 TAKTORA_LOCALES(TAKTORA_COUNT_LOCALE);
 #undef TAKTORA_COUNT_LOCALE
@@ -306,6 +308,8 @@ private:
 };
 
 // Named variants, for code and tests that want one language directly.
+// Class and Base name a class and its base: no parentheses can go round them.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TAKTORA_DECLARE_VARIANT(Class, Base, locale)                                               \
     class Class : public Base                                                                      \
     {                                                                                              \
@@ -315,6 +319,7 @@ private:
     protected:                                                                                     \
         explicit Class(QString canonical) : Base(std::move(canonical)) {}                          \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 TAKTORA_DECLARE_VARIANT(AppLocalizationsDe, AppLocalizations, "de")
 TAKTORA_DECLARE_VARIANT(AppLocalizationsEn, AppLocalizations, "en")

@@ -203,7 +203,7 @@ void MetronomeEngine::_feedLocked()
     if (status->deviceLost) {
         // Device calls other than the stream's belong to the owning thread.
         if (!std::exchange(_lossSeen, true))
-            QMetaObject::invokeMethod(this, &MetronomeEngine::_onDeviceLost, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "_onDeviceLost", Qt::QueuedConnection);
         return;
     }
     const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
@@ -612,7 +612,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(const std::shared_ptr<Content> &cont
                 segment->measure = m;
             }
             loading->putPrepared(std::move(segment));
-            QMetaObject::invokeMethod(this, &MetronomeEngine::_finishLoad, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, "_finishLoad", Qt::QueuedConnection);
         });
     });
     return promise->future();

@@ -153,14 +153,16 @@ private:
     void _scheduleRun();
     QFuture<PlayOutcome> _play(const std::shared_ptr<Content> &content, Placement placement);
     void _stopCurrent();
-    void _finishLoad();
+    // Called by name from worker threads: a call by name leaves the worker nothing to free
+    // after the interface thread has run it.
+    Q_INVOKABLE void _finishLoad();
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
     bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
     std::int64_t _smoothedLocked(std::int64_t played, bool playing) const;
     void _feederLoop();
-    void _onDeviceLost();
+    Q_INVOKABLE void _onDeviceLost();
     void _openOutput();
     void _setOutputAvailable(bool available);
     std::int64_t _resumePointLocked(std::int64_t at) const;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,7 +26,8 @@ class FakeClock : public MonotonicClock
 public:
     std::int64_t nowNs() const override { return now; }
     void advanceMs(std::int64_t ms) { now += ms * 1000000; }
-    std::int64_t now = 1'000'000'000;
+    // Read by the engine's feeder thread as well.
+    std::atomic<std::int64_t> now = 1'000'000'000;
 };
 
 // Records every call; loads, plays and positions can be made to fail or report by hand.

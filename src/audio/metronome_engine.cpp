@@ -652,17 +652,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
         if ((placement == Placement::beat || placement == Placement::bar) &&
             _changeLocked(segment, placement))
             return true;
-        if (_stream) {
-            _backend->closeStream(*_stream);
-            _stream.reset();
-        }
-        _segments.clear();
-        _queuedEnd = 0;
-        _streamOrigin = 0;
-        _silentOrigin = 0;
-        _mutedUntil = 0;
-        _readings.clear();
-        _session = false;
+        _endStreamLocked();
         if (device) {
             _stream = _backend->openStream();
             if (!_stream)
@@ -760,22 +750,28 @@ void MetronomeEngine::_finishLoad()
     _scheduleRun();
 }
 
+// Closes the stream and forgets everything on it.
+void MetronomeEngine::_endStreamLocked()
+{
+    if (_stream)
+        _backend->closeStream(*_stream);
+    _stream.reset();
+    _session = false;
+    _segments.clear();
+    _queuedEnd = 0;
+    _streamOrigin = 0;
+    _silentOrigin = 0;
+    _mutedUntil = 0;
+    _readings.clear();
+}
+
 void MetronomeEngine::_stopCurrent()
 {
     bool had = false;
     {
         const std::lock_guard lock(_feedLock);
-        if (_stream)
-            _backend->closeStream(*_stream);
-        _stream.reset();
         had = _session;
-        _session = false;
-        _segments.clear();
-        _queuedEnd = 0;
-        _streamOrigin = 0;
-        _silentOrigin = 0;
-        _mutedUntil = 0;
-        _readings.clear();
+        _endStreamLocked();
         _silentClock.reset();
     }
     const bool wasRunning = _clock.isRunning();

@@ -153,6 +153,7 @@ private:
     void _scheduleRun();
     QFuture<PlayOutcome> _play(const std::shared_ptr<Content> &content, Placement placement);
     void _stopCurrent();
+    void _endStreamLocked();
     // Called by name from worker threads: a call by name leaves the worker nothing to free
     // after the interface thread has run it.
     Q_INVOKABLE void _finishLoad();

@@ -101,7 +101,17 @@ void handOverStall(benchmark::State &state)
         case 2: // a restart with new settings
             player.wait(player.engine->start(busyMeasure));
             break;
-        default: { // a new tempo on the next beat of the loop that sounds
+        case 4: // a trainer hand-over: count-in and a two-minute stage queued behind the stage
+            player.wait(player.engine->playNext(countIn));
+            worst = player.longestTurnMs;
+            player.wait(player.engine->playNext(stage));
+            break;
+        case 5: // the same with a looped stage of many measures
+            player.wait(player.engine->playNext(countIn));
+            worst = player.longestTurnMs;
+            player.wait(player.engine->startNext(busyMeasure, 300));
+            break;
+        case 3: { // a new tempo on the next beat of the loop that sounds
             MeasureSound faster = busyMeasure;
             faster.bpm = busyMeasure.bpm + 1 + int(player.engine->loadCounter() % 5);
             player.wait(player.engine->change(faster, ChangeAt::beat));
@@ -114,8 +124,8 @@ void handOverStall(benchmark::State &state)
     }
 }
 BENCHMARK(handOverStall)
-    ->ArgName("countIn0_stage1_restart2_beatChange3")
-    ->DenseRange(0, 3)
+    ->ArgName("countIn0_stage1_restart2_beatChange3_trainer4_trainerLoop5")
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

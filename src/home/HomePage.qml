@@ -54,6 +54,16 @@ FocusScope {
                 onOptionsRequested: optionsDrawer.open()
             }
 
+            // Shown while no output device can be opened; sound comes back by itself.
+            Label {
+                objectName: "noSoundOutput"
+                Layout.fillWidth: true
+                visible: !home.soundOutputAvailable
+                text: L10n.tr.noSoundOutput
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.amber
+            }
+
             SwipeView {
                 id: views
                 objectName: "tabViews"

@@ -56,9 +56,16 @@ Rectangle {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 7
             }
-            Item {
+            Text {
+                objectName: "miniNoSoundOutput"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: body.home.soundOutputAvailable ? "" : L10n.tr.noSoundOutput
                 visible: !body.home.trainerRunning
+                color: Theme.amber
+                font.pixelSize: 12
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 7
             }
             ToolButton {
                 objectName: "miniRestoreButton"

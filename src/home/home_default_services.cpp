@@ -47,6 +47,21 @@ public:
     {
         whenDone(m_engine.startNext(m), done);
     }
+    void startPasses(const MeasureSound &m, int measures, bool next, Done done) override
+    {
+        whenDone(next ? m_engine.startNext(m, measures) : m_engine.start(m, measures), done);
+    }
+    void playNext(WavImage wav, Done done) override
+    {
+        whenDone(m_engine.playNext(std::move(wav)), done);
+    }
+    bool requestFailed() const override { return m_failed; }
+    bool outputAvailable() const override { return m_engine.outputAvailable(); }
+    void watchOutput(std::function<void()> changed) override
+    {
+        QObject::connect(&m_engine, &MetronomeEngine::outputAvailableChanged, &m_engine,
+                         std::move(changed));
+    }
     std::int64_t microsUntilHeard() const override
     {
         return m_engine.microsUntilHeard(m_engine.lastSerial());
@@ -67,13 +82,20 @@ private:
     {
         if (!done)
             return;
-        // Failures complete the request too: the screen only needs to know it is over.
-        future.then(&m_engine, [done](PlayOutcome) { done(); })
+        // Failures complete the request too; requestFailed() tells them apart.
+        future
+            .then(&m_engine,
+                  [this, done](PlayOutcome outcome) {
+                      m_failed = outcome == PlayOutcome::failed;
+                      done();
+                      m_failed = false;
+                  })
             .onFailed(&m_engine, [done] { done(); })
             .onCanceled(&m_engine, [done] { done(); });
     }
 
     MetronomeEngine m_engine;
+    bool m_failed = false;
 };
 
 class StorePracticeLog : public PracticeLog

@@ -26,6 +26,10 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     _changeTimer = time.createTimer([this] { _changeHeard(); });
     _saveTimer = time.createTimer([this] { _saveNow(); });
     _setUpTrainer();
+    m_services.player->watchOutput([self = QPointer<HomePageState>(this)] {
+        if (self)
+            emit self->soundOutputChanged();
+    });
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
     _initControls();

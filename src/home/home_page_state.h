@@ -69,6 +69,8 @@ class HomePageState : public QObject, public QQmlParserStatus
 
     // Transport (home_transport.cpp).
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
+    // False while no output device can be opened (the engine keeps trying quietly).
+    Q_PROPERTY(bool soundOutputAvailable READ soundOutputAvailable NOTIFY soundOutputChanged)
     Q_PROPERTY(bool countingIn READ countingIn NOTIFY playingChanged)
     Q_PROPERTY(bool lit READ lit NOTIFY playingChanged)
     Q_PROPERTY(bool countInBlinkOn READ countInBlinkOn NOTIFY countInBlinkOnChanged)
@@ -176,6 +178,7 @@ public:
     double smoothness() const { return m_settings.smoothness; }
 
     bool isPlaying() const { return _isPlaying; }
+    bool soundOutputAvailable() const { return m_services.player->outputAvailable(); }
     bool countingIn() const { return _countingIn; }
     bool lit() const { return _isPlaying || _practicePlan.has_value(); }
     bool countInBlinkOn() const { return _countInBlinkOn; }
@@ -335,6 +338,7 @@ public:
     void onWindowClose();
 
 signals:
+    void soundOutputChanged();
     void settingsChanged();
     void playingChanged();
     void countInBlinkOnChanged();
@@ -385,6 +389,7 @@ private:
     void _syncWakelock();
     void _setPlaying(bool playing, bool countingIn);
     void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
+    bool _voiceFailed(std::uint64_t request);
     void _updateFrameNeeded();
     // The lit beat and the flash level, each announced only when it changes.
     void _showBeat(int beat);

@@ -39,6 +39,16 @@ public:
     virtual void playOnce(WavImage wav, Done done) = 0;
     // Queues a loop to start on the very sample where the sound requested before it ends.
     virtual void startNext(const MeasureSound &measure, Done done) = 0;
+    // A loop of `measures` passes, then silence: at once, or queued as startNext is.
+    virtual void startPasses(const MeasureSound &measure, int measures, bool next, Done done) = 0;
+    // Queues a one-shot as startNext does.
+    virtual void playNext(WavImage wav, Done done) = 0;
+    // True inside a `done` whose sound could not be loaded or played.
+    virtual bool requestFailed() const { return false; }
+    // False while no output device can be opened; the player keeps looking for one quietly.
+    virtual bool outputAvailable() const { return true; }
+    // `changed` runs on the interface thread whenever outputAvailable() changes.
+    virtual void watchOutput(std::function<void()> /*changed*/) {}
     // Changes the loop that sounds on its next beat or bar line, the bar going on; with no loop
     // sounding it starts at once.
     virtual void change(const MeasureSound &measure, ChangeAt at, Done done) = 0;

@@ -18,8 +18,25 @@ public:
     void startLoop(const StageSound &s, Started started) override
     {
         const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
-        m_home.m_services.player->start(
-            measure, track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
+        m_home.m_services.player->startPasses(
+            measure, s.measures, false,
+            track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
+    }
+    void queueLoop(const StageSound &s, Started queued) override
+    {
+        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
+        m_home.m_services.player->startPasses(measure, s.measures, true, onStream(queued));
+    }
+    void queueOnce(WavImage wav, Started queued) override
+    {
+        m_home.m_services.player->playNext(std::move(wav), onStream(queued));
+    }
+    // The screen's beat follows the queued sound from its hand-over; its position is the
+    // engine's, counted from that sound's first sample.
+    void handedOver(const StageSound &s) override
+    {
+        ++m_home.m_voiceRequest;
+        m_home._voiceStarted(m_home.m_voiceRequest, 0, s.bpm, s.beats);
     }
     void playOnce(WavImage wav, Started started) override
     {
@@ -34,12 +51,21 @@ public:
     }
 
 private:
+    MetronomePlayer::Done onStream(Started queued)
+    {
+        // The player runs its own completions, so it outlives them.
+        MetronomePlayer *const player = m_home.m_services.player.get();
+        return [player, queued = std::move(queued)] {
+            if (!player->requestFailed())
+                queued();
+        };
+    }
     MetronomePlayer::Done track(Started started, long long loopFrames, int bpm, int beatCount)
     {
         const std::uint64_t request = ++m_home.m_voiceRequest;
         QPointer<HomePageState> self(&m_home);
         return [self, started = std::move(started), request, loopFrames, bpm, beatCount] {
-            if (!self)
+            if (!self || self->_voiceFailed(request))
                 return;
             self->_voiceStarted(request, loopFrames, bpm, beatCount);
             started();

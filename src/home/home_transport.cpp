@@ -93,7 +93,7 @@ void HomePageState::_restart()
     m_voiceClicks = measure.clicks;
     m_changedVoices.clear();
     m_services.player->start(measure, [self, request, loopFrames, bpm, measureBeats] {
-        if (self)
+        if (self && !self->_voiceFailed(request))
             self->_voiceStarted(request, loopFrames, bpm, measureBeats);
     });
 }
@@ -113,9 +113,11 @@ void HomePageState::_startMetronomeCountIn()
     QPointer<HomePageState> self(this);
     m_services.player->playOnce(ClickSynth::buildCountInWav(measure.beats, measure.bpm),
                                 [self, request, bpm = measure.bpm, measureBeats = measure.beats] {
-                                    if (self)
+                                    if (self && !self->_voiceFailed(request))
                                         self->_voiceStarted(request, 0, bpm, measureBeats);
                                 });
+    if (token != m_countInToken)
+        return; // the count-in failed at once
     // The loop is queued behind the count-in and starts on its last sample, whatever the
     // interface does meanwhile; the timer only moves the screen from count-in to loop when the
     // loop's first click is heard. A count-in left meanwhile (stop, or a setting change that
@@ -155,6 +157,17 @@ void HomePageState::_changeHeard()
     }
     if (!m_changedVoices.empty())
         _changeTimer->start(static_cast<int>((m_changedVoices.front().dueUs - now + 999) / 1000));
+}
+
+// A start whose sound could not be loaded or played ends as a stop: the screen never shows
+// playing in silence. (No device is no failure: time then runs on silently.)
+bool HomePageState::_voiceFailed(std::uint64_t request)
+{
+    if (!m_services.player->requestFailed())
+        return false;
+    if (request == m_voiceRequest)
+        _stopAllPlayback();
+    return true;
 }
 
 void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Starts the real program with OpenAL Soft's wave writer, plays the metronome through the
 keyboard, changes the tempo, closes the window, and checks the written sound and the stored
-tempo. Needs a display with a window manager (scripts/headless) and xdotool."""
+tempo. Then plays with count-in for about eight bars and compares what was written, sample for
+sample, with the render tool's count-in and measures. Needs a display with a window manager
+(scripts/headless) and xdotool."""
 import math
 import os
 import shutil
@@ -148,5 +150,76 @@ def main():
     print("PASS")
 
 
+def render(tool, *args):
+    out = subprocess.run([tool, *args, "-o", "-"], check=True, capture_output=True).stdout
+    path = tempfile.mktemp(suffix=".wav")
+    with open(path, "wb") as f:
+        f.write(out)
+    try:
+        return read_wav(path)
+    finally:
+        os.remove(path)
+
+
+def count_in_then_eight_bars(program, tool):
+    """Count-in on, 120 BPM, 4/4: Space, about eight bars, Space. Up to the stop, the sound is
+    the count-in followed by the measures rendered in one buffer."""
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    out = os.path.join(work, "out.wav")
+    conf = os.path.join(work, "alsoft.ini")
+    with open(conf, "w") as f:
+        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+                "output-limiter = false\ndither = false\n[wave]\nfile = %s\n" % out)
+    env = dict(os.environ)
+    env.update({"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf,
+                "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"),
+                "QT_QPA_PLATFORM": "xcb"})
+    proc = subprocess.Popen([program], env=env)
+    try:
+        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
+        time.sleep(1.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("windowfocus", "--sync", window)
+        time.sleep(1.0)
+        xdo("key", "space")
+        time.sleep(2.0 + 8 * 2.0 + 0.3)  # the count-in measure, then eight bars
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "space")
+        time.sleep(0.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("key", "alt+F4")
+        status = proc.wait(timeout=20)
+    except Exception:
+        proc.kill()
+        raise
+    if status != 0:
+        fail("program exited with %d" % status)
+
+    samples = read_wav(out)
+    expected = render(tool, "count-in", "--bpm", "120") + \
+        render(tool, "measure", "--bpm", "120", "--measures", "12")
+    first = next((i for i, v in enumerate(samples) if v != 0), None)
+    lead = next(i for i, v in enumerate(expected) if v != 0)
+    if first is None:
+        fail("nothing written")
+    start = first - lead
+    played = samples[start:]
+    same = 0
+    limit = min(len(played), len(expected))
+    while same < limit and played[same] == expected[same]:
+        same += 1
+    # The stop cuts the sound: from there on only silence, and not before eight bars.
+    if any(v != 0 for v in played[same:]):
+        fail("differs from the render at sample %d, and sound follows" % same)
+    if same < 2 * RATE + 8 * 2 * RATE:
+        fail("identical to the render only for %d samples" % same)
+    print("count-in and %.2f bars identical to the render" % ((same - 2 * RATE) / (2 * RATE)))
+    shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     main()
+    if len(sys.argv) > 2:
+        count_in_then_eight_bars(sys.argv[1], sys.argv[2])
+        print("PASS")

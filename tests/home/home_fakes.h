@@ -55,11 +55,15 @@ public:
             next,
             stop,
             effect,
-            change
+            change,
+            passes,
+            onceNext
         } kind;
         MeasureSound measure;
         std::size_t wavBytes = 0;
         ChangeAt at = ChangeAt::beat;
+        int measures = 0;
+        bool queued = false;
     };
 
     void init() override { ++inits; }
@@ -77,6 +81,29 @@ public:
     {
         requests.push_back({Request::next, measure, 0});
         complete(std::move(done));
+    }
+    void startPasses(const MeasureSound &measure, int measures, bool next, Done done) override
+    {
+        requests.push_back({Request::passes, measure, 0, ChangeAt::beat, measures, next});
+        complete(std::move(done));
+    }
+    void playNext(WavImage wav, Done done) override
+    {
+        requests.push_back({Request::onceNext, {}, wav.size(), ChangeAt::beat, 0, true});
+        complete(std::move(done));
+    }
+    bool requestFailed() const override { return m_failing; }
+    bool outputAvailable() const override { return available; }
+    void watchOutput(std::function<void()> changed) override
+    {
+        m_outputChanged = std::move(changed);
+    }
+    // The device comes or goes.
+    void setAvailable(bool on)
+    {
+        available = on;
+        if (m_outputChanged)
+            m_outputChanged();
     }
     void change(const MeasureSound &measure, ChangeAt at, Done done) override
     {
@@ -114,10 +141,13 @@ public:
         auto held = std::move(m_held);
         m_held.clear();
         for (auto &done : held)
-            done();
+            run(done);
     }
 
     bool holdCompletions = false;
+    // Every request completes as a sound that could not be loaded or played.
+    bool failing = false;
+    bool available = true;
     int inits = 0;
     double masterVolume = -1.0;
     std::int64_t elapsedUs = 0;
@@ -133,9 +163,17 @@ private:
         if (holdCompletions)
             m_held.push_back(std::move(done));
         else
-            done();
+            run(done);
+    }
+    void run(const Done &done)
+    {
+        m_failing = failing;
+        done();
+        m_failing = false;
     }
     std::vector<Done> m_held;
+    bool m_failing = false;
+    std::function<void()> m_outputChanged;
 };
 
 class FakePracticeLog : public PracticeLog

@@ -474,6 +474,50 @@ private slots:
         QVERIFY(!h.state->frameNeeded());
     }
 
+    // A sound that cannot be loaded or played is a start that did not happen: the screen shows
+    // stopped, not playing in silence.
+    void failedStartShowsStopped_data()
+    {
+        QTest::addColumn<bool>("countIn");
+        QTest::newRow("loop") << false;
+        QTest::newRow("count-in") << true;
+    }
+
+    void failedStartShowsStopped()
+    {
+        QFETCH(bool, countIn);
+        Harness h({{QStringLiteral("countInEnabled"), countIn}});
+        h.player->failing = true;
+        h.state->_togglePlay();
+        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->countingIn());
+        QVERIFY(!h.inhibitor->on);
+        QCOMPARE(h.player->requests.back().kind, Kind::stop);
+        h.time->advance(10'000);
+        QVERIFY(!h.state->isPlaying());
+        // The next press starts again.
+        h.player->failing = false;
+        h.state->_togglePlay();
+        QVERIFY(h.state->isPlaying());
+    }
+
+    // Without an output device the screen says so; the line goes when a device is back.
+    void soundOutputFollowsThePlayer()
+    {
+        Harness h;
+        QVERIFY(h.state->property("soundOutputAvailable").toBool());
+        QSignalSpy changed(h.state.get(), &HomePageState::soundOutputChanged);
+        h.player->setAvailable(false);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!h.state->property("soundOutputAvailable").toBool());
+        // Starting without a device still runs the clock (the engine plays silently).
+        h.state->_togglePlay();
+        QVERIFY(h.state->isPlaying());
+        h.player->setAvailable(true);
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(h.state->property("soundOutputAvailable").toBool());
+    }
+
     void changingTabStopsPlayback()
     {
         Harness h({{QStringLiteral("countInEnabled"), false}});

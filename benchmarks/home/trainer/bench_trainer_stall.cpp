@@ -40,11 +40,23 @@ private:
 class EngineAudio : public TrainerAudio
 {
 public:
-    explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
+    // Without queueing, each hand-over stops, loads and plays, as before the sounds were queued.
+    EngineAudio(MetronomeEngine &engine, bool queues) : m_engine(engine), m_queues(queues) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks})
+        m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}, s.measures)
             .then(&m_engine, [started](PlayOutcome) { started(); });
+    }
+    void queueLoop(const StageSound &s, Started queued) override
+    {
+        if (m_queues)
+            m_engine.startNext(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}, s.measures)
+                .then(&m_engine, [queued](PlayOutcome) { queued(); });
+    }
+    void queueOnce(WavImage wav, Started queued) override
+    {
+        if (m_queues)
+            m_engine.playNext(std::move(wav)).then(&m_engine, [queued](PlayOutcome) { queued(); });
     }
     void playOnce(WavImage wav, Started started) override
     {
@@ -55,6 +67,7 @@ public:
 
 private:
     MetronomeEngine &m_engine;
+    bool m_queues = true;
 };
 
 // For comparison: renders on the interface thread, as a plain implementation would.
@@ -103,7 +116,7 @@ template <typename Action> double worstStall(Action during)
     return static_cast<double>(worst) / 1e6;
 }
 
-void stageChange(benchmark::State &state, bool background, bool countIn)
+void stageChange(benchmark::State &state, bool background, bool countIn, bool queues)
 {
     MetronomeEngine engine;
     QFuture<bool> opened = engine.init();
@@ -121,7 +134,7 @@ void stageChange(benchmark::State &state, bool background, bool countIn)
         timers.push_back(timer.get());
         return timer;
     };
-    services.audio = std::make_shared<EngineAudio>(engine);
+    services.audio = std::make_shared<EngineAudio>(engine, queues);
     services.renderer =
         background ? std::shared_ptr<StageRenderer>(std::make_shared<BackgroundStageRenderer>())
                    : std::make_shared<InlineRenderer>();
@@ -161,15 +174,23 @@ void stageChange(benchmark::State &state, bool background, bool countIn)
 
 } // namespace
 
-BENCHMARK_CAPTURE(stageChange, background_render, true, false)
+BENCHMARK_CAPTURE(stageChange, queued, true, false, true)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(stageChange, background_render_count_in, true, true)
+BENCHMARK_CAPTURE(stageChange, queued_count_in, true, true, true)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(stageChange, interface_thread_render, false, false)
+BENCHMARK_CAPTURE(stageChange, stop_load_play, true, false, false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stageChange, stop_load_play_count_in, true, true, false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(stageChange, interface_thread_render, false, false, false)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

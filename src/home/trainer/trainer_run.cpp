@@ -6,6 +6,21 @@
 
 namespace taktora {
 
+namespace {
+
+std::int64_t lengthOf(const StageSound &s)
+{
+    return std::int64_t{ClickSynth::samplesPerMeasure(s.beats, s.bpm)} *
+           (s.countIn ? 1 : s.measures);
+}
+
+double samplesToMicros(std::int64_t samples)
+{
+    return static_cast<double>(samples) * 1e6 / ClickSynth::sampleRate;
+}
+
+} // namespace
+
 TrainerRun::TrainerRun(TrainerServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
@@ -56,6 +71,12 @@ void TrainerRun::_playPracticeStep(int index)
 {
     if (!_practicePlan)
         return;
+    showStage(index);
+    playStageSound(index, _practicePlan->steps().at(static_cast<std::size_t>(index)).bars);
+}
+
+void TrainerRun::showStage(int index)
+{
     const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
     _practiceStepOffsetMs = 0;
     _practiceStepIndex = index;
@@ -64,7 +85,15 @@ void TrainerRun::_playPracticeStep(int index)
     _practiceStageEnding = false;
     _practiceMeasuresLeft = step.bars;
     emit changed();
-    playStageSound(index, step.bars);
+}
+
+void TrainerRun::showCountIn(int index)
+{
+    const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
+    _practicePhase = PracticePhase::countIn;
+    setBpm(step.bpm);
+    _practiceStageEnding = false;
+    emit changed();
 }
 
 void TrainerRun::_onPracticeStepEnd(int index)
@@ -77,39 +106,56 @@ void TrainerRun::_onPracticeStepEnd(int index)
         _stopPractice();
         return;
     }
-    // Read now, so switching the option during a run counts from the next stage change.
-    if (m_services.settings().countInEnabled)
-        _startCountIn(index + 1);
-    else
+    // Read now, so switching the option during a run counts from the next stage change: what
+    // was queued for the other choice is replaced.
+    const TrainerSettings settings = m_services.settings();
+    if (settings.countInEnabled) {
+        const StageSound countIn = countInSound(settings, index + 1);
+        if (!handOverQueued(countIn)) {
+            _startCountIn(index + 1);
+            return;
+        }
+        showCountIn(index + 1);
+        m_services.audio->handedOver(countIn);
+        armSoundEnd(true, index + 1);
+        return;
+    }
+    const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
+    const StageSound stage = stageSound(settings, index + 1, next.bars);
+    if (!handOverQueued(stage)) {
         _playPracticeStep(index + 1);
+        return;
+    }
+    showStage(index + 1);
+    m_services.audio->handedOver(stage);
+    armSoundEnd(false, index + 1);
+    queueAfter(false, index + 1);
 }
 
 void TrainerRun::_startCountIn(int index)
 {
     if (!_practicePlan)
         return;
-    const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
-    _practicePhase = PracticePhase::countIn;
-    setBpm(step.bpm);
-    _practiceStageEnding = false;
-    emit changed();
-
+    showCountIn(index);
     const TrainerSettings settings = m_services.settings();
-    const int lengthMs = countInMs(beats(settings.timeSignature), step.bpm);
+    const StageSound sound = countInSound(settings, index);
     const std::uint64_t request = ++m_request;
+    clearQueue();
     m_soundStarted = false;
     QPointer<TrainerRun> self = this;
-    m_services.renderer->render(
-        countInSound(settings, index), [self, request, index, lengthMs](WavImage wav) {
-            if (!self || request != self->m_request)
+    m_services.renderer->render(sound, [self, request, index, sound](WavImage wav) {
+        if (!self || request != self->m_request)
+            return;
+        self->m_services.audio->playOnce(std::move(wav), [self, request, index, sound] {
+            if (!self || request != self->m_request || !self->_practicePlan)
                 return;
-            self->m_services.audio->playOnce(std::move(wav), [self, request, index, lengthMs] {
-                if (!self || request != self->m_request || !self->_practicePlan)
-                    return;
-                self->m_soundStarted = true;
-                self->armStepTimer(lengthMs, true, index);
-            });
+            self->m_soundStarted = true;
+            self->m_soundStart = 0;
+            self->m_soundLength = lengthOf(sound);
+            self->armSoundEnd(true, index);
+            self->queueAfter(true, index);
         });
+    });
 }
 
 void TrainerRun::_stopPractice()
@@ -119,6 +165,7 @@ void TrainerRun::_stopPractice()
     _practiceStepTimer->cancel();
     _restartTimer->cancel();
     ++m_request;
+    clearQueue();
     m_soundStarted = false;
     _practiceStepOffsetMs = 0;
     _practicePlan.reset();
@@ -147,7 +194,7 @@ void TrainerRun::_restartStageAudio()
     const double d = static_cast<double>(step.duration.count());
     const double m = d / step.bars;
     // Before the sound of this stage has started, the engine clock still times the sound before.
-    const long long clockMs = m_soundStarted ? m_services.audio->elapsedMicros() / 1000 : 0;
+    const long long clockMs = m_soundStarted ? soundClockMs() : 0;
     const int c = std::clamp(static_cast<int>(std::floor((clockMs + _practiceStepOffsetMs) / m)), 0,
                              step.bars - 1);
     _practiceStepOffsetMs = roundHalfAway(c * m);
@@ -162,7 +209,7 @@ void TrainerRun::_onTick()
     const auto &steps = _practicePlan->steps();
     const PracticeStep &step = steps.at(static_cast<std::size_t>(_practiceStepIndex));
     const long long durationMs = step.duration.count();
-    const long long clockMs = m_services.audio->elapsedMicros() / 1000;
+    const long long clockMs = soundClockMs();
     const bool playing = _practicePhase == PracticePhase::playing;
 
     long long played = 0;
@@ -212,46 +259,139 @@ StageSound TrainerRun::countInSound(const TrainerSettings &settings, int index) 
     return sound;
 }
 
-void TrainerRun::prepareAfter(int index)
-{
-    const auto &steps = _practicePlan->steps();
-    if (index + 1 >= static_cast<int>(steps.size()))
-        return;
-    const TrainerSettings settings = m_services.settings();
-    if (settings.countInEnabled)
-        m_services.renderer->prepare(countInSound(settings, index + 1));
-    const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
-    if (!isLongStage(next))
-        m_services.renderer->prepare(stageSound(settings, index + 1, next.bars));
-}
-
 void TrainerRun::playStageSound(int index, int measures)
 {
     const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
     const TrainerSettings settings = m_services.settings();
+    const StageSound sound = stageSound(settings, index, measures);
     const std::uint64_t request = ++m_request;
+    clearQueue();
     m_soundStarted = false;
     QPointer<TrainerRun> self = this;
-    auto started = [self, request, index] {
+    auto started = [self, request, index, sound] {
         if (!self || request != self->m_request || !self->_practicePlan)
             return;
         self->m_soundStarted = true;
-        const PracticeStep &current =
-            self->_practicePlan->steps().at(static_cast<std::size_t>(index));
-        self->armStepTimer(current.duration.count() - self->_practiceStepOffsetMs, false, index);
-        // The next stage's sound renders while this one plays.
-        self->prepareAfter(index);
+        self->m_soundStart = 0;
+        self->m_soundLength = lengthOf(sound);
+        self->armSoundEnd(false, index);
+        // What follows goes on the stream behind this stage now, rendered meanwhile.
+        self->queueAfter(false, index);
     };
     if (isLongStage(step)) {
-        m_services.audio->startLoop(stageSound(settings, index, 1), started);
+        m_services.audio->startLoop(sound, started);
         return;
     }
-    m_services.renderer->render(stageSound(settings, index, measures),
-                                [self, request, started](WavImage wav) {
-                                    if (!self || request != self->m_request)
-                                        return;
-                                    self->m_services.audio->playOnce(std::move(wav), started);
-                                });
+    m_services.renderer->render(sound, [self, request, started](WavImage wav) {
+        if (!self || request != self->m_request)
+            return;
+        self->m_services.audio->playOnce(std::move(wav), started);
+    });
+}
+
+// Queues what follows the current sound (the count-in before stage `index`, or stage `index`
+// itself) behind it.
+void TrainerRun::queueAfter(bool countIn, int index)
+{
+    const auto &steps = _practicePlan->steps();
+    const TrainerSettings settings = m_services.settings();
+    if (countIn) {
+        const PracticeStep &step = steps.at(static_cast<std::size_t>(index));
+        queueSound(stageSound(settings, index, step.bars), isLongStage(step));
+        return;
+    }
+    if (index + 1 >= static_cast<int>(steps.size()))
+        return;
+    if (settings.countInEnabled)
+        queueSound(countInSound(settings, index + 1), false);
+    const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
+    queueSound(stageSound(settings, index + 1, next.bars), isLongStage(next));
+}
+
+void TrainerRun::queueSound(const StageSound &sound, bool loop)
+{
+    const std::uint64_t id = ++m_queueSerial;
+    m_queue.push_back({id, sound, loop, std::nullopt, false, false});
+    if (loop) {
+        sendQueued();
+        return;
+    }
+    QPointer<TrainerRun> self = this;
+    m_services.renderer->render(sound, [self, id](WavImage wav) {
+        if (!self)
+            return;
+        if (Queued *q = self->queued(id)) {
+            q->wav = std::move(wav);
+            self->sendQueued();
+        }
+    });
+}
+
+// Hands the queued sounds to the engine in stream order, each as soon as it and every one
+// before it is ready.
+void TrainerRun::sendQueued()
+{
+    QPointer<TrainerRun> self = this;
+    for (Queued &q : m_queue) {
+        if (q.sent)
+            continue;
+        if (!q.loop && !q.wav)
+            return;
+        q.sent = true;
+        auto onStream = [self, id = q.id] {
+            if (!self)
+                return;
+            if (Queued *entry = self->queued(id))
+                entry->onStream = true;
+        };
+        if (q.loop) {
+            m_services.audio->queueLoop(q.sound, onStream);
+        } else {
+            WavImage wav = std::move(*q.wav);
+            q.wav.reset();
+            m_services.audio->queueOnce(std::move(wav), onStream);
+        }
+    }
+}
+
+TrainerRun::Queued *TrainerRun::queued(std::uint64_t id)
+{
+    for (Queued &q : m_queue)
+        if (q.id == id)
+            return &q;
+    return nullptr;
+}
+
+void TrainerRun::clearQueue()
+{
+    m_queue.clear();
+}
+
+// The next sound is `expected`: when it is the first one queued and already on the stream, it
+// becomes the current sound where the one before ends.
+bool TrainerRun::handOverQueued(const StageSound &expected)
+{
+    if (m_queue.empty() || !m_queue.front().onStream || !(m_queue.front().sound == expected))
+        return false;
+    m_queue.pop_front();
+    m_soundStart += m_soundLength;
+    m_soundLength = lengthOf(expected);
+    m_soundStarted = true;
+    return true;
+}
+
+void TrainerRun::armSoundEnd(bool countIn, int index)
+{
+    const double endUs = samplesToMicros(m_soundStart + m_soundLength);
+    const auto left = static_cast<double>(m_services.audio->elapsedMicros());
+    armStepTimer(std::llround((endUs - left) / 1000.0), countIn, index);
+}
+
+long long TrainerRun::soundClockMs() const
+{
+    const double us =
+        static_cast<double>(m_services.audio->elapsedMicros()) - samplesToMicros(m_soundStart);
+    return std::max(0LL, static_cast<long long>(std::floor(us / 1000.0)));
 }
 
 void TrainerRun::armStepTimer(long long milliseconds, bool countIn, int index)
@@ -266,10 +406,21 @@ void TrainerRun::onStepTimer()
 {
     if (!_practicePlan || m_timerRequest != m_request)
         return;
-    if (m_timerCountIn)
-        _playPracticeStep(m_timerIndex);
-    else
+    if (!m_timerCountIn) {
         _onPracticeStepEnd(m_timerIndex);
+        return;
+    }
+    const int index = m_timerIndex;
+    const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
+    const StageSound stage = stageSound(m_services.settings(), index, step.bars);
+    if (!handOverQueued(stage)) {
+        _playPracticeStep(index);
+        return;
+    }
+    showStage(index);
+    m_services.audio->handedOver(stage);
+    armSoundEnd(false, index);
+    queueAfter(false, index);
 }
 
 void TrainerRun::setBpm(int bpm)

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,11 +24,19 @@ class TrainerAudio
 public:
     using Started = std::function<void()>;
     virtual ~TrainerAudio() = default;
-    // Loops one measure of `measure` (its `measures` is 1), as the metronome does.
+    // Loops one measure of `measure` for its `measures` passes, as the metronome does.
     virtual void startLoop(const StageSound &measure, Started started) = 0;
     virtual void playOnce(WavImage wav, Started started) = 0;
+    // The same, queued to start on the sample where the sound requested before it ends;
+    // `queued` runs once it is on the stream, long before it is heard. An audio that cannot
+    // queue never calls it: the run then starts each sound when the one before ends.
+    virtual void queueLoop(const StageSound & /*measure*/, Started /*queued*/) {}
+    virtual void queueOnce(WavImage /*wav*/, Started /*queued*/) {}
+    // A queued sound is heard from now on.
+    virtual void handedOver(const StageSound & /*sound*/) {}
     virtual void stop() = 0;
-    // Time since the current sound started; the engine restarts it with every sound.
+    // Time since the latest sound that replaced the one before started; queued sounds do not
+    // restart it.
     virtual std::int64_t elapsedMicros() const = 0;
 };
 
@@ -41,8 +50,12 @@ struct TrainerServices
 
 // The speed trainer's sequencer: plays the stages of a plan one after another, with a
 // one-measure count-in before each tempo change when the option is on, and ends after the last
-// stage or when stopped. Only one stage-or-count-in timer is ever pending, and every timer and
-// sound completion checks that it still belongs to the request that armed it.
+// stage or when stopped. As soon as a stage sounds, what follows it (count-in, next stage) is
+// queued behind it, so each sound starts on the sample where the one before ends; the step
+// timer then only moves what the screen shows. When a queued sound no longer fits the settings
+// at its hand-over (or could not be queued), it is replaced by a fresh start then. Only one
+// step timer is ever pending, and every timer and sound completion checks that it still
+// belongs to the request that armed it.
 class TrainerRun : public QObject
 {
     Q_OBJECT
@@ -94,8 +107,17 @@ signals:
 private:
     StageSound stageSound(const TrainerSettings &settings, int index, int measures) const;
     StageSound countInSound(const TrainerSettings &settings, int index) const;
-    void prepareAfter(int index);
     void playStageSound(int index, int measures);
+    void queueAfter(bool countIn, int index);
+    void queueSound(const StageSound &sound, bool loop);
+    void clearQueue();
+    void sendQueued();
+    bool handOverQueued(const StageSound &expected);
+    void showStage(int index);
+    void showCountIn(int index);
+    void armSoundEnd(bool countIn, int index);
+    // The engine clock's time since the current sound started.
+    long long soundClockMs() const;
     void armStepTimer(long long milliseconds, bool countIn, int index);
     void onStepTimer();
     void setBpm(int bpm);
@@ -118,6 +140,22 @@ private:
     // does nothing.
     std::uint64_t m_request = 0;
     bool m_soundStarted = false;
+    // Sounds queued behind the current one, in stream order.
+    struct Queued
+    {
+        std::uint64_t id = 0;
+        StageSound sound;
+        bool loop = false;
+        std::optional<WavImage> wav; // a rendered one-shot not yet handed to the engine
+        bool sent = false;
+        bool onStream = false;
+    };
+    std::deque<Queued> m_queue;
+    std::uint64_t m_queueSerial = 0;
+    Queued *queued(std::uint64_t id);
+    // Where the current sound starts on the engine clock, and its length, in samples.
+    std::int64_t m_soundStart = 0;
+    std::int64_t m_soundLength = 0;
     // What the pending step timer will do when it fires.
     std::uint64_t m_timerRequest = 0;
     bool m_timerCountIn = false;

@@ -2,17 +2,13 @@
 
 #include "trainer_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace taktora {
 
 namespace {
-
-long long sampleAt(long long ms)
-{
-    return std::llround(static_cast<double>(ms) * ClickSynth::sampleRate / 1000.0);
-}
 
 void putLe(WavImage &out, std::size_t at, std::uint32_t value, int bytes)
 {
@@ -53,16 +49,21 @@ std::vector<TrainerSegment> trainerTimeline(const PracticePlan &plan, int beatsP
 {
     std::vector<TrainerSegment> segments;
     long long at = 0;
+    long long atSample = 0;
     const auto &steps = plan.steps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const int stage = static_cast<int>(i);
+        const long long measure = ClickSynth::samplesPerMeasure(beatsPerMeasure, steps[i].bpm);
         if (countIn && i > 0) {
             const long long length = countInMs(beatsPerMeasure, steps[i].bpm);
-            segments.push_back({true, stage, at, length});
+            segments.push_back({true, stage, at, length, atSample, measure});
             at += length;
+            atSample += measure;
         }
-        segments.push_back({false, stage, at, steps[i].duration.count()});
+        const long long samples = measure * steps[i].bars;
+        segments.push_back({false, stage, at, steps[i].duration.count(), atSample, samples});
         at += steps[i].duration.count();
+        atSample += samples;
     }
     return segments;
 }
@@ -71,30 +72,33 @@ WavImage renderTrainerTrack(const PracticePlan &plan, const StageSound &sounds, 
 {
     const std::vector<TrainerSegment> segments = trainerTimeline(plan, sounds.beats, countIn);
     const TrainerSegment &last = segments.back();
-    std::vector<std::int16_t> track(
-        static_cast<std::size_t>(sampleAt(last.startMs + last.lengthMs)), 0);
+    std::vector<std::int16_t> track(static_cast<std::size_t>(last.startSample + last.lengthSamples),
+                                    0);
 
     for (const TrainerSegment &segment : segments) {
         const PracticeStep &step = plan.steps().at(static_cast<std::size_t>(segment.stage));
+        const auto begin = track.begin() + static_cast<std::ptrdiff_t>(segment.startSample);
+        if (!segment.countIn && isLongStage(step)) {
+            // The engine loops one measure for the stage's measures, tails carried over.
+            const ClickVoices &v = sounds.voices;
+            const auto loop = ClickSynth::buildLoopedMeasure(
+                v.accentTimbre, sounds.beats, step.bpm, sounds.clicks, v.normalTimbre, v.subTimbre,
+                v.accentVolume, v.normalVolume, v.subVolume);
+            auto at = std::copy(loop.first.begin(), loop.first.end(), begin);
+            for (int bar = 1; bar < step.bars; ++bar)
+                at = std::copy(loop.carried.begin(), loop.carried.end(), at);
+            continue;
+        }
         StageSound sound = sounds;
         sound.countIn = segment.countIn;
         sound.bpm = step.bpm;
-        const bool loops = !segment.countIn && isLongStage(step);
-        sound.measures = loops ? 1 : step.bars;
+        sound.measures = step.bars;
         const auto decoded = decodeWav(renderStageSound(sound));
-        if (!decoded || decoded->samples.empty())
+        if (!decoded)
             continue;
-        const std::vector<std::int16_t> &image = decoded->samples;
-        // Each sound is cut off where the next one starts, as the stage timer does.
-        const long long begin = sampleAt(segment.startMs);
-        const long long end = sampleAt(segment.startMs + segment.lengthMs);
-        for (long long s = begin; s < end; ++s) {
-            const auto k = static_cast<std::size_t>(s - begin);
-            if (loops)
-                track[static_cast<std::size_t>(s)] = image[k % image.size()];
-            else if (k < image.size())
-                track[static_cast<std::size_t>(s)] = image[k];
-        }
+        const auto n = std::min<long long>(static_cast<long long>(decoded->samples.size()),
+                                           segment.lengthSamples);
+        std::copy_n(decoded->samples.begin(), n, begin);
     }
     return encodeSamples(track);
 }

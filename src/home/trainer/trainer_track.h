@@ -15,6 +15,10 @@ struct TrainerSegment
     int stage = 0;
     long long startMs = 0;
     long long lengthMs = 0;
+    // Where the engine places it: each sound is queued to start on the sample after the last
+    // one of the sound before, so these are sums of whole images, not the rounded milliseconds.
+    long long startSample = 0;
+    long long lengthSamples = 0;
 };
 
 // Stages lasting more than this many whole seconds loop one measure instead of being rendered
@@ -22,7 +26,7 @@ struct TrainerSegment
 inline constexpr int longStageSeconds = 120;
 bool isLongStage(const PracticeStep &step);
 
-// The order and timing of a whole run's sounds: each stage for its duration, each count-in
+// The order and timing of a whole run's sounds: each stage for its measures, each count-in
 // for one measure at the coming tempo, every later sound starting when the one before ends.
 std::vector<TrainerSegment> trainerTimeline(const PracticePlan &plan, int beatsPerMeasure,
                                             bool countIn);

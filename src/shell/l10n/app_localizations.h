@@ -13,6 +13,7 @@ namespace taktora {
     X(tabMetronome)                                                                                \
     X(tabPractice)                                                                                 \
     X(tabHelp)                                                                                     \
+    X(noSoundOutput)                                                                               \
     X(tooltipAlwaysOnTop)                                                                          \
     X(tooltipMiniWindow)                                                                           \
     X(tooltipExitMini)                                                                             \

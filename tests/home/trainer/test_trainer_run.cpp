@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(f.run->phase(), PracticePhase::countIn);
         QCOMPARE(f.run->bpm(), 90);
         QCOMPARE(f.run->stepIndex(), 0);
-        QVERIFY(f.lastRendered().countIn);
-        QCOMPARE(f.lastRendered().bpm, 90);
+        QVERIFY(f.audio->handOvers.back().countIn);
+        QCOMPARE(f.audio->handOvers.back().bpm, 90);
         const long long remaining = f.run->remainingSeconds();
         QCOMPARE(remaining, 30); // 59333 − 30000 ms, rounded up
         QVERIFY(!f.run->stageEnding());
@@ -98,7 +98,7 @@ private slots:
         f.advance(1);
         QCOMPARE(f.run->phase(), PracticePhase::playing);
         QCOMPARE(f.run->stepIndex(), 1);
-        QCOMPARE(f.lastRendered().measures, 11);
+        QCOMPARE(f.audio->handOvers.back().measures, 11);
         QCOMPARE(f.run->measuresLeft(), 11);
     }
 
@@ -137,12 +137,13 @@ private slots:
         f.run->_scheduleVoiceRestart();
         f.advance(100);
         f.run->_scheduleVoiceRestart(); // a second change restarts the wait
+        const auto renders = f.renderer->rendered.size();
         f.advance(149);
-        QCOMPARE(f.renderer->rendered.size(), 1u);
+        QCOMPARE(f.renderer->rendered.size(), renders);
         f.advance(1); // at 7750 ms
-        QCOMPARE(f.renderer->rendered.size(), 2u);
-        QCOMPARE(f.lastRendered().measures, 8);
-        QCOMPARE(f.lastRendered().voices.accentTimbre, ClickTimbre::wood);
+        QVERIFY(f.renderer->rendered.size() > renders);
+        QCOMPARE(f.renderer->rendered.at(renders).measures, 8);
+        QCOMPARE(f.renderer->rendered.at(renders).voices.accentTimbre, ClickTimbre::wood);
         QCOMPARE(f.run->stepOffsetMs(), 6000);
         QCOMPARE(f.run->measuresLeft(), 8);
 
@@ -187,6 +188,9 @@ private slots:
         QCOMPARE(f.run->phase(), PracticePhase::playing);
         QCOMPARE(f.run->stepIndex(), 1);
         QVERIFY(!f.lastRendered().countIn);
+        // The count-in queued behind the stage was replaced by the stage itself.
+        QVERIFY(!f.audio->requests.back().queued);
+        QVERIFY(!f.audio->requests.back().loop);
     }
 
     void stopEndsEverything_data()
@@ -230,7 +234,9 @@ private slots:
         f.run->_stopPractice();
         f.run->_startPractice();
         f.settle();
-        QCOMPARE(f.audio->requests.size(), 1u);
+        QCOMPARE(std::count_if(f.audio->requests.begin(), f.audio->requests.end(),
+                               [](const auto &r) { return !r.queued; }),
+                 1);
         QCOMPARE(f.audio->requests.front().wav, WavImage{1});
 
         // The first run's stage timer must not end the second run's stage.
@@ -266,7 +272,8 @@ private slots:
         QCOMPARE(f.audio->requests.size(), 1u);
         QCOMPARE(f.audio->requests.front().loop, loops);
         if (loops) {
-            QCOMPARE(f.audio->requests.front().loopMeasure.measures, 1);
+            // The loop lasts the stage's measures and ends by itself on its last sample.
+            QCOMPARE(f.audio->requests.front().loopMeasure.measures, 75);
             QCOMPARE(f.renderer->rendered.size(), 0u);
             // A sound change restarts the loop; the stage still ends on its measure grid.
             f.advance(3000);
@@ -276,6 +283,7 @@ private slots:
             QCOMPARE(f.audio->requests.size(), 2u);
             QVERIFY(f.audio->requests.back().loop);
             QCOMPARE(f.audio->requests.back().loopMeasure.voices.normalTimbre, ClickTimbre::tick);
+            QCOMPARE(f.audio->requests.back().loopMeasure.measures, 74);
             QCOMPARE(f.run->stepOffsetMs(), 2400);
             f.advance(180000 - 2400 - 1);
             QVERIFY(f.run->isRunning());
@@ -284,17 +292,60 @@ private slots:
         }
     }
 
-    void nextStageIsPreparedWhileThisOnePlays()
+    // As soon as a stage sounds, its count-in and the next stage are queued behind it; the
+    // hand-overs then only move the screen, never start or stop a sound.
+    void whatFollowsIsQueuedBehindTheStage_data()
     {
+        QTest::addColumn<bool>("countIn");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("count-in") << true << 1;
+        QTest::newRow("no count-in") << false << 1;
+        // 80 → 90 in 6 minutes: stages of about 3 minutes loop one measure.
+        QTest::newRow("looped stages") << true << 6;
+    }
+
+    void whatFollowsIsQueuedBehindTheStage()
+    {
+        QFETCH(bool, countIn);
+        QFETCH(int, minutes);
         RunFixture f;
         twoStages(f.settings);
+        f.settings.countInEnabled = countIn;
+        f.settings.practiceMinutes = minutes;
         f.run->_startPractice();
-        QVERIFY(f.renderer->prepared.empty());
         f.settle();
-        QCOMPARE(f.renderer->prepared.size(), 2u);
-        QVERIFY(f.renderer->prepared[0].countIn);
-        QCOMPARE(f.renderer->prepared[1].bpm, 90);
-        QCOMPARE(f.renderer->prepared[1].measures, 11);
+        const PracticePlan plan = *f.run->plan();
+        QCOMPARE(plan.steps().size(), 2u);
+        const PracticeStep &second = plan.steps().back();
+        const auto &r = f.audio->requests;
+        QCOMPARE(r.size(), countIn ? 3u : 2u);
+        QVERIFY(!r.front().queued);
+        QVERIFY(std::all_of(r.begin() + 1, r.end(), [](const auto &q) { return q.queued; }));
+        if (countIn) // the count-in's image, in stream order
+            QVERIFY(f.renderer->rendered.at(r[1].wav.at(0)).countIn);
+        QCOMPARE(r.back().loop, isLongStage(second));
+        if (r.back().loop)
+            QCOMPARE(r.back().loopMeasure.measures, second.bars);
+
+        // Every hand-over on the sample grid, without a request of its own.
+        const long long first =
+            std::llround(plan.steps().front().bars * ClickSynth::samplesPerMeasure(4, 80) / 44.1);
+        f.advance(first);
+        QCOMPARE(f.audio->handOvers.size(), 1u);
+        QCOMPARE(f.audio->handOvers.back().countIn, countIn);
+        if (countIn) {
+            f.advance(2667);
+            QCOMPARE(f.audio->handOvers.size(), 2u);
+            QVERIFY(!f.audio->handOvers.back().countIn);
+        }
+        QCOMPARE(f.run->phase(), PracticePhase::playing);
+        QCOMPARE(f.run->stepIndex(), 1);
+        QCOMPARE(f.audio->handOvers.back().measures, second.bars);
+        QCOMPARE(f.audio->requests.size(), countIn ? 3u : 2u);
+        QCOMPARE(f.audio->stops, 0);
+        f.advance(second.duration.count() + 1);
+        QVERIFY(!f.run->isRunning());
+        QCOMPARE(f.audio->requests.size(), countIn ? 3u : 2u);
     }
 
     void progressFollowsTheRemainingTime()

@@ -83,13 +83,14 @@ private slots:
         const std::int64_t countInStart = 32000 * 441 / 10;
         for (int beat = 0; beat < 4; ++beat)
             clicks.push_back({countInStart + at61(beat), head(beeps, at61(beat))});
-        const std::int64_t stageStart = std::llround(35934 * 44.1);
+        // Each sound starts on the sample after the last one of the sound before.
+        const std::int64_t stageStart = countInStart + 173508;
         for (int bar = 0; bar < 8; ++bar)
             for (int beat = 0; beat < 4; ++beat)
                 clicks.push_back(
                     {stageStart + bar * 173508 + at61(beat), head(sixtyOne, at61(beat))});
 
-        QCOMPARE(static_cast<std::int64_t>(track.size()), std::llround((35934 + 31475) * 44.1));
+        QCOMPARE(static_cast<std::int64_t>(track.size()), stageStart + 8 * 173508);
         for (const Click &c : clicks) {
             const auto silence = std::vector<std::int16_t>(
                 track.begin() + std::max<std::int64_t>(0, c.at - 5000), track.begin() + c.at);

@@ -4,6 +4,7 @@
 #include "platform/timer.h"
 #include "stage_sound.h"
 #include "trainer_run.h"
+#include "trainer_track.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,12 +20,21 @@ public:
     explicit EngineAudio(MetronomeEngine &engine) : m_engine(engine) {}
     void startLoop(const StageSound &s, Started started) override
     {
-        whenStarted(m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}),
+        whenStarted(m_engine.start(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}, s.measures),
                     std::move(started));
     }
     void playOnce(WavImage wav, Started started) override
     {
         whenStarted(m_engine.playOnce(std::move(wav)), std::move(started));
+    }
+    void queueLoop(const StageSound &s, Started queued) override
+    {
+        whenQueued(m_engine.startNext(MeasureSound{s.voices, s.beats, s.bpm, s.clicks}, s.measures),
+                   std::move(queued));
+    }
+    void queueOnce(WavImage wav, Started queued) override
+    {
+        whenQueued(m_engine.playNext(std::move(wav)), std::move(queued));
     }
     void stop() override { m_engine.stop(); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
@@ -35,6 +45,13 @@ private:
         future.then(&m_engine, [started](PlayOutcome outcome) {
             if (outcome != PlayOutcome::overtaken && outcome != PlayOutcome::stopped)
                 started();
+        });
+    }
+    void whenQueued(QFuture<PlayOutcome> future, Started queued)
+    {
+        future.then(&m_engine, [queued](PlayOutcome outcome) {
+            if (outcome == PlayOutcome::played || outcome == PlayOutcome::silent)
+                queued();
         });
     }
     MetronomeEngine &m_engine;
@@ -86,15 +103,6 @@ std::int64_t placeOf(const std::vector<std::int16_t> &track, const std::vector<s
     return heard < 0 ? -1 : heard - firstNonZero(image, 0);
 }
 
-// True when track[at + k] == image[k] for k < length.
-bool matches(const std::vector<std::int16_t> &track, const std::vector<std::int16_t> &image,
-             std::int64_t at, std::int64_t length)
-{
-    if (at < 0 || at + length > static_cast<std::int64_t>(track.size()))
-        return false;
-    return std::equal(image.begin(), image.begin() + length, track.begin() + at);
-}
-
 } // namespace
 
 class TestTrainerWave : public QObject
@@ -119,18 +127,21 @@ private slots:
         qputenv("ALSOFT_DRIVERS", "wave");
     }
 
-    // 60 → 61 BPM, one minute, smoothness 0, 4/4, count-in on.
+    // 60 → 61 BPM, one minute, smoothness 0, 4/4, count-in on, master volume 1: the run as
+    // heard is the render tool's track sample for sample, from the first click to the end.
     void wholeRunThroughTheWaveWriter()
     {
+        TrainerSettings settings;
+        settings.practiceRange = {60, 61};
+        settings.practiceMinutes = 1;
+        settings.smoothness = 0.0;
+        std::optional<PracticePlan> plan;
         {
             MetronomeEngine engine;
             QFuture<bool> opened = engine.init();
             QTRY_VERIFY(opened.isFinished());
             QVERIFY2(opened.result(), "the wave writer did not open");
-            TrainerSettings settings;
-            settings.practiceRange = {60, 61};
-            settings.practiceMinutes = 1;
-            settings.smoothness = 0.0;
+            engine.setMasterVolume(1.0);
             TrainerServices services;
             services.createTimer = [](std::function<void()> onTimeout) {
                 return std::make_unique<QtTimer>(std::move(onTimeout), false);
@@ -142,46 +153,31 @@ private slots:
             };
             TrainerRun run(std::move(services));
             run._startPractice();
+            plan = run.plan();
             QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 100'000);
         }
         const auto track = readWave(m_dir.filePath("out.wav"));
         QVERIFY(!track.empty());
+        QVERIFY(plan);
 
-        const auto stage60 = samplesOf(ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 60, 1, 8,
-                                                                ClickTimbre::beepMid, 1, 1, 1,
-                                                                ClickTimbre::beepLow));
-        const auto countIn = samplesOf(ClickSynth::buildCountInWav(4, 61));
-        const auto stage61 = samplesOf(ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 61, 1, 8,
-                                                                ClickTimbre::beepMid, 1, 1, 1,
-                                                                ClickTimbre::beepLow));
-
-        // Stage 1: all 32 clicks, sample for sample (its last sample is cut by the timer).
-        const std::int64_t first = placeOf(track, stage60, 0);
+        StageSound sounds;
+        sounds.beats = 4;
+        const auto rendered = samplesOf(renderTrainerTrack(*plan, sounds, true));
+        const std::int64_t first = placeOf(track, rendered, 0);
         QVERIFY(first >= 0);
-        QVERIFY(matches(track, stage60, first, 32000 * 441 / 10 - 1024));
-
-        // The count-in follows the stage and holds the four 660 Hz beats at 61 BPM.
-        const std::int64_t countInAt = placeOf(track, countIn, first + 31 * 44100 + 20000);
-        qInfo("count-in starts %lld samples after the stage's end",
-              static_cast<long long>(countInAt - first - 1411200));
-        // Never before the stage's end (less one mixing period); the delay after it is the timer's
-        // and the engine's latency, bounded loosely so a busy machine does not fail the test.
-        QVERIFY(countInAt - first - 1411200 > -1024);
-        QVERIFY(countInAt - first - 1411200 < 2 * 44100);
-        QVERIFY(
-            matches(track, countIn, countInAt, static_cast<std::int64_t>(countIn.size()) - 1024));
-
-        // Stage 2: 32 clicks at 61 BPM after one count-in measure (3934 ms).
-        const std::int64_t stageAt = placeOf(track, stage61, countInAt + 3 * 43377 + 20000);
-        qInfo("stage 2 starts %lld samples after the count-in's end",
-              static_cast<long long>(stageAt - countInAt - 173489));
-        QVERIFY(stageAt - countInAt - 173489 > -1024);
-        QVERIFY(stageAt - countInAt - 173489 < 2 * 44100);
-        QVERIFY(
-            matches(track, stage61, stageAt, static_cast<std::int64_t>(stage61.size()) - 44100));
+        const auto length = static_cast<std::int64_t>(rendered.size());
+        QVERIFY2(first + length <= static_cast<std::int64_t>(track.size()),
+                 "the run was cut short");
+        std::int64_t differ = -1;
+        for (std::int64_t k = 0; k < length && differ < 0; ++k)
+            if (track[static_cast<std::size_t>(first + k)] != rendered[static_cast<std::size_t>(k)])
+                differ = k;
+        QVERIFY2(
+            differ < 0,
+            qPrintable(
+                QStringLiteral("first difference at sample %1 of %2").arg(differ).arg(length)));
         // Nothing plays after the run.
-        QCOMPARE(firstNonZero(track, stageAt + static_cast<std::int64_t>(stage61.size()) + 2048),
-                 -1);
+        QCOMPARE(firstNonZero(track, first + length), -1);
     }
 };
 

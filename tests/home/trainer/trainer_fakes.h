@@ -24,6 +24,7 @@ public:
         bool loop = false;
         StageSound loopMeasure;
         WavImage wav;
+        bool queued = false;
     };
 
     void startLoop(const StageSound &measure, Started started) override
@@ -36,6 +37,18 @@ public:
         requests.push_back({false, {}, std::move(wav)});
         m_pending.push_back(std::move(started));
     }
+    // Queued sounds go on the stream at once and do not restart the clock.
+    void queueLoop(const StageSound &measure, Started queued) override
+    {
+        requests.push_back({true, measure, {}, true});
+        queued();
+    }
+    void queueOnce(WavImage wav, Started queued) override
+    {
+        requests.push_back({false, {}, std::move(wav), true});
+        queued();
+    }
+    void handedOver(const StageSound &sound) override { handOvers.push_back(sound); }
     void stop() override
     {
         ++stops;
@@ -58,6 +71,7 @@ public:
     }
 
     std::vector<Request> requests;
+    std::vector<StageSound> handOvers;
     int stops = 0;
 
 private:

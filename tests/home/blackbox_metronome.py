@@ -161,6 +161,73 @@ def render(tool, *args):
         os.remove(path)
 
 
+def identical_until_silence(samples, expected, what):
+    """Aligns the first sound of both; returns how many samples from there are identical, and
+    fails when anything but silence follows the first difference."""
+    first = next((i for i, v in enumerate(samples) if v != 0), None)
+    if first is None:
+        fail("%s: nothing written" % what)
+    lead = next(i for i, v in enumerate(expected) if v != 0)
+    played = samples[first - lead:]
+    same = 0
+    limit = min(len(played), len(expected))
+    while same < limit and played[same] == expected[same]:
+        same += 1
+    if any(v != 0 for v in played[same:]):
+        fail("%s differs from the render at sample %d, and sound follows" % (what, same))
+    return same
+
+
+def trainer_run(program, tool):
+    """The trainer tab, 60 -> 61 BPM in one minute, smoothness 0, count-in on: Space, and the
+    run left to finish. What was written is the render tool's track, sample for sample."""
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    folder = os.path.join(work, "config", "Taktora")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "Taktora.conf"), "w") as f:
+        f.write("[General]\npracticeStartBpm=60\npracticeEndBpm=61\npracticeMinutes=1\n"
+                "smoothness=0\ncountInEnabled=true\nmasterVolume=1\n")
+    out = os.path.join(work, "out.wav")
+    conf = os.path.join(work, "alsoft.ini")
+    with open(conf, "w") as f:
+        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
+                "output-limiter = false\ndither = false\n[wave]\nfile = %s\n" % out)
+    env = dict(os.environ)
+    env.update({"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf,
+                "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                "XDG_DATA_HOME": os.path.join(work, "data"),
+                "QT_QPA_PLATFORM": "xcb"})
+    expected = render(tool, "trainer", "--start", "60", "--end", "61", "--minutes", "1",
+                      "--smoothness", "0")
+    proc = subprocess.Popen([program], env=env)
+    try:
+        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
+        time.sleep(1.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("windowfocus", "--sync", window)
+        # The second of the three tabs left of the window buttons.
+        width = int(xdo("getwindowgeometry", "--shell", window).split("WIDTH=")[1].split()[0])
+        xdo("mousemove", "--window", window, str((width - 144) * 3 // 6), "24", "click", "1")
+        time.sleep(1.0)
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "space")
+        time.sleep(len(expected) / RATE + 2.0)
+        xdo("windowactivate", "--sync", window)
+        xdo("key", "alt+F4")
+        status = proc.wait(timeout=20)
+    except Exception:
+        proc.kill()
+        raise
+    if status != 0:
+        fail("program exited with %d" % status)
+    same = identical_until_silence(read_wav(out), expected, "the trainer run")
+    if same < len(expected):
+        fail("the trainer run is identical to the render only for %d of %d samples"
+             % (same, len(expected)))
+    print("trainer run: all %d samples identical to the render" % len(expected))
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def count_in_then_eight_bars(program, tool):
     """Count-in on, 120 BPM, 4/4: Space, about eight bars, Space. Up to the stop, the sound is
     the count-in followed by the measures rendered in one buffer."""
@@ -196,22 +263,10 @@ def count_in_then_eight_bars(program, tool):
     if status != 0:
         fail("program exited with %d" % status)
 
-    samples = read_wav(out)
     expected = render(tool, "count-in", "--bpm", "120") + \
         render(tool, "measure", "--bpm", "120", "--measures", "12")
-    first = next((i for i, v in enumerate(samples) if v != 0), None)
-    lead = next(i for i, v in enumerate(expected) if v != 0)
-    if first is None:
-        fail("nothing written")
-    start = first - lead
-    played = samples[start:]
-    same = 0
-    limit = min(len(played), len(expected))
-    while same < limit and played[same] == expected[same]:
-        same += 1
     # The stop cuts the sound: from there on only silence, and not before eight bars.
-    if any(v != 0 for v in played[same:]):
-        fail("differs from the render at sample %d, and sound follows" % same)
+    same = identical_until_silence(read_wav(out), expected, "the metronome")
     if same < 2 * RATE + 8 * 2 * RATE:
         fail("identical to the render only for %d samples" % same)
     print("count-in and %.2f bars identical to the render" % ((same - 2 * RATE) / (2 * RATE)))
@@ -222,4 +277,5 @@ if __name__ == "__main__":
     main()
     if len(sys.argv) > 2:
         count_in_then_eight_bars(sys.argv[1], sys.argv[2])
+        trainer_run(sys.argv[1], sys.argv[2])
         print("PASS")

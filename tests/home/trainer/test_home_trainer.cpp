@@ -84,6 +84,30 @@ private slots:
         QCOMPARE(h.state->trainer()->measuresText(), QStringLiteral("8 / 8"));
     }
 
+    // What follows a stage is queued behind it through the player; the hand-overs then only
+    // move the screen, and the beat follows the tempo heard.
+    void handOversAskNothingMoreOfThePlayer()
+    {
+        Harness h;
+        using Kind = FakePlayer::Request::Kind;
+        h.state->trainer()->start();
+        QVERIFY(h.awaitPlays(1));
+        QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 2; }));
+        h.player->elapsedUs = 28'000'000; // the engine's clock runs on across queued sounds
+        h.time->advance(28000);
+        QVERIFY(h.state->trainer()->countingIn());
+        QCOMPARE(h.state->bpm(), 66);
+        h.player->elapsedUs += 3'636'364; // one count-in measure at 66 BPM: 160364 samples
+        h.time->advance(3636);
+        QVERIFY(!h.state->trainer()->countingIn());
+        QCOMPARE(h.state->trainer()->measuresText(), QStringLiteral("8 / 8"));
+        // Stage 2's count-in and stage are queued now, behind stage 1.
+        QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 4; }));
+        QCOMPARE(h.player->count(Kind::once), 1);
+        QCOMPARE(h.player->count(Kind::stop), 0);
+        QVERIFY(h.state->isPlaying());
+    }
+
     // A new run announces its first stage's tempo even when the last run ended on the same
     // one and the metronome's tempo changed in between.
     void secondRunTakesItsOwnTempo()

@@ -151,9 +151,12 @@ void stageChange(benchmark::State &state, bool background, bool countIn, bool qu
             state.SkipWithError("the first stage never started");
             return;
         }
-        // The next stage renders while this one plays.
+        // The next stage renders while this one plays; queued, it is on the stream before the
+        // hand-over.
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+        if (queues)
+            spinUntil([&] { return engine.queuedNames().size() >= (countIn ? 3u : 2u); }, 10000);
         const double stall = worstStall([&] {
             spinUntil([] { return false; }, 50);
             stepTimer->fire();

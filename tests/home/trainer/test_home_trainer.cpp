@@ -108,6 +108,19 @@ private slots:
         QVERIFY(h.state->isPlaying());
     }
 
+    // A stage that cannot be loaded or played ends the run: never a run shown in silence.
+    void failedStageStartEndsTheRun()
+    {
+        Harness h;
+        h.player->failing = true;
+        h.state->trainer()->start();
+        QVERIFY(h.awaitPlays(1));
+        QTRY_VERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.inhibitor->on);
+        QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
+    }
+
     // A new run announces its first stage's tempo even when the last run ended on the same
     // one and the metronome's tempo changed in between.
     void secondRunTakesItsOwnTempo()

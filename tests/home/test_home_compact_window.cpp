@@ -262,9 +262,10 @@ private slots:
         settle();
         grabAndMaybeSave(*m_view, "compact_trainer");
 
-        m_time->advance(28000); // the end of stage 1 (7 bars at 60 BPM)
-        QVERIFY(awaitPlays(2));
-        m_player->elapsedUs = 0;
+        QTRY_VERIFY(m_player->count(FakePlayer::Request::onceNext) >= 2);
+        m_player->elapsedUs = 28'000'000; // the clock runs on across the queued count-in
+        m_time->advance(28000);           // the end of stage 1 (7 bars at 60 BPM)
+        QTRY_VERIFY(m_state->trainer()->countingIn());
         m_state->_onTick();
         QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(caption->property("text").toString(),

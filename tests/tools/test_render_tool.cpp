@@ -249,12 +249,10 @@ void TestRenderTool::trainerPlaysThePlanItPrints()
             bytes(renderTrainerTrack(plan, StageSound{}, false)));
 
     // The same run put together by hand from the printed stages: each stage's measures of the
-    // default clicks, from the sample where the stages before it end, cut where it ends.
+    // default clicks, whole, from the sample after the last one of the stage before (as the
+    // program queues them).
     std::vector<std::int16_t> expected;
     long long startMs = 0;
-    const auto sampleAt = [](long long ms) {
-        return std::llround(ms * 44100.0 / 1000.0);
-    };
     for (const QString &line : table.split('\n', Qt::SkipEmptyParts)) {
         const QStringList cells = line.split('\t');
         if (cells.first() == "total") {
@@ -268,10 +266,7 @@ void TestRenderTool::trainerPlaysThePlanItPrints()
                                                               bars, ClickTimbre::beepMid, 1, 1, 1,
                                                               ClickTimbre::beepLow));
         QVERIFY(stage);
-        const long long length = sampleAt(startMs + ms) - sampleAt(startMs);
-        for (long long k = 0; k < length; ++k)
-            expected.push_back(k < qsizetype(stage->samples.size()) ? stage->samples[std::size_t(k)]
-                                                                    : std::int16_t(0));
+        expected.insert(expected.end(), stage->samples.begin(), stage->samples.end());
         startMs += ms;
     }
     const WavImage played(trainer.out.begin(), trainer.out.end());

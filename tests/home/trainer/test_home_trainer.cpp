@@ -68,19 +68,28 @@ private slots:
         QCOMPARE(h.state->bpm(), 60);
     }
 
+    // A player that has not put the queued sounds on the stream by the hand-over: each sound
+    // then starts afresh when the one before ends, as the screen's timers say.
     void stagesAdvanceOnTheScreensTimers()
     {
         Harness h;
+        using Kind = FakePlayer::Request::Kind;
+        h.player->holdCompletions = true;
         h.state->trainer()->start();
         QVERIFY(h.awaitPlays(1));
+        h.player->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 2; }));
         // 60 → 120 over 5 minutes: stage 1 is 7 bars at 60 BPM, 28000 ms; then a count-in.
         h.time->advance(28000);
         QVERIFY(h.state->trainer()->countingIn());
         QCOMPARE(h.state->bpm(), 66);
         QVERIFY(h.awaitPlays(2));
+        h.player->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 3; }));
         h.time->advance(3636); // round(4 × 60000 / 66)
         QVERIFY(!h.state->trainer()->countingIn());
         QVERIFY(h.awaitPlays(3));
+        h.player->releaseHeld();
         QCOMPARE(h.state->trainer()->measuresText(), QStringLiteral("8 / 8"));
     }
 

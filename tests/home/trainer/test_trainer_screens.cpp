@@ -148,12 +148,14 @@ private slots:
 
     void countIn()
     {
-        const int plays = m_player->count(FakePlayer::Request::once);
+        // The count-in and the next stage are queued behind the stage; the engine's clock runs
+        // on across them.
+        QTRY_VERIFY(m_player->count(FakePlayer::Request::onceNext) >= 2);
+        m_player->elapsedUs = 28'000'000;
         m_time->advance(28000); // 7 bars at 60 BPM
-        QTRY_VERIFY(m_player->count(FakePlayer::Request::once) > plays);
-        m_player->elapsedUs = 1'200'000;
-        m_player->heardUs = 1'200'000;
         QTRY_VERIFY(m_state->trainer()->countingIn());
+        m_player->elapsedUs = 29'200'000;
+        m_player->heardUs = 1'200'000;
         QTRY_COMPARE(textOf("measuresLine"), QString());
         QCOMPARE(textOf("trainerTempo"), QStringLiteral("66"));
         QVERIFY(item("trainerDial")->property("warning").toBool());
@@ -162,10 +164,11 @@ private slots:
 
     void lastMeasureOfAStage()
     {
-        const int plays = m_player->count(FakePlayer::Request::once);
+        m_player->elapsedUs = 31'636'364;
         m_time->advance(3636);
-        QTRY_VERIFY(m_player->count(FakePlayer::Request::once) > plays);
-        m_player->elapsedUs = 26'000'000; // 8 bars at 66 BPM: the last begins at 25455 ms
+        QTRY_VERIFY(!m_state->trainer()->countingIn());
+        // 8 bars at 66 BPM: the last begins at 25455 ms.
+        m_player->elapsedUs = 31'636'364 + 26'000'000;
         m_player->heardUs = 26'000'000;
         QTRY_COMPARE(textOf("measuresLine"), QStringLiteral("1 / 8"));
         QCOMPARE(item("measuresLine")->property("color").value<QColor>(), QColor("#FFA742"));

@@ -64,7 +64,8 @@ Rectangle {
                 objectName: "miniRestoreButton"
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: L10n.tr.tooltipExitMini ?? ""
                 onClicked: body.home._exitMini()
                 contentItem: Item {
                     HomeIcon {
@@ -78,6 +79,10 @@ Rectangle {
                 ToolTip.text: L10n.tr.tooltipExitMini ?? ""
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
+                FocusRing {
+                    gap: -2
+                    controlRadius: 18
+                }
             }
         }
 

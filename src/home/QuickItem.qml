@@ -13,8 +13,10 @@ AbstractButton {
 
     implicitWidth: 52
     implicitHeight: 52
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
+    Accessible.role: menu ? Accessible.ButtonMenu : Accessible.Button
+    Accessible.name: tip
 
     onClicked: {
         if (locked)
@@ -58,4 +60,7 @@ AbstractButton {
     ToolTip.text: tip
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.delay: 600
+    FocusRing {
+        controlRadius: 14
+    }
 }

@@ -117,6 +117,11 @@ Page {
             ToolButton {
                 objectName: "closeButton"
                 text: "\u2039"
+                Accessible.name: L10n.tr.a11yBack ?? ""
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 32
                 onClicked: page.StackView.view.pop()
             }
@@ -139,6 +144,11 @@ Page {
             Button {
                 objectName: "exportButton"
                 flat: true
+                Accessible.name: L10n.tr.statsExport ?? ""
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 enabled: stats.exportState !== StatsPageState.Exporting
                 onClicked: exportDialog.open()
                 contentItem: RowLayout {
@@ -160,6 +170,11 @@ Page {
             ToolButton {
                 objectName: "olderButton"
                 text: "\u2039"
+                Accessible.name: L10n.tr.a11yPreviousYear ?? ""
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 30
                 enabled: stats.canShowOlder
                 onClicked: stats.showOlder()
@@ -174,6 +189,11 @@ Page {
             ToolButton {
                 objectName: "newerButton"
                 text: "\u203a"
+                Accessible.name: L10n.tr.a11yNextYear ?? ""
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 30
                 enabled: stats.canShowNewer
                 onClicked: stats.showNewer()

@@ -110,6 +110,8 @@ namespace taktora {
     X(helpShortcutSpace)                                                                           \
     X(helpShortcutArrows)                                                                          \
     X(helpShortcutMini)                                                                            \
+    X(helpShortcutTab)                                                                             \
+    X(helpShortcutDial)                                                                            \
     X(helpWheelTitle)                                                                              \
     X(helpWheelFrag1)                                                                              \
     X(helpWheelFrag2)                                                                              \
@@ -162,7 +164,17 @@ namespace taktora {
     X(logNoticeTitle)                                                                              \
     X(logFileSetAside)                                                                             \
     X(logCannotSave)                                                                               \
-    X(logNoticeOk)
+    X(logNoticeOk)                                                                                 \
+    X(a11yPlay)                                                                                    \
+    X(a11yStop)                                                                                    \
+    X(a11yTempoDown)                                                                               \
+    X(a11yTempoUp)                                                                                 \
+    X(a11yBack)                                                                                    \
+    X(a11yPreviousYear)                                                                            \
+    X(a11yNextYear)                                                                                \
+    X(a11yTempoRange)                                                                              \
+    X(a11yLightEarlier)                                                                            \
+    X(a11yLightLater)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -180,7 +192,8 @@ namespace taktora {
     X(congratsBody3)                                                                               \
     X(congratsBody4)                                                                               \
     X(congratsBody5)                                                                               \
-    X(congratsBody6)
+    X(congratsBody6)                                                                               \
+    X(a11yTempoDial)
 
 enum class TextKey
 {
@@ -287,6 +300,7 @@ public:
     QString congratsBody4(int hours) const;
     QString congratsBody5(int hours) const;
     QString congratsBody6(int hours) const;
+    QString a11yTempoDial(int bpm) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

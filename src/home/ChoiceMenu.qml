@@ -41,6 +41,7 @@ Popup {
             enabled: menu.choicesEnabled
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData
+            Accessible.onPressAction: clicked()
             Accessible.checkable: true
             Accessible.checked: isCurrent
             onClicked: {

@@ -80,6 +80,7 @@ Item {
                         objectName: "minusButton"
                         iconName: "minus"
                         Accessible.name: L10n.tr.a11yTempoDown ?? ""
+                        Accessible.onPressAction: clicked()
                         onClicked: tab.home._setBpm(tab.home.bpm - 1)
                     }
                     Button {
@@ -87,6 +88,7 @@ Item {
                         objectName: "tapButton"
                         focusPolicy: Qt.TabFocus
                         Accessible.name: L10n.tr.tapButton ?? ""
+                        Accessible.onPressAction: clicked()
                         enabled: !tab.home.trainerRunning
                         flat: true
                         implicitWidth: 112
@@ -115,6 +117,7 @@ Item {
                         objectName: "plusButton"
                         iconName: "plus"
                         Accessible.name: L10n.tr.a11yTempoUp ?? ""
+                        Accessible.onPressAction: clicked()
                         onClicked: tab.home._setBpm(tab.home.bpm + 1)
                     }
                 }

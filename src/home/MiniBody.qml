@@ -66,6 +66,7 @@ Rectangle {
                 Layout.preferredHeight: 36
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.tooltipExitMini ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: body.home._exitMini()
                 contentItem: Item {
                     HomeIcon {

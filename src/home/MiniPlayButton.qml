@@ -24,6 +24,7 @@ Item {
         anchors.fill: parent
         focusPolicy: Qt.TabFocus
         Accessible.name: play.home.miniShowsStop ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+        Accessible.onPressAction: clicked()
         flat: true
         padding: 0
         onClicked: play.home._onMiniPlayPressed()

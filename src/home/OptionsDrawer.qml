@@ -121,6 +121,7 @@ Drawer {
                 Layout.fillWidth: true
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.resetDefaults ?? ""
+                Accessible.onPressAction: clicked()
                 enabled: !drawer.home.trainerRunning
                 onClicked: drawer.home._resetToDefaults()
                 background: Rectangle {
@@ -263,6 +264,7 @@ Drawer {
                 objectName: "lightOffsetDown"
                 iconName: "minus"
                 Accessible.name: L10n.tr.a11yLightEarlier ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: drawer.home._stepLightOffset(-1)
             }
             Slider {
@@ -318,6 +320,7 @@ Drawer {
                 objectName: "lightOffsetUp"
                 iconName: "plus"
                 Accessible.name: L10n.tr.a11yLightLater ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: drawer.home._stepLightOffset(1)
             }
         }
@@ -377,6 +380,7 @@ Drawer {
             objectName: "switch"
             focusPolicy: Qt.TabFocus
             Accessible.name: switchRow.title
+            Accessible.onPressAction: clicked()
             Accessible.description: switchRow.subtitle
             // The state decides; the switch only shows it.
             checkable: false

@@ -31,6 +31,7 @@ ColumnLayout {
             anchors.fill: parent
             focusPolicy: Qt.TabFocus
             Accessible.name: play.home.isPlaying ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+            Accessible.onPressAction: clicked()
             flat: true
             onClicked: play.home._togglePlay()
             FocusRing {

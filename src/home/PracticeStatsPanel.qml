@@ -55,6 +55,7 @@ Popup {
                 objectName: "statsDetails"
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.statsDetail ?? ""
+                Accessible.onPressAction: clicked()
                 implicitWidth: detailsRow.implicitWidth + 16
                 implicitHeight: 28
                 onClicked: panel.home._openStatsDetails()

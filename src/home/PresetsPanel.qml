@@ -68,6 +68,7 @@ Popup {
                     flat: true
                     focusPolicy: Qt.TabFocus
                     Accessible.name: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
+                    Accessible.onPressAction: clicked()
                     enabled: row.filled && !panel.locked
                     onClicked: panel.trainer ? panel.home._loadTrainerPreset(row.index)
                                              : panel.home._loadMetroPreset(row.index)
@@ -123,6 +124,7 @@ Popup {
         property string tip
         focusPolicy: Qt.TabFocus
         Accessible.name: tip
+        Accessible.onPressAction: clicked()
         implicitWidth: 32
         implicitHeight: 32
         contentItem: Item {

@@ -17,6 +17,7 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: menu ? Accessible.ButtonMenu : Accessible.Button
     Accessible.name: tip
+    Accessible.onPressAction: clicked()
 
     onClicked: {
         if (locked)

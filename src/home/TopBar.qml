@@ -84,6 +84,7 @@ RowLayout {
         property bool on: false
         focusPolicy: Qt.TabFocus
         Accessible.name: tip
+        Accessible.onPressAction: clicked()
         Layout.preferredWidth: 44
         Layout.preferredHeight: 44
         contentItem: Item {

@@ -118,6 +118,7 @@ Page {
                 objectName: "closeButton"
                 text: "\u2039"
                 Accessible.name: L10n.tr.a11yBack ?? ""
+                Accessible.onPressAction: clicked()
                 FocusRing {
                     gap: -2
                     controlRadius: 8
@@ -145,6 +146,7 @@ Page {
                 objectName: "exportButton"
                 flat: true
                 Accessible.name: L10n.tr.statsExport ?? ""
+                Accessible.onPressAction: clicked()
                 FocusRing {
                     gap: -2
                     controlRadius: 8
@@ -171,6 +173,7 @@ Page {
                 objectName: "olderButton"
                 text: "\u2039"
                 Accessible.name: L10n.tr.a11yPreviousYear ?? ""
+                Accessible.onPressAction: clicked()
                 FocusRing {
                     gap: -2
                     controlRadius: 8
@@ -190,6 +193,7 @@ Page {
                 objectName: "newerButton"
                 text: "\u203a"
                 Accessible.name: L10n.tr.a11yNextYear ?? ""
+                Accessible.onPressAction: clicked()
                 FocusRing {
                     gap: -2
                     controlRadius: 8

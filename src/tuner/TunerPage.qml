@@ -64,6 +64,7 @@ Item {
         ToolButton {
             objectName: "tunerClose"
             Accessible.name: L10n.tr.a11yBack ?? ""
+            Accessible.onPressAction: clicked()
             FocusRing {
                 gap: -2
                 controlRadius: 8
@@ -113,6 +114,7 @@ Item {
                             objectName: "instrument" + index
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData
+                            Accessible.onPressAction: clicked()
                             Accessible.checkable: true
                             Accessible.checked: selected
                             FocusRing {
@@ -197,6 +199,7 @@ Item {
                 Button {
                     objectName: "listenButton"
                     Accessible.name: L10n.tr.tunerListen ?? ""
+                    Accessible.onPressAction: clicked()
                     text: "\u{1F3A4}  " + L10n.tr.tunerListen
                     checkable: true
                     checked: pageState.listen.listening

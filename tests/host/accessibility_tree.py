@@ -78,6 +78,16 @@ def describe(node):
         return "?"
 
 
+def acts(node):
+    """True for a node a user can focus or act on."""
+    try:
+        if node.getState().contains(pyatspi.STATE_FOCUSABLE):
+            return True
+        return node.queryAction().nActions > 0
+    except NotImplementedError:
+        return False
+
+
 def check_names(app, where):
     """Fails on interactive nodes without a name and on nodes without a role; returns the nodes."""
     nodes = list(walk(app))
@@ -89,7 +99,9 @@ def check_names(app, where):
         except Exception:
             continue
         if role in (pyatspi.ROLE_INVALID, pyatspi.ROLE_UNKNOWN):
-            unnamed.append("no role: " + describe(node))
+            # Indicators (a scroll position) have no role of their own; a control must.
+            if acts(node):
+                unnamed.append("no role: " + describe(node))
         elif role in INTERACTIVE and not name.strip():
             unnamed.append("no name: " + describe(node))
     print("%s: %d nodes, %d interactive" % (where, len(nodes),

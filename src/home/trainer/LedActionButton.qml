@@ -33,6 +33,7 @@ Column {
             anchors.fill: parent
             focusPolicy: Qt.TabFocus
             Accessible.name: root.label
+            Accessible.onPressAction: clicked()
             flat: true
             onClicked: root.activated()
             FocusRing {

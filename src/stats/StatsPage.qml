@@ -9,6 +9,7 @@ import Taktora
 Page {
     id: page
     objectName: "statsPage"
+    Accessible.name: L10n.tr.statsTitle ?? ""
 
     // The copy of the clock's practice-seconds map (wrapSecondsByDay).
     property var secondsByDay

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Starts the real program with accessibility on, reads its tree the way a screen reader does
-(AT-SPI), fails on any control without a role or a name, opens the options drawer and checks it
-the same way, then sets the tempo through the dial's Value interface and checks the program took
-it. Needs a display and a session bus (scripts/headless) and python3-pyatspi."""
+(AT-SPI) and fails on any control without a role or a name. Sets the tempo through the dial's
+Value interface and checks the program took it, then opens every pop-up and page through the
+press action (volume, time signature, presets, practice time and statistics, tuner, options) and
+checks each the same way. Needs a display and a session bus (scripts/headless) and python3-pyatspi."""
 import os
 import shutil
 import subprocess
@@ -172,19 +173,39 @@ def main():
         value.currentValue = 1000  # beyond the range: clamped, never taken as is
         wait_for("the tempo to stop at 400", lambda: knob.queryValue().currentValue == 400, 10)
 
-        # The options drawer, opened the way a screen reader user would.
-        menu = [n for n in walk(app) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                and n.name == "Options"]
-        if not menu:
-            fail("no Options button")
-        press(menu[0])
+        # Every pop-up and page, opened the way a screen reader user would (the press action),
+        # each checked like the main screen, then closed again the same way.
+        def find(role, name):
+            """The nodes on screen (the other tabs have their own copies of the bar)."""
+            return [n for n in walk(app) if n.getRole() == role and n.name == name
+                    and n.getState().contains(pyatspi.STATE_SHOWING)]
 
-        def drawer_open():
-            return any(n.getRole() == pyatspi.ROLE_COMBO_BOX and n.name == "Language"
-                       for n in walk(app))
+        def open_and_check(button, role, name, where):
+            matches = wait_for("the %r button" % button,
+                               lambda: find(pyatspi.ROLE_PUSH_BUTTON, button))
+            press(matches[0])
+            wait_for(where, lambda: find(role, name))
+            check_names(app, where)
 
-        wait_for("the options drawer", drawer_open)
-        check_names(app, "options drawer")
+        open_and_check("Volume", pyatspi.ROLE_SLIDER, "Master", "volume panel")
+        press(find(pyatspi.ROLE_PUSH_BUTTON, "Volume")[0])
+        meter = wait_for("the time signature button",
+                         lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Time signature"))
+        press(meter[0])
+        wait_for("the time signature menu", lambda: any(
+            n.getRole() in (pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_LIST_ITEM)
+            and n.name.startswith("4/4")
+            and n.getState().contains(pyatspi.STATE_SHOWING) for n in walk(app)))
+        check_names(app, "time signature menu")
+        press(meter[0])
+        open_and_check("Presets", pyatspi.ROLE_PUSH_BUTTON, "Empty", "presets panel")
+        press(find(pyatspi.ROLE_PUSH_BUTTON, "Presets")[0])
+        open_and_check("Practice time", pyatspi.ROLE_PUSH_BUTTON, "Details", "practice time panel")
+        open_and_check("Details", pyatspi.ROLE_PUSH_BUTTON, "Previous year", "statistics page")
+        open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Tuner", "main screen again")
+        open_and_check("Tuner", pyatspi.ROLE_COMBO_BOX, "Tuning", "tuner page")
+        open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Options", "main screen again")
+        open_and_check("Options", pyatspi.ROLE_COMBO_BOX, "Language", "options drawer")
         print("PASS")
     finally:
         if proc is not None:

@@ -47,7 +47,8 @@ const std::vector<Card> &cardTable()
     static const std::vector<Card> table = {
         {icon::keyboard,
          "helpShortcutsTitle",
-         {"helpShortcutSpace", "helpShortcutArrows", "helpShortcutMini"}},
+         {"helpShortcutSpace", "helpShortcutArrows", "helpShortcutMini", "helpShortcutTab",
+          "helpShortcutDial"}},
         {icon::ring,
          "helpWheelTitle",
          {"*", "helpWheelPrecision", "helpWheelScroll", "helpWheelButtons"}},

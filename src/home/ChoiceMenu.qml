@@ -13,6 +13,7 @@ Popup {
     signal chosen(int index)
 
     padding: 6
+    focus: true
     height: panelHeight > 0 ? panelHeight : Math.min(list.contentHeight + 12, 480)
     background: Rectangle {
         radius: 12
@@ -36,8 +37,13 @@ Popup {
             readonly property bool isCurrent: index === menu.current
             width: ListView.view.width
             implicitHeight: Math.max(42, label.implicitHeight + 16)
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             enabled: menu.choicesEnabled
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: modelData
+            Accessible.onPressAction: clicked()
+            Accessible.checkable: true
+            Accessible.checked: isCurrent
             onClicked: {
                 menu.chosen(index)
                 menu.close()
@@ -59,6 +65,10 @@ Popup {
                     color: entry.isCurrent ? Theme.primary : Theme.textOnSurface
                     opacity: entry.enabled ? 1 : 0.5
                 }
+            }
+            FocusRing {
+                gap: -2
+                controlRadius: 6
             }
         }
     }

@@ -36,6 +36,11 @@ FocusScope {
 
     Component.onCompleted: forceActiveFocus()
 
+    // Space, Up and Down reach the handler above even while a control has keyboard focus.
+    KeyRouter {
+        scope: page
+    }
+
     ActivityArea {
         id: body
         anchors.fill: parent

@@ -10,6 +10,12 @@ Item {
     objectName: "metronomeTab"
     required property HomePageState home
 
+    // The dial's spoken name follows the tempo and the language.
+    SpokenTempo {
+        id: spokenTempo
+        bpm: tab.home.bpm
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -56,6 +62,9 @@ Item {
                     knobShader: tab.home.knobGlowShader
                     beatShader: tab.home.beatGlowShader
                     onChangedRequested: value => tab.home._setBpm(value)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Dial
+                    Accessible.name: spokenTempo.text
 
                     DialCenter {
                         home: tab.home
@@ -70,17 +79,24 @@ Item {
                     StepButton {
                         objectName: "minusButton"
                         iconName: "minus"
+                        Accessible.name: L10n.tr.a11yTempoDown ?? ""
+                        Accessible.onPressAction: clicked()
                         onClicked: tab.home._setBpm(tab.home.bpm - 1)
                     }
                     Button {
                         id: tap
                         objectName: "tapButton"
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: L10n.tr.tapButton ?? ""
+                        Accessible.onPressAction: clicked()
                         enabled: !tab.home.trainerRunning
                         flat: true
                         implicitWidth: 112
                         implicitHeight: 44
                         onClicked: tab.home._onTapTempo()
+                        FocusRing {
+                            controlRadius: height / 2
+                        }
                         background: Rectangle {
                             radius: height / 2
                             color: tap.down ? Theme.pressedFilm : "transparent"
@@ -100,6 +116,8 @@ Item {
                     StepButton {
                         objectName: "plusButton"
                         iconName: "plus"
+                        Accessible.name: L10n.tr.a11yTempoUp ?? ""
+                        Accessible.onPressAction: clicked()
                         onClicked: tab.home._setBpm(tab.home.bpm + 1)
                     }
                 }
@@ -118,10 +136,17 @@ Item {
         }
     }
 
+    // The dial's keyboard focus mark (a child inside the dial would become its centre).
+    FocusRing {
+        parent: dial
+        shown: dial.activeFocus
+        controlRadius: dial.width / 2
+    }
+
     component StepButton: RoundButton {
         id: step
         property string iconName
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         enabled: !tab.home.trainerRunning
         implicitWidth: 44
         implicitHeight: 44
@@ -131,6 +156,9 @@ Item {
             color: step.down ? Theme.pressedFilmStrong : Theme.surfaceContainerHigh
             border.width: 1
             border.color: Theme.outlineVariant
+        }
+        FocusRing {
+            controlRadius: step.width / 2
         }
         contentItem: Item {
             HomeIcon {

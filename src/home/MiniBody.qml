@@ -71,7 +71,9 @@ Rectangle {
                 objectName: "miniRestoreButton"
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: L10n.tr.tooltipExitMini ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: body.home._exitMini()
                 contentItem: Item {
                     HomeIcon {
@@ -85,6 +87,10 @@ Rectangle {
                 ToolTip.text: L10n.tr.tooltipExitMini ?? ""
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
+                FocusRing {
+                    gap: -2
+                    controlRadius: 18
+                }
             }
         }
 

@@ -22,10 +22,15 @@ Item {
         id: button
         objectName: "miniPlayButton"
         anchors.fill: parent
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Accessible.name: play.home.miniShowsStop ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+        Accessible.onPressAction: clicked()
         flat: true
         padding: 0
         onClicked: play.home._onMiniPlayPressed()
+        FocusRing {
+            controlRadius: button.width / 2
+        }
         background: Rectangle {
             radius: width / 2
             color: button.down ? Theme.miniButtonPressed : Theme.miniButton

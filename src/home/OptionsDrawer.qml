@@ -9,6 +9,7 @@ import Taktora
 // During a trainer run only the reset is disabled.
 Drawer {
     id: drawer
+    focus: true
     required property HomePageState home
     readonly property color errorColor: Theme.error
     readonly property var languageTags: L10n.languageChoiceTags
@@ -118,7 +119,9 @@ Drawer {
                 id: resetButton
                 objectName: "resetButton"
                 Layout.fillWidth: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: L10n.tr.resetDefaults ?? ""
+                Accessible.onPressAction: clicked()
                 enabled: !drawer.home.trainerRunning
                 onClicked: drawer.home._resetToDefaults()
                 background: Rectangle {
@@ -147,6 +150,9 @@ Drawer {
                     }
                 }
                 implicitHeight: 44
+                FocusRing {
+                    controlRadius: resetButton.height / 2
+                }
             }
 
             Divider {}
@@ -157,7 +163,8 @@ Drawer {
             ComboBox {
                 objectName: "languageSelector"
                 Layout.fillWidth: true
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: L10n.tr.languageTitle ?? ""
                 model: L10n.languageChoiceNames
                 readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
                 currentIndex: chosenIndex
@@ -216,7 +223,8 @@ Drawer {
         ComboBox {
             objectName: "timbreCombo"
             Layout.fillWidth: true
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: selector.label
             model: drawer.home.timbreItems
             currentIndex: selector.current
             // Texts in a new language arrive as a new model, which resets the index.
@@ -255,18 +263,21 @@ Drawer {
             StepButton {
                 objectName: "lightOffsetDown"
                 iconName: "minus"
+                Accessible.name: L10n.tr.a11yLightEarlier ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: drawer.home._stepLightOffset(-1)
             }
             Slider {
                 id: offsetSlider
                 objectName: "lightOffsetSlider"
                 Layout.fillWidth: true
+                Accessible.name: L10n.tr.lightOffsetLabel ?? ""
                 from: -drawer.home.lightOffsetMax
                 to: drawer.home.lightOffsetMax
                 stepSize: drawer.home.lightOffsetStep
                 snapMode: Slider.SnapAlways
                 value: drawer.home.lightOffsetMs
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 // The fill runs from zero to the handle, either way, past a mark at zero.
                 background: Item {
                     x: offsetSlider.leftPadding + offsetSlider.handle.width / 2
@@ -308,6 +319,8 @@ Drawer {
             StepButton {
                 objectName: "lightOffsetUp"
                 iconName: "plus"
+                Accessible.name: L10n.tr.a11yLightLater ?? ""
+                Accessible.onPressAction: clicked()
                 onClicked: drawer.home._stepLightOffset(1)
             }
         }
@@ -317,7 +330,7 @@ Drawer {
         id: stepButton
         property string iconName
         flat: true
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         autoRepeat: true
         implicitWidth: 40
         implicitHeight: 40
@@ -329,6 +342,10 @@ Drawer {
                 name: stepButton.iconName
                 color: Theme.textOnSurface
             }
+        }
+        FocusRing {
+            gap: -2
+            controlRadius: stepButton.width / 2
         }
     }
 
@@ -361,11 +378,18 @@ Drawer {
         }
         Switch {
             objectName: "switch"
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: switchRow.title
+            Accessible.onPressAction: clicked()
+            Accessible.description: switchRow.subtitle
             // The state decides; the switch only shows it.
             checkable: false
             checked: switchRow.checked
             onClicked: switchRow.toggled(!switchRow.checked)
+            FocusRing {
+                gap: -4
+                controlRadius: 14
+            }
         }
     }
 }

@@ -29,9 +29,14 @@ ColumnLayout {
             id: button
             objectName: "playButton"
             anchors.fill: parent
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: play.home.isPlaying ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+            Accessible.onPressAction: clicked()
             flat: true
             onClicked: play.home._togglePlay()
+            FocusRing {
+                controlRadius: button.width / 2
+            }
             background: Rectangle {
                 radius: width / 2
                 color: button.down ? Theme.primaryPressed : Theme.surfaceContainerHigh

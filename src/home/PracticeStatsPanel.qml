@@ -7,6 +7,7 @@ import Taktora
 // and streak, with the way to the statistics page.
 Popup {
     id: panel
+    focus: true
     objectName: "statsPanel"
     required property HomePageState home
     readonly property Item window: Overlay.overlay
@@ -52,6 +53,9 @@ Popup {
             AbstractButton {
                 id: details
                 objectName: "statsDetails"
+                focusPolicy: Qt.TabFocus
+                Accessible.name: L10n.tr.statsDetail ?? ""
+                Accessible.onPressAction: clicked()
                 implicitWidth: detailsRow.implicitWidth + 16
                 implicitHeight: 28
                 onClicked: panel.home._openStatsDetails()

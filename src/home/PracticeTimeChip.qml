@@ -9,6 +9,13 @@ Rectangle {
     id: chip
     objectName: "practiceTimeChip"
     required property HomePageState home
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: L10n.tr.statsTitle ?? ""
+    Accessible.description: chip.home.sessionTime
+    Accessible.onPressAction: chip.home._toggleStatsPanel()
+    Keys.onReturnPressed: chip.home._toggleStatsPanel()
+    Keys.onEnterPressed: chip.home._toggleStatsPanel()
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 34
     radius: 10
@@ -53,6 +60,10 @@ Rectangle {
     }
     TapHandler {
         onTapped: chip.home._toggleStatsPanel()
+    }
+    FocusRing {
+        shown: chip.activeFocus
+        controlRadius: chip.radius
     }
     ToolTip.text: L10n.tr.statsTitle ?? ""
     ToolTip.visible: hover.hovered && ToolTip.text.length > 0 && !panel.visible

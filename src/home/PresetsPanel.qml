@@ -7,6 +7,7 @@ import Taktora
 // The five preset slots of one kind: load by the slot's text, save over it, or empty it.
 Popup {
     id: panel
+    focus: true
     required property HomePageState home
     required property bool trainer
     readonly property var labels: trainer ? home.trainerPresetLabels : home.metroPresetLabels
@@ -65,7 +66,9 @@ Popup {
                     objectName: "presetLoad"
                     Layout.fillWidth: true
                     flat: true
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
+                    Accessible.onPressAction: clicked()
                     enabled: row.filled && !panel.locked
                     onClicked: panel.trainer ? panel.home._loadTrainerPreset(row.index)
                                              : panel.home._loadMetroPreset(row.index)
@@ -80,6 +83,10 @@ Popup {
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
                         verticalAlignment: Text.AlignVCenter
+                    }
+                    FocusRing {
+                        gap: -1
+                        controlRadius: 6
                     }
                 }
                 SlotButton {
@@ -115,7 +122,9 @@ Popup {
         id: button
         property string iconName
         property string tip
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Accessible.name: tip
+        Accessible.onPressAction: clicked()
         implicitWidth: 32
         implicitHeight: 32
         contentItem: Item {
@@ -127,6 +136,10 @@ Popup {
                 color: Theme.textOnSurface
                 opacity: button.enabled ? 0.85 : 0.3
             }
+        }
+        FocusRing {
+            gap: 0
+            controlRadius: button.width / 2
         }
         ToolTip.text: tip
         ToolTip.visible: hovered && tip.length > 0

@@ -13,8 +13,11 @@ AbstractButton {
 
     implicitWidth: 52
     implicitHeight: 52
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
+    Accessible.role: menu ? Accessible.ButtonMenu : Accessible.Button
+    Accessible.name: tip
+    Accessible.onPressAction: clicked()
 
     onClicked: {
         if (locked)
@@ -58,4 +61,7 @@ AbstractButton {
     ToolTip.text: tip
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.delay: 600
+    FocusRing {
+        controlRadius: 14
+    }
 }

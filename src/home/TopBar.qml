@@ -34,7 +34,7 @@ RowLayout {
             TabButton {
                 required property string modelData
                 text: modelData
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 font.capitalization: Font.MixedCase
                 font.pixelSize: 15
                 // Long names shrink to fit their tab.
@@ -47,6 +47,10 @@ RowLayout {
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideNone
                     color: parent.checked ? Theme.primary : Theme.tabUnselected
+                }
+                FocusRing {
+                    gap: -3
+                    controlRadius: 6
                 }
             }
         }
@@ -78,7 +82,9 @@ RowLayout {
         property string iconName
         property string tip
         property bool on: false
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Accessible.name: tip
+        Accessible.onPressAction: clicked()
         Layout.preferredWidth: 44
         Layout.preferredHeight: 44
         contentItem: Item {
@@ -94,5 +100,9 @@ RowLayout {
         ToolTip.text: tip
         ToolTip.visible: hovered && tip.length > 0
         ToolTip.delay: 600
+        FocusRing {
+            gap: -2
+            controlRadius: button.width / 2
+        }
     }
 }

@@ -7,6 +7,7 @@ import Taktora
 // Master loudness and the three voices. Every release writes the value at once.
 Popup {
     id: panel
+    focus: true
     required property HomePageState home
     readonly property color errorColor: Theme.error
 
@@ -126,7 +127,8 @@ Popup {
             snapMode: row.continuous ? Slider.NoSnap : Slider.SnapAlways
             readonly property real shown: Math.max(0, Math.min(1, row.value))
             value: shown
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: row.label
             onMoved: row.moved(value)
             // A drag breaks the binding; the state's value is shown again on release.
             onPressedChanged: {

@@ -15,7 +15,9 @@ list(APPEND APP_SOURCES
   home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/home_window.cpp
   home/home_presets.cpp home/home_controls.cpp
   home/home_tracking.cpp home/home_trainer.cpp
-  home/activity_area.h home/activity_area.cpp)
+  home/activity_area.h home/activity_area.cpp
+  home/key_router.h home/key_router.cpp
+  home/spoken_tempo.h home/spoken_tempo.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml

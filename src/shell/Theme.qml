@@ -25,6 +25,9 @@ QtObject {
     readonly property color primaryRingRest: "#CC3EE7F2"
     readonly property color primaryDim: "#733EE7F2"
     readonly property color primaryDeep: "#2E7A84"
+    // The keyboard focus mark: a lit rim with a faint halo outside it.
+    readonly property color focusRing: "#3EE7F2"
+    readonly property color focusHalo: "#593EE7F2"
     // Icons, hints and secondary values.
     readonly property color textMuted: "#8A93A0"
     readonly property color textSecondary: "#9AA4B0"

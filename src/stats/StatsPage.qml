@@ -9,6 +9,7 @@ import Taktora
 Page {
     id: page
     objectName: "statsPage"
+    Accessible.name: L10n.tr.statsTitle ?? ""
 
     // The copy of the clock's practice-seconds map (wrapSecondsByDay).
     property var secondsByDay
@@ -117,6 +118,12 @@ Page {
             ToolButton {
                 objectName: "closeButton"
                 text: "\u2039"
+                Accessible.name: L10n.tr.a11yBack ?? ""
+                Accessible.onPressAction: clicked()
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 32
                 onClicked: page.StackView.view.pop()
             }
@@ -139,6 +146,12 @@ Page {
             Button {
                 objectName: "exportButton"
                 flat: true
+                Accessible.name: L10n.tr.statsExport ?? ""
+                Accessible.onPressAction: clicked()
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 enabled: stats.exportState !== StatsPageState.Exporting
                 onClicked: exportDialog.open()
                 contentItem: RowLayout {
@@ -160,6 +173,12 @@ Page {
             ToolButton {
                 objectName: "olderButton"
                 text: "\u2039"
+                Accessible.name: L10n.tr.a11yPreviousYear ?? ""
+                Accessible.onPressAction: clicked()
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 30
                 enabled: stats.canShowOlder
                 onClicked: stats.showOlder()
@@ -174,6 +193,12 @@ Page {
             ToolButton {
                 objectName: "newerButton"
                 text: "\u203a"
+                Accessible.name: L10n.tr.a11yNextYear ?? ""
+                Accessible.onPressAction: clicked()
+                FocusRing {
+                    gap: -2
+                    controlRadius: 8
+                }
                 font.pixelSize: 30
                 enabled: stats.canShowNewer
                 onClicked: stats.showNewer()

@@ -63,6 +63,12 @@ Item {
         }
         ToolButton {
             objectName: "tunerClose"
+            Accessible.name: L10n.tr.a11yBack ?? ""
+            Accessible.onPressAction: clicked()
+            FocusRing {
+                gap: -2
+                controlRadius: 8
+            }
             anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
             text: "\u2715"
             font.pixelSize: 18
@@ -106,6 +112,15 @@ Item {
                             required property string modelData
                             readonly property bool selected: index === pageState.instrument
                             objectName: "instrument" + index
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.name: modelData
+                            Accessible.onPressAction: clicked()
+                            Accessible.checkable: true
+                            Accessible.checked: selected
+                            FocusRing {
+                                gap: -3
+                                controlRadius: height / 2
+                            }
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             onClicked: pageState._selectInstrument(index)
@@ -150,6 +165,7 @@ Item {
                     }
                     ComboBox {
                         objectName: "stringCountPicker"
+                        Accessible.name: L10n.tr.tunerStringCount ?? ""
                         Layout.fillWidth: true
                         model: pageState.stringCountLabels
                         currentIndex: pageState.stringCountIndex
@@ -167,6 +183,7 @@ Item {
                     }
                     ComboBox {
                         objectName: "tuningPicker"
+                        Accessible.name: L10n.tr.tunerTuningType ?? ""
                         Layout.fillWidth: true
                         model: pageState.tuningLabels
                         currentIndex: pageState.tuningIndex
@@ -181,6 +198,8 @@ Item {
                 spacing: 8
                 Button {
                     objectName: "listenButton"
+                    Accessible.name: L10n.tr.tunerListen ?? ""
+                    Accessible.onPressAction: clicked()
                     text: "\u{1F3A4}  " + L10n.tr.tunerListen
                     checkable: true
                     checked: pageState.listen.listening
@@ -195,6 +214,7 @@ Item {
                 }
                 SpinBox {
                     objectName: "referencePitch"
+                    Accessible.name: L10n.tr.tunerReferencePitch ?? ""
                     from: pageState.minReferencePitch
                     to: pageState.maxReferencePitch
                     value: pageState.referencePitch
@@ -336,6 +356,16 @@ Item {
         readonly property bool active: index === pageState.activeString
         readonly property bool heard: index === pageState.listen.heardString
         objectName: "stringRow" + index
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: row.modelData.note
+        Accessible.description: row.modelData.frequency
+        Accessible.checkable: true
+        Accessible.checked: row.active
+        Accessible.onPressAction: pageState._selectString(row.index)
+        Keys.onSpacePressed: pageState._selectString(row.index)
+        Keys.onReturnPressed: pageState._selectString(row.index)
+        Keys.onEnterPressed: pageState._selectString(row.index)
         width: parent ? parent.width : 0
         height: pageState.rowHeight
 
@@ -362,6 +392,10 @@ Item {
 
             TapHandler {
                 onTapped: pageState._selectString(row.index)
+            }
+            FocusRing {
+                shown: row.activeFocus
+                controlRadius: tile.radius
             }
 
             RowLayout {

@@ -1,10 +1,13 @@
 #include "led_dial.h"
 
+#include "led_dial_accessible.h"
 #include "led_dial_items.h"
 #include "led_dial_painter.h"
 #include "led_glow_shader.h"
 
+#include <QAccessible>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace taktora {
@@ -12,6 +15,7 @@ namespace taktora {
 LedDial::LedDial(QQuickItem *parent) : QQuickItem(parent)
 {
     setAcceptedMouseButtons(Qt::LeftButton);
+    LedDialAccessible::install();
     m_layer = new QQuickItem(this);
     m_canvas = new LedDialCanvas(m_layer);
     m_glow = new LedDialGlow(m_layer);
@@ -32,6 +36,10 @@ LedDial::~LedDial() = default;
 void LedDial::setValue(int value)
 {
     TAKTORA_SET(m_value, value, valueChanged)
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, m_value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 void LedDial::setMinValue(int min)
 {
@@ -240,6 +248,43 @@ void LedDial::turnWheel(double delta)
 bool LedDial::acceptsInput() const
 {
     return m_interactive && isEnabled();
+}
+
+void LedDial::requestValue(int value)
+{
+    const int clamped = std::clamp(value, m_min, m_max);
+    if (!acceptsInput() || clamped == m_value)
+        return;
+    emit changedRequested(clamped);
+}
+
+// Left/Right step by one, Page Up/Down by ten; Up/Down stay the screen's own tempo keys.
+void LedDial::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_PageUp:
+        step = 10;
+        break;
+    case Qt::Key_PageDown:
+        step = -10;
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    if (!acceptsInput()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    requestValue(m_value + step);
 }
 
 void LedDial::wheelEvent(QWheelEvent *event)

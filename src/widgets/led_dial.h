@@ -93,6 +93,10 @@ public:
     void setShaderTime(qreal seconds);
     QQuickItem *child() const { return m_child; }
     void setChild(QQuickItem *child);
+
+    // Asks for a new value the way user input does (clamped; nothing when unchanged or disabled).
+    // The keyboard and the screen reader's value interface come through here.
+    void requestValue(int value);
     qreal angle() const { return m_angle; }
     bool shaderGlowActive() const { return m_shaderGlowActive; }
 
@@ -120,6 +124,7 @@ signals:
     void changedRequested(int value);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -11,9 +11,10 @@ taktora_warnings(taktora_widgets_logic)
 
 list(APPEND APP_SOURCES
   widgets/led_dial.h widgets/led_dial.cpp
+  widgets/led_dial_accessible.h widgets/led_dial_accessible.cpp
   widgets/led_dial_items.h widgets/led_dial_items.cpp
   widgets/led_glow_shader.h widgets/led_glow_shader.cpp
   widgets/confetti_burst.h widgets/confetti_burst.cpp
   widgets/line_icon.h widgets/line_icon.cpp)
 list(APPEND APP_LIBS taktora_widgets_logic)
-list(APPEND APP_QML_FILES widgets/TextGlow.qml)
+list(APPEND APP_QML_FILES widgets/TextGlow.qml widgets/FocusRing.qml)

@@ -29,7 +29,7 @@ private slots:
         GuideModel model;
         const QVariantList cards = model.cards();
         QCOMPARE(cards.size(), 10);
-        const QList<int> lineCounts = {3, 4, 2, 4, 6, 5, 5, 2, 2, 1};
+        const QList<int> lineCounts = {5, 4, 2, 4, 6, 5, 5, 2, 2, 1};
         for (int i = 0; i < cards.size(); ++i)
             QCOMPARE(cards.at(i).toMap().value("lines").toList().size(), lineCounts.at(i));
         const QVariantMap wheelLine = cards.at(1).toMap().value("lines").toList().first().toMap();
@@ -79,6 +79,8 @@ private slots:
         }
         const QVariantList shortcuts = cards.at(0).toMap().value("lines").toList();
         QCOMPARE(shortcuts.at(0).toMap().value("text").toString(), c.helpShortcutSpace());
+        QCOMPARE(shortcuts.at(3).toMap().value("text").toString(), c.helpShortcutTab());
+        QCOMPARE(shortcuts.at(4).toMap().value("text").toString(), c.helpShortcutDial());
         QCOMPARE(
             cards.at(1).toMap().value("lines").toList().first().toMap().value("text"),
             GuideModel::styledWheelLine({c.helpWheelFrag1(), c.helpWheelFrag2(), c.helpWheelFrag3(),

@@ -31,9 +31,14 @@ Column {
             id: button
             objectName: "ledActionButton"
             anchors.fill: parent
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: root.label
+            Accessible.onPressAction: clicked()
             flat: true
             onClicked: root.activated()
+            FocusRing {
+                controlRadius: button.width / 2
+            }
             background: Rectangle {
                 radius: width / 2
                 color: button.down ? Theme.primaryPressed : Theme.actionButtonFace

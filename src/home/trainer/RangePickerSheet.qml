@@ -110,6 +110,7 @@ Popup {
                 TempoField {
                     id: startField
                     objectName: "startField"
+                    Accessible.name: L10n.tr.practiceStartLabel ?? ""
                     anchors.centerIn: parent
                     width: 78
                     text: picker.startText
@@ -124,6 +125,7 @@ Popup {
                 TempoField {
                     id: endField
                     objectName: "endField"
+                    Accessible.name: L10n.tr.practiceEndLabel ?? ""
                     anchors.centerIn: parent
                     width: 78
                     text: picker.endText
@@ -140,6 +142,7 @@ Popup {
             spacing: 8
             TempoWheel {
                 objectName: "startWheel"
+                Accessible.name: L10n.tr.practiceStartLabel ?? ""
                 currentIndex: picker.startIndex
                 onCurrentIndexChanged: picker.onStartWheel(currentIndex)
             }
@@ -150,6 +153,7 @@ Popup {
             }
             TempoWheel {
                 objectName: "endWheel"
+                Accessible.name: L10n.tr.practiceEndLabel ?? ""
                 currentIndex: picker.endIndex
                 onCurrentIndexChanged: picker.onEndWheel(currentIndex)
             }

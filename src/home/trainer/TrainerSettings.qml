@@ -59,7 +59,8 @@ ColumnLayout {
             stepSize: 1
             snapMode: Slider.SnapAlways
             value: root.trainer.practiceMinutes
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: L10n.tr.durationLabel ?? ""
             onMoved: root.trainer.setPracticeMinutes(value)
             // A drag breaks the binding; the state's value is shown again on release.
             onPressedChanged: {
@@ -76,6 +77,13 @@ ColumnLayout {
     // The range button and its caption.
     Rectangle {
         objectName: "rangeButton"
+        activeFocusOnTab: !root.trainer.running
+        Accessible.role: Accessible.Button
+        Accessible.name: L10n.tr.a11yTempoRange ?? ""
+        Accessible.description: rangeText.text
+        Accessible.onPressAction: root.rangeRequested()
+        Keys.onReturnPressed: root.rangeRequested()
+        Keys.onEnterPressed: root.rangeRequested()
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 240
         Layout.preferredHeight: 76
@@ -88,6 +96,7 @@ ColumnLayout {
             spacing: 2
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                id: rangeText
                 objectName: "rangeText"
                 text: root.trainer.rangeStart + " - " + root.trainer.rangeEnd
                 font.family: Theme.digitsFamily
@@ -109,6 +118,10 @@ ColumnLayout {
             enabled: !root.trainer.running
             onClicked: root.rangeRequested()
         }
+        FocusRing {
+            shown: parent.activeFocus
+            controlRadius: 14
+        }
     }
     Text {
         Layout.alignment: Qt.AlignHCenter
@@ -129,7 +142,8 @@ ColumnLayout {
             from: 0
             to: 1
             value: root.trainer.smoothness
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: L10n.tr.smoothnessLabel ?? ""
             onMoved: root.trainer.setSmoothness(value)
             onPressedChanged: {
                 if (pressed)

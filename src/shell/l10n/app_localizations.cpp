@@ -210,6 +210,11 @@ QString AppLocalizations::tunerStringsItem(int count) const
     return plural(TextKey::tunerStringsItem, "count", count);
 }
 
+QString AppLocalizations::a11yTempoDial(int bpm) const
+{
+    return message(TextKey::a11yTempoDial, PluralForm::other, {{"bpm", QString::number(bpm)}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

@@ -111,6 +111,8 @@ namespace taktora {
     X(helpShortcutSpace)                                                                           \
     X(helpShortcutArrows)                                                                          \
     X(helpShortcutMini)                                                                            \
+    X(helpShortcutTab)                                                                             \
+    X(helpShortcutDial)                                                                            \
     X(helpWheelTitle)                                                                              \
     X(helpWheelFrag1)                                                                              \
     X(helpWheelFrag2)                                                                              \
@@ -163,7 +165,17 @@ namespace taktora {
     X(logNoticeTitle)                                                                              \
     X(logFileSetAside)                                                                             \
     X(logCannotSave)                                                                               \
-    X(logNoticeOk)
+    X(logNoticeOk)                                                                                 \
+    X(a11yPlay)                                                                                    \
+    X(a11yStop)                                                                                    \
+    X(a11yTempoDown)                                                                               \
+    X(a11yTempoUp)                                                                                 \
+    X(a11yBack)                                                                                    \
+    X(a11yPreviousYear)                                                                            \
+    X(a11yNextYear)                                                                                \
+    X(a11yTempoRange)                                                                              \
+    X(a11yLightEarlier)                                                                            \
+    X(a11yLightLater)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -181,7 +193,8 @@ namespace taktora {
     X(congratsBody3)                                                                               \
     X(congratsBody4)                                                                               \
     X(congratsBody5)                                                                               \
-    X(congratsBody6)
+    X(congratsBody6)                                                                               \
+    X(a11yTempoDial)
 
 enum class TextKey
 {
@@ -288,6 +301,7 @@ public:
     QString congratsBody4(int hours) const;
     QString congratsBody5(int hours) const;
     QString congratsBody6(int hours) const;
+    QString a11yTempoDial(int bpm) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

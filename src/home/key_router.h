@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QQuickWindow;
+
+namespace taktora {
+
+// Keeps the screen's own keys working while a control has keyboard focus: Space, Up and Down
+// pressed anywhere inside `scope` go to `scope`'s own key handler instead of the focused control
+// (text fields keep them). Enter and Return press the focused button, as Space would.
+// Tab and Shift+Tab skip controls inside `scope` that are scrolled or swiped out of sight (the
+// other tabs of a swipe view). Keys pressed in pop-ups and other pages are left alone.
+class KeyRouter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *scope READ scope WRITE setScope NOTIFY scopeChanged)
+
+public:
+    explicit KeyRouter(QObject *parent = nullptr);
+
+    QQuickItem *scope() const { return m_scope; }
+    void setScope(QQuickItem *scope);
+
+signals:
+    void scopeChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchWindow(QQuickWindow *window);
+    bool isScreenKey(const QQuickItem *focus) const;
+    bool isInSight(const QQuickItem *item) const;
+    bool moveFocus(QQuickItem *from, bool forward);
+
+    QPointer<QQuickItem> m_scope;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowConnection;
+    // Keys whose press went elsewhere: their release must follow it, not reach the control.
+    QList<int> m_redirected;
+};
+
+} // namespace taktora

@@ -25,7 +25,7 @@ Item {
         focusPolicy: Qt.NoFocus
         flat: true
         padding: 0
-        onClicked: play.home._onMiniPlayPressed()
+        onClicked: play.home.compact.onMiniPlayPressed()
         background: Rectangle {
             radius: width / 2
             color: button.down ? Theme.miniButtonPressed : Theme.miniButton
@@ -38,7 +38,7 @@ Item {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                name: play.home.miniShowsStop ? "stop" : "play"
+                name: play.home.compact.miniShowsStop ? "stop" : "play"
                 color: Theme.primary
             }
         }

@@ -8,7 +8,7 @@ import Taktora
 Popup {
     id: panel
     objectName: "statsPanel"
-    required property HomePageState home
+    required property PracticeTracker tracker
     readonly property Item window: Overlay.overlay
     width: Math.min(280, (window ? window.width : 320) - 40)
     padding: 14
@@ -18,9 +18,9 @@ Popup {
         return window && below + implicitHeight + 6 > window.height ? -implicitHeight - 6
                                                                       : parent.height + 6
     }
-    visible: home.statsPanelOpen
+    visible: tracker.statsPanelOpen
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    onClosed: home._closeStatsPanel()
+    onClosed: tracker.closeStatsPanel()
 
     background: Rectangle {
         radius: 12
@@ -54,7 +54,7 @@ Popup {
                 objectName: "statsDetails"
                 implicitWidth: detailsRow.implicitWidth + 16
                 implicitHeight: 28
-                onClicked: panel.home._openStatsDetails()
+                onClicked: panel.tracker.openStatsDetails()
                 background: Rectangle {
                     radius: 8
                     color: details.down ? Qt.darker(Theme.surfaceContainerHigh, 1.2)
@@ -85,7 +85,7 @@ Popup {
         }
 
         Repeater {
-            model: panel.home.statsRows
+            model: panel.tracker.statsRows
             delegate: RowLayout {
                 required property var modelData
                 Layout.fillWidth: true

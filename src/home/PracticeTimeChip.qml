@@ -8,7 +8,7 @@ import Taktora
 Rectangle {
     id: chip
     objectName: "practiceTimeChip"
-    required property HomePageState home
+    required property PracticeTracker tracker
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 34
     radius: 10
@@ -18,13 +18,13 @@ Rectangle {
     transform: Scale {
         origin.x: 0
         origin.y: chip.height
-        xScale: chip.home.chipScale
-        yScale: chip.home.chipScale
+        xScale: chip.tracker.chipScale
+        yScale: chip.tracker.chipScale
     }
 
     FrameAnimation {
-        running: chip.home.chipBouncing
-        onTriggered: chip.home._onBounceFrame()
+        running: chip.tracker.chipBouncing
+        onTriggered: chip.tracker.onBounceFrame()
     }
 
     RowLayout {
@@ -36,15 +36,15 @@ Rectangle {
             height: 18
             name: "timer"
             color: Theme.primaryRing
-            transform: Translate { y: -chip.home.chipIconLift }
+            transform: Translate { y: -chip.tracker.chipIconLift }
         }
         Text {
             objectName: "sessionTime"
-            text: chip.home.sessionTime
+            text: chip.tracker.sessionTime
             font.family: Theme.digitsFamily
             font.pixelSize: 14
             color: Theme.textOnSurface
-            transform: Translate { y: -chip.home.chipTextLift }
+            transform: Translate { y: -chip.tracker.chipTextLift }
         }
     }
 
@@ -52,7 +52,7 @@ Rectangle {
         id: hover
     }
     TapHandler {
-        onTapped: chip.home._toggleStatsPanel()
+        onTapped: chip.tracker.toggleStatsPanel()
     }
     ToolTip.text: L10n.tr.statsTitle ?? ""
     ToolTip.visible: hover.hovered && ToolTip.text.length > 0 && !panel.visible
@@ -60,6 +60,6 @@ Rectangle {
 
     PracticeStatsPanel {
         id: panel
-        home: chip.home
+        tracker: chip.tracker
     }
 }

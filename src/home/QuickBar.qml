@@ -37,14 +37,14 @@ Row {
             HomeIcon {
                 width: 24
                 height: 24
-                name: bar.home.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
+                name: bar.home.sound.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
                 color: bar.iconGrey
             }
         }
         VolumePanel {
             id: volumePanel
             objectName: "volumePanel"
-            home: bar.home
+            sound: bar.home.sound
             width: bar.panelWidth(320)
             x: (volumeItem.width - width) / 2
             y: -height - 8
@@ -119,7 +119,7 @@ Row {
         PresetsPanel {
             id: presetsPanel
             objectName: "presetsPanel"
-            home: bar.home
+            presets: bar.home.presets
             trainer: bar.trainer
             width: bar.panelWidth(300)
             x: Math.min(0, presetsItem.width - width)

@@ -120,7 +120,7 @@ Drawer {
                 Layout.fillWidth: true
                 focusPolicy: Qt.NoFocus
                 enabled: !drawer.home.trainerRunning
-                onClicked: drawer.home._resetToDefaults()
+                onClicked: drawer.home.resetToDefaults()
                 background: Rectangle {
                     radius: height / 2
                     color: resetButton.down ? Theme.errorPressed : "transparent"

@@ -19,7 +19,7 @@ Row {
         objectName: "tunerItem"
         tip: L10n.tr.tunerTitle ?? ""
         locked: bar.home.trainerRunning
-        onTap: bar.home._openTuner()
+        onTap: bar.home.openTuner()
         glyph: Component {
             HeadstockIconPainter {
                 objectName: "tunerIcon"
@@ -74,7 +74,7 @@ Row {
             items: bar.home.timeSignatureItems
             current: bar.home.timeSignature
             choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home._chooseTimeSignature(index)
+            onChosen: index => bar.home.chooseTimeSignature(index)
         }
     }
     QuickItem {
@@ -99,7 +99,7 @@ Row {
             items: bar.home.subdivisionItems
             current: bar.home.subdivision
             choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home._chooseSubdivision(index)
+            onChosen: index => bar.home.chooseSubdivision(index)
         }
     }
     QuickItem {

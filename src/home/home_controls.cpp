@@ -10,7 +10,7 @@ QObject *HomePageState::audioEngine() const
     return m_services.player ? m_services.player->engineObject() : nullptr;
 }
 
-void HomePageState::_resetToDefaults()
+void HomePageState::resetToDefaults()
 {
     if (_practicePlan)
         return;
@@ -24,7 +24,7 @@ void HomePageState::_resetToDefaults()
     LocaleController::instance()->saveLocaleOverride(std::nullopt);
 }
 
-void HomePageState::_openTuner()
+void HomePageState::openTuner()
 {
     if (_practicePlan)
         return;

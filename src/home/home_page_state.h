@@ -146,11 +146,11 @@ public:
     Q_INVOKABLE void _onSpacePressed();
     Q_INVOKABLE void _onArrowPressed(int step);
     Q_INVOKABLE void _onPointerActivity();
-    Q_INVOKABLE void _chooseTimeSignature(int index);
-    Q_INVOKABLE void _chooseSubdivision(int index);
+    Q_INVOKABLE void chooseTimeSignature(int index);
+    Q_INVOKABLE void chooseSubdivision(int index);
     // The per-frame callback.
     Q_INVOKABLE void _onTick();
-    Q_INVOKABLE void _flushSave();
+    Q_INVOKABLE void flushSave();
 
     // Trainer (home_trainer.cpp).
     Q_INVOKABLE void _startPractice();
@@ -163,9 +163,9 @@ public:
 
     QObject *audioEngine() const;
 
-    Q_INVOKABLE void _resetToDefaults();
+    Q_INVOKABLE void resetToDefaults();
     // Stops all sound, then asks the screen to open the tuner (tunerRequested).
-    Q_INVOKABLE void _openTuner();
+    Q_INVOKABLE void openTuner();
 
     void _restart();
     void _stopAllPlayback();

@@ -71,7 +71,7 @@ SettingsAccess HomePageState::_settingsAccess()
         _applySettings([this, &change] { change(m_settings); });
     };
     access.flushSave = [this] {
-        _flushSave();
+        flushSave();
     };
     access.sounding = [this] {
         return lit();
@@ -89,7 +89,7 @@ bool HomePageState::savePending() const
     return _saveTimer->isActive();
 }
 
-void HomePageState::_flushSave()
+void HomePageState::flushSave()
 {
     if (!_saveTimer->isActive())
         return;

@@ -199,7 +199,7 @@ private slots:
         QFETCH(double, gap);
         for (std::size_t i = 0; i < allTimeSignatures.size(); ++i)
             if (taktora::beats(allTimeSignatures[i]) == beats) {
-                m_state->_chooseTimeSignature(static_cast<int>(i));
+                m_state->chooseTimeSignature(static_cast<int>(i));
                 break;
             }
         QCOMPARE(m_state->beatsPerMeasure(), beats);

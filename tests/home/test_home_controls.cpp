@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(h.state->sound()->volAccent(), 0.0);
         QCOMPARE(h.state->sound()->volAccentText(), "Muted");
         QVERIFY(h.state->savePending());
-        h.state->_flushSave();
+        h.state->flushSave();
         QVERIFY(!h.state->savePending());
         QCOMPARE(h.store->getDouble("volNormal").value_or(-1.0), 0.3);
         QCOMPARE(h.store->getDouble("volAccent").value_or(-1.0), 0.0);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!h.state->sound()->flashAccentOnly());
         h.state->sound()->setCountInEnabled(false);
         QVERIFY(!h.state->sound()->countInEnabled());
-        h.state->_flushSave();
+        h.state->flushSave();
         QVERIFY(h.store->getBool("flashEnabled").value_or(false));
         QVERIFY(!h.store->getBool("countInEnabled").value_or(true));
     }
@@ -207,7 +207,7 @@ private slots:
         h.state->sound()->setLightOffset(220);
         QCOMPARE(h.state->sound()->lightOffsetMs(), 220);
         QCOMPARE(settings.count(), 2);
-        h.state->_flushSave();
+        h.state->flushSave();
         QCOMPARE(h.store->getInt("lightOffsetMs").value_or(-1), 220);
         h.time->advance(1000);
         QVERIFY(h.player->requests.empty());
@@ -232,7 +232,7 @@ private slots:
         Localizer::instance()->chooseLanguage("ja");
         QVERIFY(h.window->onTop);
         h.play();
-        h.state->_resetToDefaults();
+        h.state->resetToDefaults();
 
         QVERIFY(!h.store->contains("tunerInstrument"));
         QVERIFY(!h.store->contains("localeOverride"));
@@ -269,8 +269,8 @@ private slots:
         HomeHarness h({{"bpm", 200}});
         HomeControlsTestPeer::setTrainerRunning(*h.state, true);
         QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
-        h.state->_resetToDefaults();
-        h.state->_openTuner();
+        h.state->resetToDefaults();
+        h.state->openTuner();
         QCOMPARE(h.state->bpm(), 200);
         QVERIFY(h.store->contains("bpm"));
         QCOMPARE(tuner.count(), 0);
@@ -282,7 +282,7 @@ private slots:
         HomeHarness h;
         h.play();
         QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
-        h.state->_openTuner();
+        h.state->openTuner();
         QCOMPARE(tuner.count(), 1);
         QCOMPARE(h.player->count(Kind::stop), 1);
         QVERIFY(!h.state->isPlaying());

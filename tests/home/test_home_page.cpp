@@ -188,7 +188,7 @@ private slots:
         m_state->_stopPractice();
 
         // The tuner's note and frequency columns.
-        m_state->_openTuner();
+        m_state->openTuner();
         QTRY_VERIFY(item("tunerFrequency"));
         for (const char *name : {"tunerNote", "tunerFrequency"}) {
             QFont font = item(QString::fromLatin1(name))->property("font").value<QFont>();

@@ -173,8 +173,8 @@ private slots:
         Harness h;
         h.log->stored = PracticeSecondsMap{{"2025-12-31", 600}};
         h.state->_setBpm(133);
-        h.state->_chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
-        h.state->_chooseSubdivision(static_cast<int>(Subdivision::triplet));
+        h.state->chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
+        h.state->chooseSubdivision(static_cast<int>(Subdivision::triplet));
         h.time->advance(399);
         QVERIFY(h.store->writes.isEmpty());
         h.time->advance(1);
@@ -239,11 +239,11 @@ private slots:
     void flushWritesAtOnceOnlyWhenPending()
     {
         Harness h;
-        h.state->_flushSave();
+        h.state->flushSave();
         QVERIFY(h.store->writes.isEmpty());
         h.state->_setBpm(90);
         h.time->advance(100);
-        h.state->_flushSave();
+        h.state->flushSave();
         QCOMPARE(h.store->writes.count("bpm"), 1);
         QCOMPARE(h.store->raw("bpm"), QVariant(90));
         h.time->advance(1000);

@@ -118,8 +118,8 @@ private slots:
     {
         Harness h;
         h.state->trainer()->start();
-        h.state->_chooseTimeSignature(0);
-        h.state->_chooseSubdivision(3);
+        h.state->chooseTimeSignature(0);
+        h.state->chooseSubdivision(3);
         h.state->trainer()->setPracticeMinutes(12);
         h.state->trainer()->_setPracticeStart(90);
         QCOMPARE(h.state->timeSignature(), TimeSignature::fourFour);

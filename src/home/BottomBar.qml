@@ -22,7 +22,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        home: bar.home
+        tracker: bar.home.tracker
     }
 
     Item {

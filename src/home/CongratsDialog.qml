@@ -7,7 +7,7 @@ import Taktora
 Dialog {
     id: dialog
     objectName: "congratsDialog"
-    required property HomePageState home
+    required property PracticeTracker tracker
     parent: Overlay.overlay
     // The overlay sits outside the screen's items, so the theme is given here.
     Material.theme: Material.Dark
@@ -21,13 +21,13 @@ Dialog {
     width: Math.min(420, (parent ? parent.width : 460) - 40)
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    visible: home.congratsOpen
-    title: home.congratsTitle
-    onClosed: home._closeCongrats()
+    visible: tracker.congratsOpen
+    title: tracker.congratsTitle
+    onClosed: tracker.closeCongrats()
 
     Label {
         width: dialog.availableWidth
-        text: dialog.home.congratsBody
+        text: dialog.tracker.congratsBody
         wrapMode: Text.Wrap
     }
 
@@ -36,7 +36,7 @@ Dialog {
             objectName: "keepGoingButton"
             text: L10n.tr.congratsButton ?? ""
             highlighted: true
-            onClicked: dialog.home._closeCongrats()
+            onClicked: dialog.tracker.closeCongrats()
         }
     }
 }

@@ -49,12 +49,12 @@ FocusScope {
         ColumnLayout {
             anchors.fill: parent
             spacing: 0
-            visible: !home.isMini
+            visible: !home.compact.isMini
 
             TopBar {
                 id: topBar
                 Layout.fillWidth: true
-                home: home
+                compact: home.compact
                 currentIndex: views.currentIndex
                 onOptionsRequested: optionsDrawer.open()
             }
@@ -95,7 +95,7 @@ FocusScope {
         // The compact window's body; the tabs keep their place behind it.
         MiniBody {
             anchors.fill: parent
-            visible: home.isMini
+            visible: home.compact.isMini
             home: home
         }
     }
@@ -105,7 +105,7 @@ FocusScope {
         id: optionsDrawer
         objectName: "optionsDrawer"
         home: home
-        interactive: !home.isMini
+        interactive: !home.compact.isMini
     }
 
     // The tuner plays through the main screen's engine; playback has already stopped.
@@ -123,22 +123,22 @@ FocusScope {
 
     ConfettiBurst {
         anchors.fill: parent
-        trigger: home.celebrationCount
+        trigger: home.tracker.celebrationCount
     }
 
     // Practice-time tracking: the idle question, the hourly congratulation, the statistics page.
     StillThereDialog {
-        home: home
+        tracker: home.tracker
     }
     CongratsDialog {
-        home: home
+        tracker: home.tracker
     }
     Component {
         id: statsPage
         StatsPage {}
     }
     Connections {
-        target: home
-        function onStatsPageRequested() { page.StackView.view?.push(statsPage, { secondsByDay: home.statsSnapshot() }) }
+        target: home.tracker
+        function onStatsPageRequested() { page.StackView.view?.push(statsPage, { secondsByDay: home.tracker.statsSnapshot() }) }
     }
 }

@@ -10,7 +10,7 @@ Item {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: lamps.home.miniLampGap
+        spacing: lamps.home.compact.miniLampGap
         scale: Math.min(1, lamps.width / Math.max(1, implicitWidth))
 
         Repeater {
@@ -19,10 +19,10 @@ Item {
                 id: cell
                 required property int index
                 // Redrawn with the flash level and the lit beat.
-                readonly property var look: lamps.home._miniLamp(index, lamps.home.currentBeat,
+                readonly property var look: lamps.home.compact.miniLamp(index, lamps.home.currentBeat,
                                                                  lamps.home.flashLevel)
                 objectName: "miniLamp" + index
-                width: lamps.home.miniLampCell
+                width: lamps.home.compact.miniLampCell
                 height: width
 
                 Repeater {

@@ -15,7 +15,7 @@ Rectangle {
 
     DragHandler {
         target: null
-        onActiveChanged: if (active) body.home._startWindowDrag()
+        onActiveChanged: if (active) body.home.compact.startWindowDrag()
     }
 
     ColumnLayout {
@@ -37,7 +37,7 @@ Rectangle {
             }
             Text {
                 objectName: "miniTodayTime"
-                text: body.home.miniTodayTime
+                text: body.home.tracker.todayTime
                 font.family: Theme.digitsFamily
                 color: Theme.textMuted
                 font.pixelSize: 12
@@ -48,10 +48,10 @@ Rectangle {
                 Layout.preferredHeight: 20
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: body.home.miniTrainerCaption
+                text: body.home.compact.miniTrainerCaption
                 font.family: Theme.digitsFamily
                 visible: body.home.trainerRunning
-                color: body.home.miniCaptionColor
+                color: body.home.compact.miniCaptionColor
                 font.pixelSize: 12
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 7
@@ -74,7 +74,7 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.tooltipExitMini ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: body.home._exitMini()
+                onClicked: body.home.compact.exitMini()
                 contentItem: Item {
                     HomeIcon {
                         anchors.centerIn: parent
@@ -103,7 +103,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.NoButton
-                onWheel: wheel => body.home._onMiniWheel(wheel.angleDelta, wheel.pixelDelta, wheel.phase)
+                onWheel: wheel => body.home.compact.onMiniWheel(wheel.angleDelta, wheel.pixelDelta, wheel.phase)
             }
 
             RowLayout {
@@ -121,7 +121,7 @@ Rectangle {
                         objectName: "miniTempo"
                         text: body.home.bpm
                         font.family: Theme.digitsFamily
-                        color: body.home.miniAccent
+                        color: body.home.compact.miniAccent
                         font.pixelSize: 34
                         font.bold: true
                         TextGlow {
@@ -158,7 +158,7 @@ Rectangle {
             radius: 1.5
             color: Theme.surfaceContainerHighest
             Rectangle {
-                width: parent.width * body.home.miniTrainerProgress
+                width: parent.width * body.home.compact.miniTrainerProgress
                 height: parent.height
                 radius: 1.5
                 color: Theme.primary

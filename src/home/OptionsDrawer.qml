@@ -70,20 +70,20 @@ Drawer {
             TimbreSelector {
                 objectName: "accentSound"
                 label: L10n.tr.accentBeat ?? ""
-                current: drawer.home.soundAccent
-                onChosen: index => drawer.home._setTimbre(0, index)
+                current: drawer.home.sound.soundAccent
+                onChosen: index => drawer.home.sound.setTimbre(0, index)
             }
             TimbreSelector {
                 objectName: "normalSound"
                 label: L10n.tr.normalBeat ?? ""
-                current: drawer.home.soundNormal
-                onChosen: index => drawer.home._setTimbre(1, index)
+                current: drawer.home.sound.soundNormal
+                onChosen: index => drawer.home.sound.setTimbre(1, index)
             }
             TimbreSelector {
                 objectName: "subSound"
                 label: L10n.tr.noteValueLabel ?? ""
-                current: drawer.home.soundSub
-                onChosen: index => drawer.home._setTimbre(2, index)
+                current: drawer.home.sound.soundSub
+                onChosen: index => drawer.home.sound.setTimbre(2, index)
             }
 
             Divider {}
@@ -91,24 +91,24 @@ Drawer {
                 objectName: "flashSwitch"
                 title: L10n.tr.flashTitle ?? ""
                 subtitle: L10n.tr.flashSubtitle ?? ""
-                checked: drawer.home.flashEnabled
-                onToggled: on => drawer.home._setFlashEnabled(on)
+                checked: drawer.home.sound.flashEnabled
+                onToggled: on => drawer.home.sound.setFlashEnabled(on)
             }
             SwitchRow {
                 objectName: "flashAccentOnlySwitch"
                 Layout.leftMargin: 16
                 title: L10n.tr.flashAccentOnlyTitle ?? ""
                 subtitle: L10n.tr.flashAccentOnlySubtitle ?? ""
-                checked: drawer.home.flashAccentOnly
-                enabled: drawer.home.flashEnabled
-                onToggled: on => drawer.home._setFlashAccentOnly(on)
+                checked: drawer.home.sound.flashAccentOnly
+                enabled: drawer.home.sound.flashEnabled
+                onToggled: on => drawer.home.sound.setFlashAccentOnly(on)
             }
             SwitchRow {
                 objectName: "countInSwitch"
                 title: L10n.tr.countInTitle ?? ""
                 subtitle: L10n.tr.countInSubtitle ?? ""
-                checked: drawer.home.countInEnabled
-                onToggled: on => drawer.home._setCountInEnabled(on)
+                checked: drawer.home.sound.countInEnabled
+                onToggled: on => drawer.home.sound.setCountInEnabled(on)
             }
             LightOffsetRow {
                 objectName: "lightOffsetRow"
@@ -123,7 +123,7 @@ Drawer {
                 Accessible.name: L10n.tr.resetDefaults ?? ""
                 Accessible.onPressAction: clicked()
                 enabled: !drawer.home.trainerRunning
-                onClicked: drawer.home._resetToDefaults()
+                onClicked: drawer.home.resetToDefaults()
                 background: Rectangle {
                     radius: height / 2
                     color: resetButton.down ? Theme.errorPressed : "transparent"
@@ -225,7 +225,7 @@ Drawer {
             Layout.fillWidth: true
             focusPolicy: Qt.TabFocus
             Accessible.name: selector.label
-            model: drawer.home.timbreItems
+            model: drawer.home.sound.timbreItems
             currentIndex: selector.current
             // Texts in a new language arrive as a new model, which resets the index.
             onModelChanged: currentIndex = Qt.binding(() => selector.current)
@@ -252,9 +252,9 @@ Drawer {
             }
             Text {
                 objectName: "lightOffsetValue"
-                text: drawer.home.lightOffsetText
+                text: drawer.home.sound.lightOffsetText
                 font.pixelSize: 14
-                color: drawer.home.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
+                color: drawer.home.sound.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
             }
         }
         RowLayout {
@@ -265,18 +265,18 @@ Drawer {
                 iconName: "minus"
                 Accessible.name: L10n.tr.a11yLightEarlier ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: drawer.home._stepLightOffset(-1)
+                onClicked: drawer.home.sound.stepLightOffset(-1)
             }
             Slider {
                 id: offsetSlider
                 objectName: "lightOffsetSlider"
                 Layout.fillWidth: true
                 Accessible.name: L10n.tr.lightOffsetLabel ?? ""
-                from: -drawer.home.lightOffsetMax
-                to: drawer.home.lightOffsetMax
-                stepSize: drawer.home.lightOffsetStep
+                from: -drawer.home.sound.lightOffsetMax
+                to: drawer.home.sound.lightOffsetMax
+                stepSize: drawer.home.sound.lightOffsetStep
                 snapMode: Slider.SnapAlways
-                value: drawer.home.lightOffsetMs
+                value: drawer.home.sound.lightOffsetMs
                 focusPolicy: Qt.TabFocus
                 // The fill runs from zero to the handle, either way, past a mark at zero.
                 background: Item {
@@ -307,13 +307,13 @@ Drawer {
                         color: Theme.outline
                     }
                 }
-                onMoved: drawer.home._setLightOffset(Math.round(value))
+                onMoved: drawer.home.sound.setLightOffset(Math.round(value))
                 // A drag breaks the binding; the state's value is shown again on release.
                 onPressedChanged: {
                     if (pressed)
                         return
-                    drawer.home._flushSave()
-                    value = Qt.binding(() => drawer.home.lightOffsetMs)
+                    drawer.home.sound.flushSave()
+                    value = Qt.binding(() => drawer.home.sound.lightOffsetMs)
                 }
             }
             StepButton {
@@ -321,7 +321,7 @@ Drawer {
                 iconName: "plus"
                 Accessible.name: L10n.tr.a11yLightLater ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: drawer.home._stepLightOffset(1)
+                onClicked: drawer.home.sound.stepLightOffset(1)
             }
         }
     }

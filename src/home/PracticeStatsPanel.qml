@@ -9,7 +9,7 @@ Popup {
     id: panel
     focus: true
     objectName: "statsPanel"
-    required property HomePageState home
+    required property PracticeTracker tracker
     readonly property Item window: Overlay.overlay
     width: Math.min(280, (window ? window.width : 320) - 40)
     padding: 14
@@ -19,9 +19,9 @@ Popup {
         return window && below + implicitHeight + 6 > window.height ? -implicitHeight - 6
                                                                       : parent.height + 6
     }
-    visible: home.statsPanelOpen
+    visible: tracker.statsPanelOpen
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    onClosed: home._closeStatsPanel()
+    onClosed: tracker.closeStatsPanel()
 
     background: Rectangle {
         radius: 12
@@ -58,7 +58,7 @@ Popup {
                 Accessible.onPressAction: clicked()
                 implicitWidth: detailsRow.implicitWidth + 16
                 implicitHeight: 28
-                onClicked: panel.home._openStatsDetails()
+                onClicked: panel.tracker.openStatsDetails()
                 background: Rectangle {
                     radius: 8
                     color: details.down ? Qt.darker(Theme.surfaceContainerHigh, 1.2)
@@ -89,7 +89,7 @@ Popup {
         }
 
         Repeater {
-            model: panel.home.statsRows
+            model: panel.tracker.statsRows
             delegate: RowLayout {
                 required property var modelData
                 Layout.fillWidth: true

@@ -8,14 +8,14 @@ import Taktora
 Rectangle {
     id: chip
     objectName: "practiceTimeChip"
-    required property HomePageState home
+    required property PracticeTracker tracker
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: L10n.tr.statsTitle ?? ""
-    Accessible.description: chip.home.sessionTime
-    Accessible.onPressAction: chip.home._toggleStatsPanel()
-    Keys.onReturnPressed: chip.home._toggleStatsPanel()
-    Keys.onEnterPressed: chip.home._toggleStatsPanel()
+    Accessible.description: chip.tracker.sessionTime
+    Accessible.onPressAction: chip.tracker.toggleStatsPanel()
+    Keys.onReturnPressed: chip.tracker.toggleStatsPanel()
+    Keys.onEnterPressed: chip.tracker.toggleStatsPanel()
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 34
     radius: 10
@@ -25,13 +25,13 @@ Rectangle {
     transform: Scale {
         origin.x: 0
         origin.y: chip.height
-        xScale: chip.home.chipScale
-        yScale: chip.home.chipScale
+        xScale: chip.tracker.chipScale
+        yScale: chip.tracker.chipScale
     }
 
     FrameAnimation {
-        running: chip.home.chipBouncing
-        onTriggered: chip.home._onBounceFrame()
+        running: chip.tracker.chipBouncing
+        onTriggered: chip.tracker.onBounceFrame()
     }
 
     RowLayout {
@@ -43,15 +43,15 @@ Rectangle {
             height: 18
             name: "timer"
             color: Theme.primaryRing
-            transform: Translate { y: -chip.home.chipIconLift }
+            transform: Translate { y: -chip.tracker.chipIconLift }
         }
         Text {
             objectName: "sessionTime"
-            text: chip.home.sessionTime
+            text: chip.tracker.sessionTime
             font.family: Theme.digitsFamily
             font.pixelSize: 14
             color: Theme.textOnSurface
-            transform: Translate { y: -chip.home.chipTextLift }
+            transform: Translate { y: -chip.tracker.chipTextLift }
         }
     }
 
@@ -59,7 +59,7 @@ Rectangle {
         id: hover
     }
     TapHandler {
-        onTapped: chip.home._toggleStatsPanel()
+        onTapped: chip.tracker.toggleStatsPanel()
     }
     FocusRing {
         shown: chip.activeFocus
@@ -71,6 +71,6 @@ Rectangle {
 
     PracticeStatsPanel {
         id: panel
-        home: chip.home
+        tracker: chip.tracker
     }
 }

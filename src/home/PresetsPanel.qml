@@ -8,10 +8,10 @@ import Taktora
 Popup {
     id: panel
     focus: true
-    required property HomePageState home
+    required property PresetSlots presets
     required property bool trainer
-    readonly property var labels: trainer ? home.trainerPresetLabels : home.metroPresetLabels
-    readonly property bool locked: home.trainerRunning
+    readonly property var labels: trainer ? presets.trainerPresetLabels : presets.metroPresetLabels
+    readonly property bool locked: presets.locked
     readonly property color errorColor: Theme.error
 
     Material.theme: Material.Dark
@@ -70,8 +70,8 @@ Popup {
                     Accessible.name: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
                     Accessible.onPressAction: clicked()
                     enabled: row.filled && !panel.locked
-                    onClicked: panel.trainer ? panel.home._loadTrainerPreset(row.index)
-                                             : panel.home._loadMetroPreset(row.index)
+                    onClicked: panel.trainer ? panel.presets.loadTrainerPreset(row.index)
+                                             : panel.presets.loadMetroPreset(row.index)
                     contentItem: Text {
                         objectName: "presetLabel"
                         text: row.filled ? row.label : (L10n.tr.presetEmpty ?? "")
@@ -94,15 +94,15 @@ Popup {
                     iconName: row.filled ? "saveFilled" : "save"
                     tip: row.filled ? (L10n.tr.presetOverwrite ?? "") : (L10n.tr.presetSaveHere ?? "")
                     enabled: !panel.locked
-                    onClicked: panel.trainer ? panel.home._saveTrainerPreset(row.index)
-                                             : panel.home._saveMetroPreset(row.index)
+                    onClicked: panel.trainer ? panel.presets.saveTrainerPreset(row.index)
+                                             : panel.presets.saveMetroPreset(row.index)
                 }
                 SlotButton {
                     objectName: "presetDelete"
                     iconName: "delete"
                     tip: L10n.tr.presetDelete ?? ""
                     enabled: row.filled && !panel.locked
-                    onClicked: panel.home._deletePreset(panel.trainer, row.index)
+                    onClicked: panel.presets.deletePreset(panel.trainer, row.index)
                 }
             }
         }

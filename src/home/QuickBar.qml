@@ -19,7 +19,7 @@ Row {
         objectName: "tunerItem"
         tip: L10n.tr.tunerTitle ?? ""
         locked: bar.home.trainerRunning
-        onTap: bar.home._openTuner()
+        onTap: bar.home.openTuner()
         glyph: Component {
             HeadstockIconPainter {
                 objectName: "tunerIcon"
@@ -37,14 +37,14 @@ Row {
             HomeIcon {
                 width: 24
                 height: 24
-                name: bar.home.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
+                name: bar.home.sound.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
                 color: bar.iconGrey
             }
         }
         VolumePanel {
             id: volumePanel
             objectName: "volumePanel"
-            home: bar.home
+            sound: bar.home.sound
             width: bar.panelWidth(320)
             x: (volumeItem.width - width) / 2
             y: -height - 8
@@ -74,7 +74,7 @@ Row {
             items: bar.home.timeSignatureItems
             current: bar.home.timeSignature
             choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home._chooseTimeSignature(index)
+            onChosen: index => bar.home.chooseTimeSignature(index)
         }
     }
     QuickItem {
@@ -99,7 +99,7 @@ Row {
             items: bar.home.subdivisionItems
             current: bar.home.subdivision
             choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home._chooseSubdivision(index)
+            onChosen: index => bar.home.chooseSubdivision(index)
         }
     }
     QuickItem {
@@ -119,7 +119,7 @@ Row {
         PresetsPanel {
             id: presetsPanel
             objectName: "presetsPanel"
-            home: bar.home
+            presets: bar.home.presets
             trainer: bar.trainer
             width: bar.panelWidth(300)
             x: Math.min(0, presetsItem.width - width)

@@ -7,7 +7,7 @@ import Taktora
 Dialog {
     id: dialog
     objectName: "stillThereDialog"
-    required property HomePageState home
+    required property PracticeTracker tracker
     parent: Overlay.overlay
     // The overlay sits outside the screen's items, so the theme is given here.
     Material.theme: Material.Dark
@@ -21,11 +21,11 @@ Dialog {
     width: Math.min(420, (parent ? parent.width : 460) - 40)
     modal: true
     closePolicy: Popup.NoAutoClose
-    visible: home.askingStillThere
+    visible: tracker.askingStillThere
     // Titled only while asked: a title present while the dialog is built makes the header and
     // the wrapped body size each other in a loop.
-    title: home.askingStillThere ? L10n.tr.idleTitle ?? "" : ""
-    onClosed: home._answerStillThere(false)
+    title: tracker.askingStillThere ? L10n.tr.idleTitle ?? "" : ""
+    onClosed: tracker.answerStillThere(false)
 
     Label {
         width: dialog.availableWidth
@@ -38,7 +38,7 @@ Dialog {
             objectName: "stillHereButton"
             text: L10n.tr.idleStay ?? ""
             flat: true
-            onClicked: dialog.home._answerStillThere(true)
+            onClicked: dialog.tracker.answerStillThere(true)
         }
     }
 }

@@ -7,7 +7,7 @@ import Taktora
 // The tabs and the window buttons.
 RowLayout {
     id: bar
-    required property HomePageState home
+    required property CompactWindow compact
     property alias currentIndex: tabs.currentIndex
     signal optionsRequested
     spacing: 0
@@ -60,15 +60,15 @@ RowLayout {
     WindowButton {
         objectName: "miniButton"
         iconName: "pip"
-        onClicked: bar.home._enterMini()
+        onClicked: bar.compact.enterMini()
         tip: L10n.tr.tooltipMiniWindow ?? ""
     }
     WindowButton {
         objectName: "pinButton"
         iconName: "pin"
         tip: L10n.tr.tooltipAlwaysOnTop ?? ""
-        on: bar.home.alwaysOnTop
-        onClicked: bar.home._toggleAlwaysOnTop()
+        on: bar.compact.alwaysOnTop
+        onClicked: bar.compact.toggleAlwaysOnTop()
     }
     WindowButton {
         objectName: "menuButton"

@@ -8,7 +8,7 @@ import Taktora
 Popup {
     id: panel
     focus: true
-    required property HomePageState home
+    required property SoundOptions sound
     readonly property color errorColor: Theme.error
 
     Material.theme: Material.Dark
@@ -42,11 +42,11 @@ Popup {
         VolumeRow {
             objectName: "masterRow"
             label: L10n.tr.masterVolume ?? ""
-            value: panel.home.masterVolume
-            valueText: panel.home.masterVolumeText
+            value: panel.sound.masterVolume
+            valueText: panel.sound.masterVolumeText
             emphasize: true
             continuous: true
-            onMoved: v => panel.home._setMasterVolume(v)
+            onMoved: v => panel.sound.setMasterVolume(v)
         }
         Rectangle {
             Layout.fillWidth: true
@@ -65,24 +65,24 @@ Popup {
         VolumeRow {
             objectName: "accentRow"
             label: L10n.tr.accentBeat ?? ""
-            value: panel.home.volAccent
-            valueText: panel.home.volAccentText
+            value: panel.sound.volAccent
+            valueText: panel.sound.volAccentText
             accent: true
-            onMoved: v => panel.home._setCategoryVolume(0, v)
+            onMoved: v => panel.sound.setCategoryVolume(0, v)
         }
         VolumeRow {
             objectName: "normalRow"
             label: L10n.tr.normalBeat ?? ""
-            value: panel.home.volNormal
-            valueText: panel.home.volNormalText
-            onMoved: v => panel.home._setCategoryVolume(1, v)
+            value: panel.sound.volNormal
+            valueText: panel.sound.volNormalText
+            onMoved: v => panel.sound.setCategoryVolume(1, v)
         }
         VolumeRow {
             objectName: "subRow"
             label: L10n.tr.noteValueLabel ?? ""
-            value: panel.home.volSub
-            valueText: panel.home.volSubText
-            onMoved: v => panel.home._setCategoryVolume(2, v)
+            value: panel.sound.volSub
+            valueText: panel.sound.volSubText
+            onMoved: v => panel.sound.setCategoryVolume(2, v)
         }
     }
 
@@ -134,7 +134,7 @@ Popup {
             onPressedChanged: {
                 if (pressed)
                     return
-                panel.home._flushSave()
+                panel.sound.flushSave()
                 value = Qt.binding(() => shown)
             }
         }

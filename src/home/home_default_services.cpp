@@ -125,10 +125,31 @@ private:
 
 } // namespace
 
+HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
+                                    std::shared_ptr<MetronomePlayer> player,
+                                    std::shared_ptr<PracticeLog> practiceLog)
+{
+    HomeServices services;
+    services.time = std::move(time);
+    services.player = std::move(player);
+    services.practiceLog = std::move(practiceLog);
+    services.preferences = []() -> PreferenceStore & {
+        return PlatformServices::instance().preferences();
+    };
+    services.sleepInhibitor = []() -> SleepInhibitor & {
+        return PlatformServices::instance().sleepInhibitor();
+    };
+    services.window = [] {
+        return PlatformServices::instance().windowController();
+    };
+    return services;
+}
+
 HomeServices makeDefaultHomeServices()
 {
-    return {std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
-            std::make_shared<StorePracticeLog>()};
+    return homeServicesOnPlatform(std::make_shared<QtTimeSource>(),
+                                  std::make_shared<EnginePlayer>(),
+                                  std::make_shared<StorePracticeLog>());
 }
 
 } // namespace taktora

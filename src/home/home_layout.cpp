@@ -94,7 +94,7 @@ QStringList HomePageState::subdivisionItems() const
     return items;
 }
 
-void HomePageState::_chooseTimeSignature(int index)
+void HomePageState::chooseTimeSignature(int index)
 {
     if (_practicePlan || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
         return;
@@ -102,7 +102,7 @@ void HomePageState::_chooseTimeSignature(int index)
     _applySettings([this, chosen] { m_settings.timeSignature = chosen; });
 }
 
-void HomePageState::_chooseSubdivision(int index)
+void HomePageState::chooseSubdivision(int index)
 {
     if (_practicePlan || index < 0 || index >= static_cast<int>(allSubdivisions.size()))
         return;

@@ -3,6 +3,8 @@
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
 
+#include <QTimer>
+
 namespace taktora {
 
 namespace {
@@ -25,6 +27,20 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     _countInTimer = time.createTimer([this] { _countInEnded(); });
     _changeTimer = time.createTimer([this] { _changeHeard(); });
     _saveTimer = time.createTimer([this] { _saveNow(); });
+    PracticeTracker::Hooks trackerHooks;
+    trackerHooks.sounding = [this] {
+        return lit();
+    };
+    trackerHooks.scheduleSave = [this] {
+        _scheduleSave();
+    };
+    m_tracker =
+        new PracticeTracker(m_services.time, m_services.player, std::move(trackerHooks), this);
+    m_sound = new SoundOptions(_settingsAccess(), m_services.player, this);
+    connect(this, &HomePageState::settingsChanged, m_sound, &SoundOptions::changed);
+    m_presets = new PresetSlots(
+        _settingsAccess(), [this] { return trainerRunning(); }, m_services.preferences, this);
+    connect(this, &HomePageState::trainerChanged, m_presets, &PresetSlots::lockedChanged);
     _setUpTrainer();
     m_services.player->watchOutput([self = QPointer<HomePageState>(this)] {
         if (self)
@@ -32,9 +48,20 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     });
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
-    _initControls();
-    connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::statsRowsChanged);
-    _setUpMini();
+    CompactWindow::Transport compactTransport;
+    compactTransport.togglePlay = [this] {
+        _togglePlay();
+    };
+    compactTransport.setBpm = [this](int bpm) {
+        _setBpm(bpm);
+    };
+    m_compact = new CompactWindow(_settingsAccess(), *m_trainer, std::move(compactTransport),
+                                  m_services.window, this);
+    // Every value the compact body shows of the trainer and the transport moves with these.
+    for (auto signal : {&HomePageState::trainerChanged, &HomePageState::playingChanged,
+                        &HomePageState::elapsedSecondsChanged})
+        connect(this, signal, m_compact, &CompactWindow::miniTrainerChanged);
+    connect(this, &HomePageState::settingsChanged, m_compact, &CompactWindow::settingsChanged);
 }
 
 HomePageState::~HomePageState()
@@ -58,7 +85,7 @@ void HomePageState::setUp()
     _loadSettings();
     _loadGlowShader();
     // The close request comes to this screen, which saves before the window goes.
-    if (WindowController *window = PlatformServices::instance().windowController()) {
+    if (WindowController *window = m_services.window()) {
         window->setPreventClose(true);
         m_windowConnection = window;
         connect(window, &WindowController::closeRequested, this, &HomePageState::onWindowClose);
@@ -82,15 +109,35 @@ void HomePageState::_tearDown()
     if (!m_setUp)
         return;
     m_setUp = false;
-    PlatformServices::instance().sleepInhibitor().disable();
+    m_services.sleepInhibitor().disable();
     if (m_windowConnection)
         disconnect(m_windowConnection, nullptr, this, nullptr);
     // A save still pending is dropped: the close path has saved already.
-    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(),
-                        _saveTimer.get(), _clockTimer.get()})
+    for (auto *timer :
+         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _saveTimer.get()})
         if (timer)
             timer->cancel();
+    m_tracker->stop();
     m_services.player->stop();
+}
+
+void HomePageState::onWindowClose()
+{
+    // Closing while asked whether anyone is there counts as away: the idle hour is not practice.
+    if (m_tracker->askingStillThere())
+        m_tracker->answerStillThere(false);
+    _saveTimer->cancel();
+    // The window closes even when writing fails.
+    try {
+        _saveNow(true);
+    } catch (...) {
+    }
+    if (WindowController *window = m_services.window()) {
+        window->setPreventClose(false);
+        // Queued: a close asked for while the window is still handling the request that brought
+        // us here would be swallowed.
+        QTimer::singleShot(0, window, [window] { window->close(); });
+    }
 }
 
 bool HomePageState::frameNeeded() const

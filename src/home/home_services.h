@@ -12,8 +12,12 @@
 
 namespace taktora {
 
-// The main screen's seams to time, sound and the practice log. The program uses the real ones
-// (makeDefaultHomeServices); tests hand in their own.
+class PreferenceStore;
+class SleepInhibitor;
+class WindowController;
+
+// The main screen's seams to time, sound, the practice log and the platform. The program uses the
+// real ones (makeDefaultHomeServices); tests hand in their own.
 
 // Time and the timers on it.
 class TimeSource : public TimerSource
@@ -84,7 +88,18 @@ struct HomeServices
     std::shared_ptr<TimeSource> time;
     std::shared_ptr<MetronomePlayer> player;
     std::shared_ptr<PracticeLog> practiceLog;
+    // The platform's, looked up on each use: the program may replace them while it runs.
+    std::function<PreferenceStore &()> preferences;
+    std::function<SleepInhibitor &()> sleepInhibitor;
+    // The main window's controller; none without a window.
+    std::function<WindowController *()> window;
 };
+
+// The given time, sound and log with the store, sleep inhibitor and window registered with
+// PlatformServices.
+HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
+                                    std::shared_ptr<MetronomePlayer> player,
+                                    std::shared_ptr<PracticeLog> practiceLog);
 
 // The program's own: Qt timers and local time, the OpenAL engine, the year files.
 HomeServices makeDefaultHomeServices();

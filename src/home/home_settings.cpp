@@ -2,8 +2,6 @@
 #include "home_page_state.h"
 #include "platform/platform_services.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
@@ -12,47 +10,12 @@ namespace taktora {
 namespace {
 
 constexpr int saveDelayMs = 400;
-constexpr int clockTickMs = 15'000;
-
-// Preset slots are JSON object texts; anything else leaves the slot empty.
-void readPresets(const PreferenceStore &prefs, const QString &key,
-                 std::array<PresetSlot, 5> &presetSlots)
-{
-    for (auto &slot : presetSlots)
-        slot.reset();
-    const auto texts = prefs.getStringList(key);
-    if (!texts)
-        return;
-    for (std::size_t i = 0; i < presetSlots.size() && i < static_cast<std::size_t>(texts->size());
-         ++i) {
-        const QJsonDocument doc =
-            QJsonDocument::fromJson(texts->at(static_cast<qsizetype>(i)).toUtf8());
-        if (doc.isObject())
-            presetSlots[i] = doc.object().toVariantMap();
-    }
-}
 
 } // namespace
 
-PracticeClock::TimePoint HomePageState::_clockNow() const
-{
-    return PracticeClock::TimePoint{std::chrono::duration_cast<PracticeClock::TimePoint::duration>(
-        std::chrono::microseconds{m_services.time->nowMicros()})};
-}
-
-PracticeClock::Moment HomePageState::_clockMoment() const
-{
-    return {_clockNow(), std::chrono::microseconds{m_services.time->monotonicMicros()}};
-}
-
-QString HomePageState::_formatHm(std::int64_t seconds)
-{
-    return QString::fromStdString(PracticeClock::formatHm(seconds));
-}
-
 void HomePageState::_loadSettings()
 {
-    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    PreferenceStore &prefs = m_services.preferences();
     // Every field is assigned before the one redraw, so no half-loaded state is ever shown.
     _readSettings(prefs);
     emit settingsChanged();
@@ -60,42 +23,26 @@ void HomePageState::_loadSettings()
 
     m_services.player->setMasterVolume(m_settings.masterVolume);
     if (m_settings.alwaysOnTop) {
-        if (WindowController *window = PlatformServices::instance().windowController())
+        if (WindowController *window = m_services.window())
             window->setAlwaysOnTop(true);
     }
 
     QPointer<HomePageState> self(this);
     m_services.practiceLog->loadInitial([self](PracticeSecondsMap map) {
         if (self && self->m_setUp)
-            self->_startPracticeClock(std::move(map));
+            self->m_tracker->start(std::move(map));
     });
 }
 
 void HomePageState::_readSettings(const PreferenceStore &prefs)
 {
     m_settings = readMainSettings(prefs);
-    readPresets(prefs, QStringLiteral("metroPresets"), _metroPresets);
-    readPresets(prefs, QStringLiteral("trainerPresets"), _trainerPresets);
-}
-
-void HomePageState::_startPracticeClock(PracticeSecondsMap map)
-{
-    _practiceClock.emplace(std::move(map), std::chrono::seconds{3600});
-    _practiceClock->touch(_clockMoment());
-    _clockTimer = m_services.time->createTimer([this] { _onClockTick(); }, true);
-    _clockTimer->start(clockTickMs);
-    emit sessionTimeChanged();
+    m_presets->read(prefs);
 }
 
 void HomePageState::_touchClock()
 {
-    if (_practiceClock)
-        _practiceClock->touch(_clockMoment());
-}
-
-QString HomePageState::sessionTime() const
-{
-    return _formatHm(_practiceClock ? _practiceClock->sessionSeconds() : 0);
+    m_tracker->touch();
 }
 
 void HomePageState::_updateSetting(const std::function<void()> &change)
@@ -111,6 +58,27 @@ void HomePageState::_applySettings(const std::function<void()> &change)
     _scheduleVoiceRestart();
 }
 
+SettingsAccess HomePageState::_settingsAccess()
+{
+    SettingsAccess access;
+    access.read = [this]() -> const MainSettings & {
+        return m_settings;
+    };
+    access.update = [this](const SettingsAccess::Change &change) {
+        _updateSetting([this, &change] { change(m_settings); });
+    };
+    access.apply = [this](const SettingsAccess::Change &change) {
+        _applySettings([this, &change] { change(m_settings); });
+    };
+    access.flushSave = [this] {
+        flushSave();
+    };
+    access.sounding = [this] {
+        return lit();
+    };
+    return access;
+}
+
 void HomePageState::_scheduleSave()
 {
     _saveTimer->start(saveDelayMs);
@@ -121,7 +89,7 @@ bool HomePageState::savePending() const
     return _saveTimer->isActive();
 }
 
-void HomePageState::_flushSave()
+void HomePageState::flushSave()
 {
     if (!_saveTimer->isActive())
         return;
@@ -131,15 +99,16 @@ void HomePageState::_flushSave()
 
 void HomePageState::_saveNow(bool waitForLog)
 {
-    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    PreferenceStore &prefs = m_services.preferences();
     writeMainSettings(prefs, m_settings);
     prefs.sync();
-    if (!_practiceClock)
+    const auto &clock = m_tracker->clock();
+    if (!clock)
         return;
     if (waitForLog)
-        m_services.practiceLog->saveAndWait(_practiceClock->snapshot());
+        m_services.practiceLog->saveAndWait(clock->snapshot());
     else
-        m_services.practiceLog->save(_practiceClock->snapshot());
+        m_services.practiceLog->save(clock->snapshot());
 }
 
 } // namespace taktora

@@ -109,7 +109,7 @@ void HomePageState::_setUpTrainer()
         _startPractice();
     };
     access.flushSave = [this] {
-        _flushSave();
+        flushSave();
     };
     m_trainerView = new TrainerView(m_trainer.get(), std::move(access), this);
     connect(this, &HomePageState::settingsChanged, m_trainerView, &TrainerView::refresh);

@@ -188,7 +188,7 @@ void HomePageState::_stopAllPlayback()
 
 void HomePageState::_syncWakelock()
 {
-    SleepInhibitor &inhibitor = PlatformServices::instance().sleepInhibitor();
+    SleepInhibitor &inhibitor = m_services.sleepInhibitor();
     if (_isPlaying)
         inhibitor.enable();
     else

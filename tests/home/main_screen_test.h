@@ -70,7 +70,8 @@ private:
     {
         PlatformServices::instance().reset();
         PlatformServices::instance().setPreferences(std::move(prefs));
-        HomePageState::setServicesFactory([this] { return HomeServices{m_time, m_player, m_log}; });
+        HomePageState::setServicesFactory(
+            [this] { return homeServicesOnPlatform(m_time, m_player, m_log); });
         m_view = loadView(qml);
         QVERIFY(m_view);
         if (created)

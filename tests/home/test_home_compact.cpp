@@ -2,7 +2,7 @@
 // steps in order, always-on-top, the wheel and the close request, with the window faked.
 #include "home/home_page_state.h"
 #include "home/mini_look.h"
-#include "home_fakes.h"
+#include "home_harness.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
 
@@ -43,7 +43,8 @@ public:
 private:
     void log(const QString &call)
     {
-        calls << (state && state->isMini() ? QStringLiteral("mini: ") : QString()) + call;
+        calls << (state && state->compact()->isMini() ? QStringLiteral("mini: ") : QString()) +
+                     call;
     }
 };
 
@@ -57,31 +58,16 @@ protected:
     }
 };
 
-struct Harness
+struct Harness : HomeHarness
 {
-    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
-    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
-    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
     RecordingWindow *window = nullptr;
-    std::unique_ptr<HomePageState> state;
 
     explicit Harness(std::unique_ptr<PreferenceStore> prefs = {})
+        : HomeHarness(prefs ? std::move(prefs) : std::make_unique<MemoryPreferenceStore>(),
+                      std::make_unique<RecordingWindow>())
     {
-        auto &services = PlatformServices::instance();
-        services.reset();
-        services.setPreferences(prefs ? std::move(prefs)
-                                      : std::make_unique<MemoryPreferenceStore>());
-        auto win = std::make_unique<RecordingWindow>();
-        window = win.get();
-        services.setWindowController(std::move(win));
-        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
+        window = static_cast<RecordingWindow *>(HomeHarness::window);
         window->state = state.get();
-        state->setUp();
-    }
-    ~Harness()
-    {
-        state.reset();
-        PlatformServices::instance().reset();
     }
 };
 
@@ -225,18 +211,18 @@ private slots:
 
     void trainerCaption()
     {
-        HomePageState::MiniTrainerInfo info;
-        QCOMPARE(HomePageState::miniTrainerCaptionFor(info), QString());
+        CompactWindow::MiniTrainerInfo info;
+        QCOMPARE(CompactWindow::miniTrainerCaptionFor(info), QString());
         info.running = true;
         info.stepIndex = 1;
         info.stages = 5;
         info.remainingSeconds = 220;
         info.measuresLeft = 3;
         info.bars = 8;
-        QCOMPARE(HomePageState::miniTrainerCaptionFor(info),
+        QCOMPARE(CompactWindow::miniTrainerCaptionFor(info),
                  QStringLiteral("Stage 2/5 · 3:40 left · 3/8"));
         info.countingIn = true;
-        QCOMPARE(HomePageState::miniTrainerCaptionFor(info),
+        QCOMPARE(CompactWindow::miniTrainerCaptionFor(info),
                  QStringLiteral("Count-in — starts after this measure"));
     }
 
@@ -244,20 +230,20 @@ private slots:
     void accentFollowsTheTrainer()
     {
         Harness h;
-        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
-        QVERIFY(!h.state->miniShowsStop());
+        QCOMPARE(h.state->compact()->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+        QVERIFY(!h.state->compact()->miniShowsStop());
         startTrainer(h, PracticePhase::countIn);
-        QCOMPARE(h.state->miniAccent(), QColor(0xFF, 0xA7, 0x42));
-        QCOMPARE(h.state->miniCaptionColor(), QColor(0xFF, 0xA7, 0x42));
-        QCOMPARE(h.state->miniTrainerCaption(),
+        QCOMPARE(h.state->compact()->miniAccent(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->compact()->miniCaptionColor(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Count-in — starts after this measure"));
-        QVERIFY(h.state->miniShowsStop());
-        QCOMPARE(h.state->_miniLamp(0, 0, 0.0).value("color").value<QColor>().rgba(),
+        QVERIFY(h.state->compact()->miniShowsStop());
+        QCOMPARE(h.state->compact()->miniLamp(0, 0, 0.0).value("color").value<QColor>().rgba(),
                  mini::mix(mini::cyan, 0xFFFFFFFF, 0.45));
         h.time->advance(3636); // the count-in's measure at 66 BPM
         QVERIFY(awaitPlays(h, 3));
-        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
-        QCOMPARE(h.state->miniCaptionColor(), QColor(0x8A, 0x94, 0xA0));
+        QCOMPARE(h.state->compact()->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+        QCOMPARE(h.state->compact()->miniCaptionColor(), QColor(0x8A, 0x94, 0xA0));
     }
 
     // The trainer row shows the run as it goes: stage, time left, measures left of the stage's
@@ -265,29 +251,31 @@ private slots:
     void trainerRowFollowsTheRun()
     {
         Harness h;
-        h.state->_enterMini();
-        QSignalSpy changes(h.state.get(), &HomePageState::miniTrainerChanged);
+        h.state->compact()->enterMini();
+        QSignalSpy changes(h.state->compact(), &CompactWindow::miniTrainerChanged);
         startTrainer(h, PracticePhase::playing);
         const int stages = static_cast<int>(h.state->trainerRun().plan()->steps().size());
         const QString of = QStringLiteral("/%1 · ").arg(stages);
-        QCOMPARE(h.state->miniTrainerCaption(), QStringLiteral("Stage 1") + of + "5:04 left · 7/7");
-        QCOMPARE(h.state->miniTrainerProgress(), 0.0);
+        QCOMPARE(h.state->compact()->miniTrainerCaption(),
+                 QStringLiteral("Stage 1") + of + "5:04 left · 7/7");
+        QCOMPARE(h.state->compact()->miniTrainerProgress(), 0.0);
 
         changes.clear();
         h.player->elapsedUs = 10'000'000;
         h.state->_onTick();
         QVERIFY(!changes.isEmpty());
-        QCOMPARE(h.state->miniTrainerCaption(), QStringLiteral("Stage 1") + of + "4:55 left · 5/7");
-        QCOMPARE(h.state->miniTrainerProgress(), 1.0 - 295.0 / 304.0);
+        QCOMPARE(h.state->compact()->miniTrainerCaption(),
+                 QStringLiteral("Stage 1") + of + "4:55 left · 5/7");
+        QCOMPARE(h.state->compact()->miniTrainerProgress(), 1.0 - 295.0 / 304.0);
 
         h.time->advance(28000);
         QVERIFY(awaitPlays(h, 2));
         h.player->elapsedUs = 1'000'000;
         h.state->_onTick();
-        QCOMPARE(h.state->miniTrainerCaption(),
+        QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Count-in — starts after this measure"));
-        QCOMPARE(h.state->miniAccent(), QColor(0xFF, 0xA7, 0x42));
-        QCOMPARE(h.state->miniTrainerProgress(), 1.0 - 277.0 / 304.0);
+        QCOMPARE(h.state->compact()->miniAccent(), QColor(0xFF, 0xA7, 0x42));
+        QCOMPARE(h.state->compact()->miniTrainerProgress(), 1.0 - 277.0 / 304.0);
         QCOMPARE(h.state->bpm(), 66);
 
         h.time->advance(3636);
@@ -295,15 +283,15 @@ private slots:
         h.player->elapsedUs = 0;
         h.state->_onTick();
         const int bars = h.state->trainerRun().plan()->steps()[1].bars;
-        QCOMPARE(h.state->miniTrainerCaption(),
+        QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Stage 2") + of + QStringLiteral("4:37 left · %1/%1").arg(bars));
-        QCOMPARE(h.state->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
+        QCOMPARE(h.state->compact()->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
 
         // The play button ends the whole run, count-in or not.
-        h.state->_onMiniPlayPressed();
+        h.state->compact()->onMiniPlayPressed();
         QVERIFY(!h.state->trainerRunning());
         QVERIFY(!h.state->isPlaying());
-        QCOMPARE(h.state->miniTrainerCaption(), QString());
+        QCOMPARE(h.state->compact()->miniTrainerCaption(), QString());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
     }
 
@@ -325,13 +313,13 @@ private slots:
         QFETCH(QStringList, calls);
         Harness h;
         if (pinned)
-            h.state->_toggleAlwaysOnTop();
+            h.state->compact()->toggleAlwaysOnTop();
         h.window->calls.clear();
-        h.state->_enterMini();
-        h.state->_enterMini(); // a second press changes nothing
-        QVERIFY(h.state->isMini());
-        h.state->_exitMini();
-        QVERIFY(!h.state->isMini());
+        h.state->compact()->enterMini();
+        h.state->compact()->enterMini(); // a second press changes nothing
+        QVERIFY(h.state->compact()->isMini());
+        h.state->compact()->exitMini();
+        QVERIFY(!h.state->compact()->isMini());
         QCOMPARE(h.window->calls, calls);
         QCOMPARE(h.window->onTop, pinned);
     }
@@ -340,22 +328,22 @@ private slots:
     void pinToggles()
     {
         Harness h;
-        h.state->_toggleAlwaysOnTop();
-        QVERIFY(h.state->alwaysOnTop());
+        h.state->compact()->toggleAlwaysOnTop();
+        QVERIFY(h.state->compact()->alwaysOnTop());
         QVERIFY(h.window->onTop);
         QVERIFY(h.state->savePending());
         h.time->advance(400);
         QCOMPARE(PlatformServices::instance().preferences().getBool("alwaysOnTop"), true);
-        h.state->_toggleAlwaysOnTop();
+        h.state->compact()->toggleAlwaysOnTop();
         QVERIFY(!h.window->onTop);
 
-        h.state->_enterMini();
-        h.state->_toggleAlwaysOnTop();
-        QVERIFY(h.state->alwaysOnTop());
-        h.state->_toggleAlwaysOnTop();
-        QVERIFY(!h.state->alwaysOnTop());
+        h.state->compact()->enterMini();
+        h.state->compact()->toggleAlwaysOnTop();
+        QVERIFY(h.state->compact()->alwaysOnTop());
+        h.state->compact()->toggleAlwaysOnTop();
+        QVERIFY(!h.state->compact()->alwaysOnTop());
         QVERIFY(h.window->onTop);
-        h.state->_exitMini();
+        h.state->compact()->exitMini();
         QVERIFY(!h.window->onTop);
     }
 
@@ -387,28 +375,28 @@ private slots:
         QFETCH(bool, trainer);
         QFETCH(int, bpm);
         Harness h;
-        h.state->_enterMini();
+        h.state->compact()->enterMini();
         if (trainer)
             startTrainer(h, PracticePhase::playing);
-        h.state->_onMiniWheel(angle, pixels, phase);
+        h.state->compact()->onMiniWheel(angle, pixels, phase);
         QCOMPARE(h.state->bpm(), bpm);
     }
 
     void playButtonTogglesTheMetronome()
     {
         Harness h;
-        h.state->_enterMini();
-        h.state->_onMiniPlayPressed();
+        h.state->compact()->enterMini();
+        h.state->compact()->onMiniPlayPressed();
         QVERIFY(h.state->isPlaying());
-        QVERIFY(h.state->miniShowsStop());
-        h.state->_onMiniPlayPressed();
+        QVERIFY(h.state->compact()->miniShowsStop());
+        h.state->compact()->onMiniPlayPressed();
         QVERIFY(!h.state->isPlaying());
         // During a trainer run, its count-in included, the button ends the run and never starts
         // the metronome.
         startTrainer(h, PracticePhase::countIn);
-        QVERIFY(h.state->miniShowsStop());
+        QVERIFY(h.state->compact()->miniShowsStop());
         const int starts = h.player->count(FakePlayer::Request::start);
-        h.state->_onMiniPlayPressed();
+        h.state->compact()->onMiniPlayPressed();
         QVERIFY(!h.state->trainerRunning());
         QVERIFY(!h.state->isPlaying());
         QCOMPARE(h.player->count(FakePlayer::Request::start), starts);
@@ -417,9 +405,9 @@ private slots:
     void dragStartsAWindowMove()
     {
         Harness h;
-        h.state->_enterMini();
+        h.state->compact()->enterMini();
         h.window->calls.clear();
-        h.state->_startWindowDrag();
+        h.state->compact()->startWindowDrag();
         QCOMPARE(h.window->calls, QStringList{"mini: drag"});
     }
 
@@ -450,7 +438,7 @@ private slots:
     void todayTimeBeforeTheClock()
     {
         Harness h;
-        QCOMPARE(h.state->miniTodayTime(), QStringLiteral("0:00"));
+        QCOMPARE(h.state->tracker()->todayTime(), QStringLiteral("0:00"));
     }
 };
 

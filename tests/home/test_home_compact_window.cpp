@@ -71,7 +71,7 @@ class TestHomeCompactWindow : public MainScreenTest
     // Into the compact window, with its layout done.
     void enterMini()
     {
-        m_state->_enterMini();
+        m_state->compact()->enterMini();
         QTRY_COMPARE(m_view->size(), QSize(360, 150));
         settle();
     }
@@ -131,14 +131,14 @@ private slots:
         if (pinned)
             QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                               item("pinButton")->mapToScene({22, 22}).toPoint());
-        QCOMPARE(m_state->alwaysOnTop(), pinned);
+        QCOMPARE(m_state->compact()->alwaysOnTop(), pinned);
         // Moved off centre first, so the centring on the way back is seen.
         m_view->setPosition(10, 10);
         settle();
 
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniButton")->mapToScene({22, 22}).toPoint());
-        QVERIFY(m_state->isMini());
+        QVERIFY(m_state->compact()->isMini());
         QTRY_COMPARE(m_view->size(), QSize(360, 150));
         QTRY_VERIFY(wmState(window()).contains("_NET_WM_STATE_ABOVE"));
         QVERIFY(m_view->flags().testFlag(Qt::FramelessWindowHint));
@@ -148,7 +148,7 @@ private slots:
         QQuickItem *restore = item("miniRestoreButton");
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           restore->mapToScene({18, 18}).toPoint());
-        QVERIFY(!m_state->isMini());
+        QVERIFY(!m_state->compact()->isMini());
         QTRY_COMPARE(m_view->size(), QSize(640, 780));
         QVERIFY(!m_view->flags().testFlag(Qt::FramelessWindowHint));
         const QRect area = m_view->screen()->availableGeometry();
@@ -181,7 +181,7 @@ private slots:
                      qPrintable(QStringLiteral("moved by %1,%2")
                                     .arg(m_view->framePosition().x() - before.x())
                                     .arg(m_view->framePosition().y() - before.y())));
-        QVERIFY(m_state->isMini());
+        QVERIFY(m_state->compact()->isMini());
     }
 
     void lampsFollowTheMeasure_data()
@@ -199,7 +199,7 @@ private slots:
         QFETCH(double, gap);
         for (std::size_t i = 0; i < allTimeSignatures.size(); ++i)
             if (taktora::beats(allTimeSignatures[i]) == beats) {
-                m_state->_chooseTimeSignature(static_cast<int>(i));
+                m_state->chooseTimeSignature(static_cast<int>(i));
                 break;
             }
         QCOMPARE(m_state->beatsPerMeasure(), beats);

@@ -1,6 +1,6 @@
 // Volume and click sounds, the drawer's switches and language, the reset and the way to the
 // tuner, with time, sound and the store replaced by fakes.
-#include "controls_harness.h"
+#include "home_harness.h"
 #include "shell/localizer.h"
 
 #include <QSignalSpy>
@@ -34,25 +34,25 @@ private slots:
     void volumeText()
     {
         QFETCH(double, value);
-        QTEST(HomePageState::volumeText(value), "text");
-        ControlsHarness h;
-        h.state->_setMasterVolume(value);
-        QTEST(h.state->masterVolumeText(), "text");
+        QTEST(SoundOptions::volumeText(value), "text");
+        HomeHarness h;
+        h.state->sound()->setMasterVolume(value);
+        QTEST(h.state->sound()->masterVolumeText(), "text");
     }
 
     // A voice slider while stopped stores the value and starts no sound; a release writes it.
     void voiceVolumeWhileStopped()
     {
-        ControlsHarness h;
-        h.state->_setCategoryVolume(1, 0.3);
-        h.state->_setCategoryVolume(2, 1.7);
-        h.state->_setCategoryVolume(0, -1.0);
-        QCOMPARE(h.state->volNormal(), 0.3);
-        QCOMPARE(h.state->volSub(), 1.0);
-        QCOMPARE(h.state->volAccent(), 0.0);
-        QCOMPARE(h.state->volAccentText(), "Muted");
+        HomeHarness h;
+        h.state->sound()->setCategoryVolume(1, 0.3);
+        h.state->sound()->setCategoryVolume(2, 1.7);
+        h.state->sound()->setCategoryVolume(0, -1.0);
+        QCOMPARE(h.state->sound()->volNormal(), 0.3);
+        QCOMPARE(h.state->sound()->volSub(), 1.0);
+        QCOMPARE(h.state->sound()->volAccent(), 0.0);
+        QCOMPARE(h.state->sound()->volAccentText(), "Muted");
         QVERIFY(h.state->savePending());
-        h.state->_flushSave();
+        h.state->flushSave();
         QVERIFY(!h.state->savePending());
         QCOMPARE(h.store->getDouble("volNormal").value_or(-1.0), 0.3);
         QCOMPARE(h.store->getDouble("volAccent").value_or(-1.0), 0.0);
@@ -63,10 +63,10 @@ private slots:
     // A drag while playing gives one change on the next beat, 150 ms after its last step.
     void voiceVolumeWhilePlaying()
     {
-        ControlsHarness h;
+        HomeHarness h;
         h.play();
         for (double v : {0.9, 0.8, 0.7, 0.6}) {
-            h.state->_setCategoryVolume(0, v);
+            h.state->sound()->setCategoryVolume(0, v);
             h.time->advance(100);
         }
         QCOMPARE(h.player->count(Kind::change), 0);
@@ -79,9 +79,9 @@ private slots:
 
     void masterAppliesAtOnce()
     {
-        ControlsHarness h;
+        HomeHarness h;
         h.play();
-        h.state->_setMasterVolume(0.25);
+        h.state->sound()->setMasterVolume(0.25);
         QCOMPARE(h.player->masterVolume, 0.25);
         h.time->advance(1000);
         QCOMPARE(h.player->count(Kind::start), 0);
@@ -100,16 +100,16 @@ private slots:
     {
         QFETCH(bool, playing);
         QFETCH(bool, trainer);
-        ControlsHarness h;
+        HomeHarness h;
         if (playing)
             h.play();
         if (trainer)
             HomeControlsTestPeer::setTrainerRunning(*h.state, true);
-        h.state->_setTimbre(2, 3);
-        h.state->_setTimbre(5, 1);
-        h.state->_setTimbre(0, 9);
-        QCOMPARE(h.state->soundSub(), ClickTimbre::wood);
-        QCOMPARE(h.state->soundAccent(), ClickTimbre::beepHigh);
+        h.state->sound()->setTimbre(2, 3);
+        h.state->sound()->setTimbre(5, 1);
+        h.state->sound()->setTimbre(0, 9);
+        QCOMPARE(h.state->sound()->soundSub(), ClickTimbre::wood);
+        QCOMPARE(h.state->sound()->soundAccent(), ClickTimbre::beepHigh);
         const bool silent = playing || trainer;
         QCOMPARE(h.player->count(Kind::once), silent ? 0 : 1);
         if (!silent)
@@ -122,28 +122,28 @@ private slots:
         if (playing)
             QCOMPARE(h.player->last(Kind::change)->measure.voices.subTimbre, ClickTimbre::wood);
         // The volume panel stays usable during a run too.
-        h.state->_setCategoryVolume(1, 0.5);
-        QCOMPARE(h.state->volNormal(), 0.5);
+        h.state->sound()->setCategoryVolume(1, 0.5);
+        QCOMPARE(h.state->sound()->volNormal(), 0.5);
     }
 
     void downbeatOnlyNeedsFlash()
     {
-        ControlsHarness h({{"flashAccentOnly", true}});
-        h.state->_setFlashAccentOnly(false);
-        QVERIFY(h.state->flashAccentOnly());
-        h.state->_setFlashEnabled(true);
-        h.state->_setFlashAccentOnly(false);
-        QVERIFY(!h.state->flashAccentOnly());
-        h.state->_setCountInEnabled(false);
-        QVERIFY(!h.state->countInEnabled());
-        h.state->_flushSave();
+        HomeHarness h({{"flashAccentOnly", true}});
+        h.state->sound()->setFlashAccentOnly(false);
+        QVERIFY(h.state->sound()->flashAccentOnly());
+        h.state->sound()->setFlashEnabled(true);
+        h.state->sound()->setFlashAccentOnly(false);
+        QVERIFY(!h.state->sound()->flashAccentOnly());
+        h.state->sound()->setCountInEnabled(false);
+        QVERIFY(!h.state->sound()->countInEnabled());
+        h.state->flushSave();
         QVERIFY(h.store->getBool("flashEnabled").value_or(false));
         QVERIFY(!h.store->getBool("countInEnabled").value_or(true));
     }
 
     void languageChoice()
     {
-        ControlsHarness h;
+        HomeHarness h;
         Localizer::instance()->chooseLanguage("zh-Hant");
         QCOMPARE(h.store->getString("localeOverride").value_or(QString()), QString("zh-Hant"));
         QCOMPARE(Localizer::instance()->overrideTag(), "zh-Hant");
@@ -164,9 +164,9 @@ private slots:
     void lightOffsetText()
     {
         QFETCH(int, ms);
-        ControlsHarness h;
-        h.state->_setLightOffset(ms);
-        QTEST(h.state->lightOffsetText(), "text");
+        HomeHarness h;
+        h.state->sound()->setLightOffset(ms);
+        QTEST(h.state->sound()->lightOffsetText(), "text");
     }
 
     // -/+ move by 10 ms from the grid, a stored value off the grid snaps first; both ends hold.
@@ -189,25 +189,25 @@ private slots:
     {
         QFETCH(int, from);
         QFETCH(int, steps);
-        ControlsHarness h({{"lightOffsetMs", from}});
-        h.state->_stepLightOffset(steps);
-        QTEST(h.state->lightOffsetMs(), "expected");
+        HomeHarness h({{"lightOffsetMs", from}});
+        h.state->sound()->stepLightOffset(steps);
+        QTEST(h.state->sound()->lightOffsetMs(), "expected");
     }
 
     // While sound plays (trainer run included) the offset changes without any request to the
     // player; only the store hears of it, and a slider release writes at once.
     void lightOffsetLeavesTheSoundAlone()
     {
-        ControlsHarness h;
+        HomeHarness h;
         h.play();
         HomeControlsTestPeer::setTrainerRunning(*h.state, true);
         QSignalSpy settings(h.state.get(), &HomePageState::settingsChanged);
-        h.state->_setLightOffset(999);
-        h.state->_stepLightOffset(-3);
-        h.state->_setLightOffset(220);
-        QCOMPARE(h.state->lightOffsetMs(), 220);
+        h.state->sound()->setLightOffset(999);
+        h.state->sound()->stepLightOffset(-3);
+        h.state->sound()->setLightOffset(220);
+        QCOMPARE(h.state->sound()->lightOffsetMs(), 220);
         QCOMPARE(settings.count(), 2);
-        h.state->_flushSave();
+        h.state->flushSave();
         QCOMPARE(h.store->getInt("lightOffsetMs").value_or(-1), 220);
         h.time->advance(1000);
         QVERIFY(h.player->requests.empty());
@@ -218,32 +218,32 @@ private slots:
     // the practice log is not.
     void resetToDefaults()
     {
-        ControlsHarness h({{"bpm", 200},
-                           {"timeSignature", "sevenEight"},
-                           {"subdivision", "triplet"},
-                           {"soundAccent", "wood"},
-                           {"volSub", 0.2},
-                           {"masterVolume", 0.4},
-                           {"alwaysOnTop", true},
-                           {"lightOffsetMs", 120},
-                           {"tunerInstrument", "bass"},
-                           {"metroPresets", QStringList{R"({"bpm":90})"}}},
-                          PracticeSecondsMap{{"2026-01-01", 600}});
+        HomeHarness h({{"bpm", 200},
+                       {"timeSignature", "sevenEight"},
+                       {"subdivision", "triplet"},
+                       {"soundAccent", "wood"},
+                       {"volSub", 0.2},
+                       {"masterVolume", 0.4},
+                       {"alwaysOnTop", true},
+                       {"lightOffsetMs", 120},
+                       {"tunerInstrument", "bass"},
+                       {"metroPresets", QStringList{R"({"bpm":90})"}}},
+                      PracticeSecondsMap{{"2026-01-01", 600}});
         Localizer::instance()->chooseLanguage("ja");
         QVERIFY(h.window->onTop);
         h.play();
-        h.state->_resetToDefaults();
+        h.state->resetToDefaults();
 
         QVERIFY(!h.store->contains("tunerInstrument"));
         QVERIFY(!h.store->contains("localeOverride"));
         QVERIFY(!h.store->contains("metroPresets"));
         QCOMPARE(Localizer::instance()->overrideTag(), "system");
         QVERIFY(!h.window->onTop);
-        QVERIFY(!h.state->alwaysOnTop());
-        QCOMPARE(h.state->lightOffsetMs(), 0);
+        QVERIFY(!h.state->compact()->alwaysOnTop());
+        QCOMPARE(h.state->sound()->lightOffsetMs(), 0);
         QVERIFY(!h.store->contains("lightOffsetMs"));
         QCOMPARE(h.player->masterVolume, 1.0);
-        QCOMPARE(h.state->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
+        QCOMPARE(h.state->presets()->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
 
         h.time->advance(150);
         // From 3/4 in triplets back to 4/4 quarters: on the next bar line.
@@ -266,11 +266,11 @@ private slots:
 
     void resetAndTunerLockedDuringRun()
     {
-        ControlsHarness h({{"bpm", 200}});
+        HomeHarness h({{"bpm", 200}});
         HomeControlsTestPeer::setTrainerRunning(*h.state, true);
         QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
-        h.state->_resetToDefaults();
-        h.state->_openTuner();
+        h.state->resetToDefaults();
+        h.state->openTuner();
         QCOMPARE(h.state->bpm(), 200);
         QVERIFY(h.store->contains("bpm"));
         QCOMPARE(tuner.count(), 0);
@@ -279,10 +279,10 @@ private slots:
     // The tuner opens on a silent engine and playback stays stopped afterwards.
     void openTunerStopsPlayback()
     {
-        ControlsHarness h;
+        HomeHarness h;
         h.play();
         QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
-        h.state->_openTuner();
+        h.state->openTuner();
         QCOMPARE(tuner.count(), 1);
         QCOMPARE(h.player->count(Kind::stop), 1);
         QVERIFY(!h.state->isPlaying());

@@ -1,6 +1,6 @@
 // The quick bar's panels and the options drawer bound to the state: what opens, what is locked
 // during a trainer run, and screenshots (saved when TAKTORA_SHOTS is set).
-#include "controls_harness.h"
+#include "home_harness.h"
 #include "main_screen_test.h"
 #include "shell/localizer.h"
 #include "tuner/headstock_icon_painter.h"
@@ -68,8 +68,8 @@ private slots:
 
     void volumePanelShowsValues()
     {
-        m_state->_setMasterVolume(0.0);
-        m_state->_setCategoryVolume(1, 0.7);
+        m_state->sound()->setMasterVolume(0.0);
+        m_state->sound()->setCategoryVolume(1, 0.7);
         click(item("volumeItem"));
         QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
         QCOMPARE(item("volumeValue", item("masterRow"))->property("text").toString(), "Muted");
@@ -119,12 +119,12 @@ private slots:
         QQuickItem *accentOnly = item("flashAccentOnlySwitch");
         QVERIFY(!accentOnly->isEnabled());
         click(item("switch", accentOnly));
-        QVERIFY(!m_state->flashAccentOnly());
+        QVERIFY(!m_state->sound()->flashAccentOnly());
         click(item("switch", item("flashSwitch")));
-        QVERIFY(m_state->flashEnabled());
+        QVERIFY(m_state->sound()->flashEnabled());
         QTRY_VERIFY(accentOnly->isEnabled());
         click(item("switch", accentOnly));
-        QVERIFY(m_state->flashAccentOnly());
+        QVERIFY(m_state->sound()->flashAccentOnly());
         QVERIFY(item("switch", accentOnly)->property("checked").toBool());
         grabAndMaybeSave(*m_view, QStringLiteral("controls_drawer_en"));
 
@@ -152,13 +152,13 @@ private slots:
         QVERIFY(row && row->isVisible());
         click(item("lightOffsetUp", row));
         click(item("lightOffsetUp", row));
-        QCOMPARE(m_state->lightOffsetMs(), 20);
+        QCOMPARE(m_state->sound()->lightOffsetMs(), 20);
         QTRY_COMPARE(item("lightOffsetValue", row)->property("text").toString(), "+20 ms");
         click(item("lightOffsetDown", row));
-        QCOMPARE(m_state->lightOffsetMs(), 10);
+        QCOMPARE(m_state->sound()->lightOffsetMs(), 10);
         click(item("lightOffsetSlider", row));
-        QCOMPARE(m_state->lightOffsetMs(), 0);
-        m_state->_setLightOffset(-120);
+        QCOMPARE(m_state->sound()->lightOffsetMs(), 0);
+        m_state->sound()->setLightOffset(-120);
         QTRY_COMPARE(item("lightOffsetSlider", row)->property("value").toDouble(), -120.0);
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_en"));
@@ -168,8 +168,8 @@ private slots:
         QTRY_COMPARE(item("lightOffsetValue", row)->property("text").toString(),
                      QString(QChar(0x2212)) + "120 ms");
         QQuickItem *normal = item("timbreCombo", item("normalSound"));
-        QCOMPARE(normal->property("currentIndex").toInt(), m_state->soundNormalIndex());
-        QCOMPARE(normal->property("displayText").toString(), m_state->timbreItems().at(1));
+        QCOMPARE(normal->property("currentIndex").toInt(), m_state->sound()->soundNormalIndex());
+        QCOMPARE(normal->property("displayText").toString(), m_state->sound()->timbreItems().at(1));
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
     }
@@ -210,7 +210,7 @@ private slots:
     // Every slider has the theme's tracks: cyan up to the thumb, grey 0xFF3A424C after it.
     void slidersUseTheThemeTracks()
     {
-        m_state->_setCategoryVolume(1, 0.5);
+        m_state->sound()->setCategoryVolume(1, 0.5);
         for (const char *name : {"durationSlider", "smoothnessSlider"}) {
             auto *slider = item(QString::fromLatin1(name));
             QVERIFY2(slider, name);
@@ -265,7 +265,7 @@ private slots:
 
     void tunerOpensOnStoppedSound()
     {
-        m_state->_setCountInEnabled(false);
+        m_state->sound()->setCountInEnabled(false);
         m_state->_togglePlay();
         QVERIFY(m_state->isPlaying());
         click(item("tunerItem"));

@@ -52,9 +52,9 @@ private slots:
     void pointerActivityPassesThrough()
     {
         auto lastActivity = [this] {
-            return m_state->practiceClock()->lastActivity();
+            return m_state->tracker()->clock()->lastActivity();
         };
-        QVERIFY(m_state->practiceClock());
+        QVERIFY(m_state->tracker()->clock());
         m_time->advance(60'000);
         auto before = lastActivity();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(40, 620)); // bare background
@@ -125,10 +125,10 @@ private slots:
         QObject *drawer = m_view->rootObject()->findChild<QObject *>("optionsDrawer");
         QVERIFY(drawer);
         QVERIFY(drawer->property("interactive").toBool());
-        m_state->_enterMini();
+        m_state->compact()->enterMini();
         QVERIFY(!drawer->property("interactive").toBool());
         QVERIFY(!drawer->property("visible").toBool());
-        m_state->_exitMini();
+        m_state->compact()->exitMini();
         QVERIFY(drawer->property("interactive").toBool());
     }
 
@@ -188,7 +188,7 @@ private slots:
         m_state->_stopPractice();
 
         // The tuner's note and frequency columns.
-        m_state->_openTuner();
+        m_state->openTuner();
         QTRY_VERIFY(item("tunerFrequency"));
         for (const char *name : {"tunerNote", "tunerFrequency"}) {
             QFont font = item(QString::fromLatin1(name))->property("font").value<QFont>();

@@ -1,6 +1,6 @@
 // Preset slots: reading the stored lists, listing, loading with clamps and defaults, saving the
 // exact stored texts, and the lock during a trainer run.
-#include "controls_harness.h"
+#include "home_harness.h"
 #include "shell/localizer.h"
 
 #include <QTest>
@@ -57,24 +57,24 @@ private slots:
         std::map<QString, QVariant> prefs;
         if (stored.isValid())
             prefs[metroKey] = stored;
-        ControlsHarness h(prefs);
-        QCOMPARE(h.state->metroPresetLabels(), labels);
-        QCOMPARE(h.state->trainerPresetLabels(), (QStringList{"", "", "", "", ""}));
+        HomeHarness h(prefs);
+        QCOMPARE(h.state->presets()->metroPresetLabels(), labels);
+        QCOMPARE(h.state->presets()->trainerPresetLabels(), (QStringList{"", "", "", "", ""}));
     }
 
     // Empty slots load and delete nothing and write nothing.
     void emptySlotsAreInert()
     {
-        ControlsHarness h({{"bpm", 90}});
+        HomeHarness h({{"bpm", 90}});
         h.store->writes.clear();
         for (int i = 0; i < 5; ++i) {
-            h.state->_loadMetroPreset(i);
-            h.state->_loadTrainerPreset(i);
-            h.state->_deletePreset(false, i);
-            h.state->_deletePreset(true, i);
+            h.state->presets()->loadMetroPreset(i);
+            h.state->presets()->loadTrainerPreset(i);
+            h.state->presets()->deletePreset(false, i);
+            h.state->presets()->deletePreset(true, i);
         }
-        h.state->_loadMetroPreset(7);
-        h.state->_saveMetroPreset(-1);
+        h.state->presets()->loadMetroPreset(7);
+        h.state->presets()->saveMetroPreset(-1);
         QCOMPARE(h.state->bpm(), 90);
         QVERIFY(!h.state->savePending());
         QVERIFY(h.store->writes.isEmpty());
@@ -107,10 +107,10 @@ private slots:
     void loadsTrainerSlot()
     {
         QFETCH(QString, slot);
-        ControlsHarness h(
+        HomeHarness h(
             {{"practiceMinutes", 7}, {"smoothness", 0.9}, {trainerKey, QStringList{"", slot}}});
-        QTEST(h.state->trainerPresetLabels().at(1), "label");
-        h.state->_loadTrainerPreset(1);
+        QTEST(h.state->presets()->trainerPresetLabels().at(1), "label");
+        h.state->presets()->loadTrainerPreset(1);
         QTEST(h.state->practiceMinutes(), "minutes");
         QTEST(h.state->practiceRange().first, "start");
         QTEST(h.state->practiceRange().second, "end");
@@ -137,11 +137,11 @@ private slots:
     void loadsMetroSlot()
     {
         QFETCH(QString, slot);
-        ControlsHarness h({{"bpm", 90},
-                           {"timeSignature", "threeFour"},
-                           {"subdivision", "eighth"},
-                           {metroKey, QStringList{"", "", "", "", slot}}});
-        h.state->_loadMetroPreset(4);
+        HomeHarness h({{"bpm", 90},
+                       {"timeSignature", "threeFour"},
+                       {"subdivision", "eighth"},
+                       {metroKey, QStringList{"", "", "", "", slot}}});
+        h.state->presets()->loadMetroPreset(4);
         QTEST(h.state->bpm(), "bpm");
         QTEST(h.state->timeSignature(), "ts");
         QTEST(h.state->subdivision(), "sub");
@@ -149,10 +149,10 @@ private slots:
 
     void loadWhilePlayingRestartsLater()
     {
-        ControlsHarness h({{metroKey, QStringList{QStringLiteral(
-                                          R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
+        HomeHarness h({{metroKey, QStringList{QStringLiteral(
+                                      R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
         h.play();
-        h.state->_loadMetroPreset(0);
+        h.state->presets()->loadMetroPreset(0);
         QCOMPARE(h.state->bpm(), 150);
         h.time->advance(149);
         QCOMPARE(h.player->count(Kind::change), 0);
@@ -176,10 +176,10 @@ private slots:
     void savesTrainerText()
     {
         QFETCH(double, smoothness);
-        ControlsHarness h({{"smoothness", smoothness}});
-        h.state->_saveTrainerPreset(4);
+        HomeHarness h({{"smoothness", smoothness}});
+        h.state->presets()->saveTrainerPreset(4);
         QTEST(h.stored(trainerKey).at(4), "text");
-        QCOMPARE(h.state->trainerPresetLabels().at(4), "60 → 120 BPM · 5 min");
+        QCOMPARE(h.state->presets()->trainerPresetLabels().at(4), "60 → 120 BPM · 5 min");
     }
 
     // Every change writes both lists; slots read from the store are written back unchanged.
@@ -187,20 +187,20 @@ private slots:
     {
         const QString oddTrainer =
             QStringLiteral(R"({"min":10,"start":70,"end":90,"smooth":1.0,"note":"x"})");
-        ControlsHarness h({{"bpm", 133},
-                           {"timeSignature", "fiveFour"},
-                           {"subdivision", "sixteenth"},
-                           {trainerKey, QStringList{oddTrainer, "junk", t5, "{}"}}});
+        HomeHarness h({{"bpm", 133},
+                       {"timeSignature", "fiveFour"},
+                       {"subdivision", "sixteenth"},
+                       {trainerKey, QStringList{oddTrainer, "junk", t5, "{}"}}});
         h.store->writes.clear();
-        h.state->_saveMetroPreset(2);
+        h.state->presets()->saveMetroPreset(2);
         QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
         const QString saved = QStringLiteral(R"({"bpm":133,"ts":"fiveFour","sub":"sixteenth"})");
         QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
         QCOMPARE(h.stored(trainerKey), (QStringList{oddTrainer, "", t5, "{}", ""}));
-        QCOMPARE(h.state->metroPresetLabels().at(2), "133 BPM · 5/4 ♬");
+        QCOMPARE(h.state->presets()->metroPresetLabels().at(2), "133 BPM · 5/4 ♬");
 
         h.store->writes.clear();
-        h.state->_deletePreset(true, 0);
+        h.state->presets()->deletePreset(true, 0);
         QCOMPARE(h.store->writes, (QStringList{metroKey, trainerKey}));
         QCOMPARE(h.stored(trainerKey), (QStringList{"", "", t5, "{}", ""}));
         QCOMPARE(h.stored(metroKey), (QStringList{"", "", saved, "", ""}));
@@ -208,19 +208,18 @@ private slots:
 
     void lockedDuringTrainerRun()
     {
-        ControlsHarness h(
-            {{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
+        HomeHarness h({{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
         HomeControlsTestPeer::setTrainerRunning(*h.state, true);
         h.store->writes.clear();
-        h.state->_loadMetroPreset(0);
-        h.state->_loadTrainerPreset(0);
-        h.state->_saveMetroPreset(1);
-        h.state->_saveTrainerPreset(1);
-        h.state->_deletePreset(false, 0);
-        h.state->_deletePreset(true, 0);
+        h.state->presets()->loadMetroPreset(0);
+        h.state->presets()->loadTrainerPreset(0);
+        h.state->presets()->saveMetroPreset(1);
+        h.state->presets()->saveTrainerPreset(1);
+        h.state->presets()->deletePreset(false, 0);
+        h.state->presets()->deletePreset(true, 0);
         QCOMPARE(h.state->bpm(), 80);
         QVERIFY(h.store->writes.isEmpty());
-        QCOMPARE(h.state->metroPresetLabels().at(1), QString());
+        QCOMPARE(h.state->presets()->metroPresetLabels().at(1), QString());
     }
 };
 

@@ -2,7 +2,7 @@
 // practice log replaced by fakes.
 #include "home/beat_frame.h"
 #include "home/home_page_state.h"
-#include "home_fakes.h"
+#include "home_harness.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
 
@@ -15,40 +15,7 @@ using Kind = FakePlayer::Request::Kind;
 
 namespace {
 
-struct Harness
-{
-    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
-    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
-    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
-    RecordingStore *store = nullptr;
-    RecordingInhibitor *inhibitor = nullptr;
-    FakeWindow *window = nullptr;
-    std::unique_ptr<HomePageState> state;
-
-    explicit Harness(const std::map<QString, QVariant> &stored = {})
-    {
-        auto &services = PlatformServices::instance();
-        services.reset();
-        auto prefs = std::make_unique<RecordingStore>();
-        for (const auto &[key, value] : stored)
-            prefs->setRaw(key, value);
-        store = prefs.get();
-        services.setPreferences(std::move(prefs));
-        auto sleep = std::make_unique<RecordingInhibitor>();
-        inhibitor = sleep.get();
-        services.setSleepInhibitor(std::move(sleep));
-        auto win = std::make_unique<FakeWindow>();
-        window = win.get();
-        services.setWindowController(std::move(win));
-        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
-        state->setUp();
-    }
-    ~Harness()
-    {
-        state.reset();
-        PlatformServices::instance().reset();
-    }
-};
+using Harness = HomeHarness;
 
 QVariant readBack(const HomePageState &s, const QString &field)
 {
@@ -57,16 +24,18 @@ QVariant readBack(const HomePageState &s, const QString &field)
     if (field == QLatin1String("practiceEnd"))
         return s.practiceRange().second;
     if (field == QLatin1String("soundAccent"))
-        return QString::fromUtf8(name(s.soundAccent()).data());
+        return QString::fromUtf8(name(s.sound()->soundAccent()).data());
     if (field == QLatin1String("soundNormal"))
-        return QString::fromUtf8(name(s.soundNormal()).data());
+        return QString::fromUtf8(name(s.sound()->soundNormal()).data());
     if (field == QLatin1String("soundSub"))
-        return QString::fromUtf8(name(s.soundSub()).data());
+        return QString::fromUtf8(name(s.sound()->soundSub()).data());
     if (field == QLatin1String("timeSignature"))
         return QString::fromUtf8(name(s.timeSignature()).data());
     if (field == QLatin1String("subdivision"))
         return QString::fromUtf8(name(s.subdivision()).data());
-    return s.property(field.toLatin1().constData());
+    // Each value is read where the screen shows it: on the screen or on its sound options.
+    const QVariant own = s.property(field.toLatin1().constData());
+    return own.isValid() ? own : s.sound()->property(field.toLatin1().constData());
 }
 
 } // namespace
@@ -90,26 +59,27 @@ private slots:
         QCOMPARE(s.bpm(), 120);
         QCOMPARE(s.timeSignature(), TimeSignature::fourFour);
         QCOMPARE(s.subdivision(), Subdivision::quarter);
-        QVERIFY(!s.flashEnabled());
-        QVERIFY(!s.flashAccentOnly());
-        QVERIFY(s.countInEnabled());
+        QVERIFY(!s.sound()->flashEnabled());
+        QVERIFY(!s.sound()->flashAccentOnly());
+        QVERIFY(s.sound()->countInEnabled());
         QCOMPARE(s.practiceMinutes(), 5);
         QCOMPARE(s.practiceRange(), std::make_pair(60.0, 120.0));
         QCOMPARE(s.smoothness(), 0.5);
-        for (double v : {s.masterVolume(), s.volAccent(), s.volNormal(), s.volSub()})
+        for (double v : {s.sound()->masterVolume(), s.sound()->volAccent(), s.sound()->volNormal(),
+                         s.sound()->volSub()})
             QCOMPARE(v, 1.0);
-        QCOMPARE(s.soundAccent(), ClickTimbre::beepHigh);
-        QCOMPARE(s.soundNormal(), ClickTimbre::beepMid);
-        QCOMPARE(s.soundSub(), ClickTimbre::beepLow);
-        QVERIFY(!s.alwaysOnTop());
+        QCOMPARE(s.sound()->soundAccent(), ClickTimbre::beepHigh);
+        QCOMPARE(s.sound()->soundNormal(), ClickTimbre::beepMid);
+        QCOMPARE(s.sound()->soundSub(), ClickTimbre::beepLow);
+        QVERIFY(!s.compact()->alwaysOnTop());
         QVERIFY(!h.window->onTop);
         // The engine is started, gets the master volume and nothing plays.
         QCOMPARE(h.player->inits, 1);
         QCOMPARE(h.player->masterVolume, 1.0);
         QVERIFY(h.player->requests.empty());
         // The clock runs from the (empty) log, and the window's close comes to the screen.
-        QVERIFY(s.practiceClock().has_value());
-        QCOMPARE(s.sessionTime(), QStringLiteral("0:00"));
+        QVERIFY(s.tracker()->clock().has_value());
+        QCOMPARE(s.tracker()->sessionTime(), QStringLiteral("0:00"));
         QVERIFY(h.window->preventClose);
         QVERIFY(h.store->writes.isEmpty());
     }
@@ -203,8 +173,8 @@ private slots:
         Harness h;
         h.log->stored = PracticeSecondsMap{{"2025-12-31", 600}};
         h.state->_setBpm(133);
-        h.state->_chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
-        h.state->_chooseSubdivision(static_cast<int>(Subdivision::triplet));
+        h.state->chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
+        h.state->chooseSubdivision(static_cast<int>(Subdivision::triplet));
         h.time->advance(399);
         QVERIFY(h.store->writes.isEmpty());
         h.time->advance(1);
@@ -269,11 +239,11 @@ private slots:
     void flushWritesAtOnceOnlyWhenPending()
     {
         Harness h;
-        h.state->_flushSave();
+        h.state->flushSave();
         QVERIFY(h.store->writes.isEmpty());
         h.state->_setBpm(90);
         h.time->advance(100);
-        h.state->_flushSave();
+        h.state->flushSave();
         QCOMPARE(h.store->writes.count("bpm"), 1);
         QCOMPARE(h.store->raw("bpm"), QVariant(90));
         h.time->advance(1000);
@@ -364,7 +334,7 @@ private slots:
         Harness h;
         h.state->setCurrentTab(tab);
         h.time->advance(60'000);
-        const auto before = h.state->practiceClock()->lastActivity();
+        const auto before = h.state->tracker()->clock()->lastActivity();
         if (key == QLatin1String("space"))
             h.state->_onSpacePressed();
         else
@@ -372,7 +342,7 @@ private slots:
         QCOMPARE(h.state->bpm(), bpm);
         QCOMPARE(h.state->isPlaying(), playing);
         // Every key counts as activity.
-        QVERIFY(h.state->practiceClock()->lastActivity() > before);
+        QVERIFY(h.state->tracker()->clock()->lastActivity() > before);
     }
 
     void heldUpKeyStopsAtTheLimit()

@@ -1,7 +1,7 @@
 // Practice-time tracking on the main screen, driven by a manual clock: the idle question and its
 // rollback, the half-hour bounce, the hourly celebration and the statistics panel.
 #include "home/home_page_state.h"
-#include "home_fakes.h"
+#include "home_harness.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
 
@@ -19,34 +19,14 @@ namespace {
 constexpr std::int64_t minute = 60'000;
 constexpr std::int64_t hour = 60 * minute;
 
-struct Harness
+struct Harness : HomeHarness
 {
-    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
-    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
-    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
-    std::unique_ptr<HomePageState> state;
+    explicit Harness(PracticeSecondsMap stored = {}) : HomeHarness({}, std::move(stored)) {}
 
-    explicit Harness(PracticeSecondsMap stored = {})
-    {
-        auto &services = PlatformServices::instance();
-        services.reset();
-        services.setPreferences(std::make_unique<MemoryPreferenceStore>());
-        services.setSleepInhibitor(std::make_unique<RecordingInhibitor>());
-        services.setWindowController(std::make_unique<FakeWindow>());
-        log->stored = std::move(stored);
-        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
-        state->setUp();
-    }
-    ~Harness()
-    {
-        state.reset();
-        PlatformServices::instance().reset();
-    }
-
-    std::int64_t session() const { return state->practiceClock()->sessionSeconds(); }
+    std::int64_t session() const { return state->tracker()->clock()->sessionSeconds(); }
     std::int64_t day(const char *key) const
     {
-        return state->practiceClock()->secondsByDay().value(key);
+        return state->tracker()->clock()->secondsByDay().value(key);
     }
 };
 
@@ -59,14 +39,14 @@ struct Recorder
 
     explicit Recorder(Harness &h)
     {
-        HomePageState *s = h.state.get();
-        QObject::connect(s, &HomePageState::chipBounceChanged, s, [this, &h, s] {
+        PracticeTracker *s = h.state->tracker();
+        QObject::connect(s, &PracticeTracker::chipBounceChanged, s, [this, &h, s] {
             if (s->chipBouncing() && (bounces.empty() || bounces.back() != h.session()))
                 bounces.push_back(h.session());
         });
-        QObject::connect(s, &HomePageState::celebrationCountChanged, s,
+        QObject::connect(s, &PracticeTracker::celebrationCountChanged, s,
                          [this, &h] { celebrations.push_back(h.session()); });
-        QObject::connect(s, &HomePageState::askingStillThereChanged, s, [this, s] {
+        QObject::connect(s, &PracticeTracker::askingStillThereChanged, s, [this, s] {
             if (s->askingStillThere())
                 ++questions;
         });
@@ -110,7 +90,7 @@ private slots:
         QCOMPARE(h.session(), 7200);
         QCOMPARE(r.bounces, (std::vector<std::int64_t>{1800, 3600, 5400, 7200}));
         QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600, 7200}));
-        QCOMPARE(h.state->celebrationCount(), 2);
+        QCOMPARE(h.state->tracker()->celebrationCount(), 2);
 
         // The cheer plays over the metronome: its voice is neither stopped nor started again.
         QCOMPARE(h.player->count(Kind::effect), 2);
@@ -120,13 +100,14 @@ private slots:
         QVERIFY(h.state->isPlaying());
 
         // The congratulation follows the cheer after 600 ms, with the two-hour texts.
-        QVERIFY(bodies(1).contains(h.state->congratsBody())); // the first hour's, left open
+        QVERIFY(
+            bodies(1).contains(h.state->tracker()->congratsBody())); // the first hour's, left open
         h.time->advance(600);
-        QVERIFY(h.state->congratsOpen());
-        QVERIFY(bodies(2).contains(h.state->congratsBody()));
-        QVERIFY(h.state->congratsTitle().endsWith(QStringLiteral(" \U0001F389")));
-        h.state->_closeCongrats();
-        QVERIFY(!h.state->congratsOpen());
+        QVERIFY(h.state->tracker()->congratsOpen());
+        QVERIFY(bodies(2).contains(h.state->tracker()->congratsBody()));
+        QVERIFY(h.state->tracker()->congratsTitle().endsWith(QStringLiteral(" \U0001F389")));
+        h.state->tracker()->closeCongrats();
+        QVERIFY(!h.state->tracker()->congratsOpen());
 
         // The log is asked to be saved about once a minute.
         h.log->saves.clear();
@@ -137,23 +118,23 @@ private slots:
     void bounceEndsAfterFiveSeconds()
     {
         Harness h;
-        h.state->_startChipBounce();
-        QCOMPARE(h.state->chipScale(), 1.12);
+        h.state->tracker()->startChipBounce();
+        QCOMPARE(h.state->tracker()->chipScale(), 1.12);
         h.time->setExtraMicros(500); // a quarter period: 112.5 ms
         h.time->advance(112);
-        h.state->_onBounceFrame();
-        QCOMPARE(h.state->chipIconLift(), 3.5);
-        QVERIFY(qAbs(h.state->chipTextLift()) < 1e-9);
-        QVERIFY(qAbs(h.state->chipScale() - 1.17) < 1e-9);
+        h.state->tracker()->onBounceFrame();
+        QCOMPARE(h.state->tracker()->chipIconLift(), 3.5);
+        QVERIFY(qAbs(h.state->tracker()->chipTextLift()) < 1e-9);
+        QVERIFY(qAbs(h.state->tracker()->chipScale() - 1.17) < 1e-9);
         // A second mark restarts the five seconds.
         h.time->advance(3000);
-        h.state->_startChipBounce();
+        h.state->tracker()->startChipBounce();
         h.time->advance(4000);
-        QVERIFY(h.state->chipBouncing());
+        QVERIFY(h.state->tracker()->chipBouncing());
         h.time->advance(1000);
-        QVERIFY(!h.state->chipBouncing());
-        QCOMPARE(h.state->chipScale(), 1.0);
-        QCOMPARE(h.state->chipIconLift(), 0.0);
+        QVERIFY(!h.state->tracker()->chipBouncing());
+        QCOMPARE(h.state->tracker()->chipScale(), 1.0);
+        QCOMPARE(h.state->tracker()->chipIconLift(), 0.0);
     }
 
     void idleQuestion_data()
@@ -169,16 +150,16 @@ private slots:
         Recorder r(h);
         // Activity at start-up only: the question comes at the first tick an hour later.
         h.time->advance(hour - 15'000);
-        QVERIFY(!h.state->askingStillThere());
+        QVERIFY(!h.state->tracker()->askingStillThere());
         h.time->advance(15'000);
-        QVERIFY(h.state->askingStillThere());
+        QVERIFY(h.state->tracker()->askingStillThere());
         QCOMPARE(h.session(), 3600);
 
         h.log->saves.clear();
         if (stay) {
             h.time->advance(90'000);
-            h.state->_answerStillThere(true);
-            QVERIFY(!h.state->askingStillThere());
+            h.state->tracker()->answerStillThere(true);
+            QVERIFY(!h.state->tracker()->askingStillThere());
             QCOMPARE(h.session(), 3690);
             h.time->advance(minute);
             QCOMPARE(h.session(), 3750);
@@ -187,12 +168,12 @@ private slots:
             QCOMPARE(h.session(), 4050);
         } else {
             h.time->advance(300'000 - 1);
-            QVERIFY(h.state->askingStillThere());
+            QVERIFY(h.state->tracker()->askingStillThere());
             h.time->advance(1);
-            QVERIFY(!h.state->askingStillThere());
+            QVERIFY(!h.state->tracker()->askingStillThere());
             QCOMPARE(h.session(), 0);
             QCOMPARE(h.day("2026-01-01"), 0);
-            QCOMPARE(h.state->sessionTime(), QStringLiteral("0:00"));
+            QCOMPARE(h.state->tracker()->sessionTime(), QStringLiteral("0:00"));
             h.time->advance(1000);
             QVERIFY(!h.log->saves.empty());
             QCOMPARE(h.log->saves.back().value("2026-01-01"), 0);
@@ -216,11 +197,11 @@ private slots:
         h.state->_onSpacePressed();
         QCOMPARE(h.day("2026-01-01"), 1200);
         h.time->advance(hour);
-        QVERIFY(h.state->askingStillThere());
+        QVERIFY(h.state->tracker()->askingStillThere());
         QVERIFY(h.day("2026-01-01") > 1200);
 
         h.state->onWindowClose();
-        QVERIFY(!h.state->askingStillThere());
+        QVERIFY(!h.state->tracker()->askingStillThere());
         QCOMPARE(h.log->waitedSaves.size(), std::size_t(1));
         QCOMPARE(h.log->waitedSaves.back().value("2026-01-01"), 1200);
         QCOMPARE(h.session(), 1200);
@@ -250,16 +231,16 @@ private slots:
 
         h.time->shiftWallClock(shiftMs * 1000);
         h.time->advance(hour - 15'000);
-        QVERIFY(!h.state->askingStillThere());
+        QVERIFY(!h.state->tracker()->askingStillThere());
         QCOMPARE(r.questions, questionsBefore);
         h.time->advance(15'000);
-        QVERIFY(h.state->askingStillThere());
+        QVERIFY(h.state->tracker()->askingStillThere());
         h.time->advance(5 * minute);
-        QVERIFY(!h.state->askingStillThere());
+        QVERIFY(!h.state->tracker()->askingStillThere());
         // Everything counted while nobody was there is gone again, from whichever days it went to.
         QCOMPARE(h.session(), practised);
         std::int64_t total = 0;
-        for (const auto &[key, seconds] : h.state->practiceClock()->secondsByDay())
+        for (const auto &[key, seconds] : h.state->tracker()->clock()->secondsByDay())
             total += seconds;
         QCOMPARE(total, practised);
     }
@@ -278,10 +259,10 @@ private slots:
 
         // Idle across midnight: asked at 00:10, rolled back at 00:15.
         h.time->advance(60 * minute);
-        QVERIFY(h.state->askingStillThere());
+        QVERIFY(h.state->tracker()->askingStillThere());
         QCOMPARE(h.day("2026-01-02"), 615); // ticks 00:00:00 … 00:10:00
         h.time->advance(5 * minute);
-        QVERIFY(!h.state->askingStillThere());
+        QVERIFY(!h.state->tracker()->askingStillThere());
         QCOMPARE(h.day("2026-01-01"), 4200);
         QCOMPARE(h.day("2026-01-02"), 0);
         QCOMPARE(h.session(), 4200);
@@ -302,7 +283,7 @@ private slots:
         QCOMPARE(r.bounces, (std::vector<std::int64_t>{1800, 3600, 1800, 3600}));
         QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600, 3600}));
         h.time->advance(600);
-        QVERIFY(bodies(1).contains(h.state->congratsBody()));
+        QVERIFY(bodies(1).contains(h.state->tracker()->congratsBody()));
     }
 
     void pluralForms_data()
@@ -337,13 +318,13 @@ private slots:
         QString previous;
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) {
-            h.state->_celebrateHour(hours);
+            h.state->tracker()->celebrateHour(hours);
             h.time->advance(600);
-            const QString body = h.state->congratsBody();
+            const QString body = h.state->tracker()->congratsBody();
             QVERIFY(expected.contains(body));
             QVERIFY(body != previous);
-            QCOMPARE(body, expected.at(h.state->lastCongratsIndex()));
-            seen.insert(h.state->lastCongratsIndex());
+            QCOMPARE(body, expected.at(h.state->tracker()->lastCongratsIndex()));
+            seen.insert(h.state->tracker()->lastCongratsIndex());
             previous = body;
         }
         QVERIFY(seen.size() > 1);
@@ -357,7 +338,7 @@ private slots:
         stored.set("2025-12-31", 3600);
         stored.set("2026-01-01", 59);
         Harness h(stored);
-        const QVariantList rows = h.state->statsRows();
+        const QVariantList rows = h.state->tracker()->statsRows();
         QCOMPARE(rows.size(), 6);
         const QStringList labels{"This session", "Today",         "This week",
                                  "This month",   "Daily average", "Streak"};
@@ -370,13 +351,13 @@ private slots:
         }
 
         // "Details" closes the panel and asks for the page with a copy of the log.
-        QSignalSpy pageRequests(h.state.get(), &HomePageState::statsPageRequested);
-        h.state->_toggleStatsPanel();
-        QVERIFY(h.state->statsPanelOpen());
-        h.state->_openStatsDetails();
-        QVERIFY(!h.state->statsPanelOpen());
+        QSignalSpy pageRequests(h.state->tracker(), &PracticeTracker::statsPageRequested);
+        h.state->tracker()->toggleStatsPanel();
+        QVERIFY(h.state->tracker()->statsPanelOpen());
+        h.state->tracker()->openStatsDetails();
+        QVERIFY(!h.state->tracker()->statsPanelOpen());
         QCOMPARE(pageRequests.count(), 1);
-        const auto copy = h.state->statsSnapshot().value<PracticeSecondsMap>();
+        const auto copy = h.state->tracker()->statsSnapshot().value<PracticeSecondsMap>();
         QCOMPARE(copy.value("2025-12-31"), 3600);
     }
 };

@@ -42,7 +42,7 @@ private slots:
     {
         click("practiceTimeChip");
         QTRY_VERIFY(find("statsPanel")->property("opened").toBool());
-        QVERIFY(m_state->statsPanelOpen());
+        QVERIFY(m_state->tracker()->statsPanelOpen());
         grabAndMaybeSave(*m_view, QStringLiteral("tracking_panel"));
         auto *stack = find("pageStack");
         QVERIFY(stack);
@@ -54,26 +54,26 @@ private slots:
 
     void stillThereButtonKeepsCounting()
     {
-        m_state->_askStillThere();
+        m_state->tracker()->askStillThere();
         QTRY_VERIFY(find("stillThereDialog")->property("opened").toBool());
         grabAndMaybeSave(*m_view, QStringLiteral("tracking_idle"));
-        const auto session = m_state->practiceClock()->sessionSeconds();
+        const auto session = m_state->tracker()->clock()->sessionSeconds();
         click("stillHereButton");
         QTRY_VERIFY(!find("stillThereDialog")->property("visible").toBool());
-        QVERIFY(!m_state->askingStillThere());
-        QCOMPARE(m_state->practiceClock()->sessionSeconds(), session);
-        QVERIFY(m_state->practiceClock()->running());
+        QVERIFY(!m_state->tracker()->askingStillThere());
+        QCOMPARE(m_state->tracker()->clock()->sessionSeconds(), session);
+        QVERIFY(m_state->tracker()->clock()->running());
     }
 
     void celebrationShowsDialogWithConfetti()
     {
-        m_state->_celebrateHour(1);
+        m_state->tracker()->celebrateHour(1);
         m_time->advance(600);
         QTRY_VERIFY(find("congratsDialog")->property("opened").toBool());
         QTest::qWait(350); // confetti in flight
         grabAndMaybeSave(*m_view, QStringLiteral("tracking_congrats"));
         click("keepGoingButton");
-        QTRY_VERIFY(!m_state->congratsOpen());
+        QTRY_VERIFY(!m_state->tracker()->congratsOpen());
     }
 };
 

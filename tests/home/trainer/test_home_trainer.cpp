@@ -1,5 +1,5 @@
 // The trainer inside the main screen: keys, tabs, menus and the settings it edits.
-#include "../home_fakes.h"
+#include "../home_harness.h"
 #include "home/home_page_state.h"
 #include "platform/platform_services.h"
 
@@ -10,32 +10,9 @@ using namespace taktora::test;
 
 namespace {
 
-struct Harness
+struct Harness : HomeHarness
 {
-    std::shared_ptr<ManualTime> time = std::make_shared<ManualTime>();
-    std::shared_ptr<FakePlayer> player = std::make_shared<FakePlayer>();
-    std::shared_ptr<FakePracticeLog> log = std::make_shared<FakePracticeLog>();
-    RecordingInhibitor *inhibitor = nullptr;
-    std::unique_ptr<HomePageState> state;
-
-    Harness()
-    {
-        auto &services = PlatformServices::instance();
-        services.reset();
-        services.setPreferences(std::make_unique<RecordingStore>());
-        auto sleep = std::make_unique<RecordingInhibitor>();
-        inhibitor = sleep.get();
-        services.setSleepInhibitor(std::move(sleep));
-        services.setWindowController(std::make_unique<FakeWindow>());
-        state = std::make_unique<HomePageState>(HomeServices{time, player, log});
-        state->setUp();
-        state->setCurrentTab(1);
-    }
-    ~Harness()
-    {
-        state.reset();
-        PlatformServices::instance().reset();
-    }
+    Harness() { state->setCurrentTab(1); }
     // The stage images render on worker threads.
     bool awaitPlays(int count)
     {
@@ -187,8 +164,8 @@ private slots:
     {
         Harness h;
         h.state->trainer()->start();
-        h.state->_chooseTimeSignature(0);
-        h.state->_chooseSubdivision(3);
+        h.state->chooseTimeSignature(0);
+        h.state->chooseSubdivision(3);
         h.state->trainer()->setPracticeMinutes(12);
         h.state->trainer()->_setPracticeStart(90);
         QCOMPARE(h.state->timeSignature(), TimeSignature::fourFour);

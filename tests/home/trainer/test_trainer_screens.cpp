@@ -80,7 +80,7 @@ private slots:
         // Back to the defaults for the run below.
         m_state->trainer()->setPracticeMinutes(5);
         m_state->trainer()->setSmoothness(0.5);
-        m_state->_flushSave();
+        m_state->flushSave();
     }
 
     void rangePickerCommitsWhatIsTypedOnOk()

@@ -1,7 +1,9 @@
 // The five metronome and five trainer preset slots: listing, saving, loading and storing them.
-#include "home_page_state.h"
+#include "preset_slots.h"
+
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
+#include "trainer/trainer_settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,12 +137,55 @@ bool validSlot(int slot)
     return slot >= 0 && slot < 5;
 }
 
+// Preset slots are JSON object texts; anything else leaves the slot empty.
+void readPresets(const PreferenceStore &prefs, const QString &key,
+                 std::array<PresetSlot, 5> &presetSlots)
+{
+    for (auto &slot : presetSlots)
+        slot.reset();
+    const auto texts = prefs.getStringList(key);
+    if (!texts)
+        return;
+    for (std::size_t i = 0; i < presetSlots.size() && i < static_cast<std::size_t>(texts->size());
+         ++i) {
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(texts->at(static_cast<qsizetype>(i)).toUtf8());
+        if (doc.isObject())
+            presetSlots[i] = doc.object().toVariantMap();
+    }
+}
+
 } // namespace
 
-QStringList HomePageState::metroPresetLabels() const
+PresetSlots::PresetSlots(SettingsAccess settings, std::function<bool()> locked,
+                         std::function<PreferenceStore &()> store, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_locked(std::move(locked)),
+      m_store(std::move(store))
+{
+    // The trainer slots' minute texts follow the interface language.
+    connect(Localizer::instance(), &Localizer::changed, this, &PresetSlots::presetsChanged);
+}
+
+void PresetSlots::read(const PreferenceStore &prefs)
+{
+    readPresets(prefs, QStringLiteral("metroPresets"), m_metro);
+    readPresets(prefs, QStringLiteral("trainerPresets"), m_trainer);
+    emit presetsChanged();
+}
+
+void PresetSlots::clear()
+{
+    for (auto &slot : m_metro)
+        slot.reset();
+    for (auto &slot : m_trainer)
+        slot.reset();
+    emit presetsChanged();
+}
+
+QStringList PresetSlots::metroPresetLabels() const
 {
     QStringList labels;
-    for (const PresetSlot &stored : _metroPresets) {
+    for (const PresetSlot &stored : m_metro) {
         if (!stored) {
             labels << QString();
             continue;
@@ -156,11 +201,11 @@ QStringList HomePageState::metroPresetLabels() const
     return labels;
 }
 
-QStringList HomePageState::trainerPresetLabels() const
+QStringList PresetSlots::trainerPresetLabels() const
 {
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList labels;
-    for (const PresetSlot &stored : _trainerPresets) {
+    for (const PresetSlot &stored : m_trainer) {
         if (!stored) {
             labels << QString();
             continue;
@@ -173,89 +218,90 @@ QStringList HomePageState::trainerPresetLabels() const
     return labels;
 }
 
-void HomePageState::_persistPresets()
+void PresetSlots::persist()
 {
-    PreferenceStore &prefs = PlatformServices::instance().preferences();
+    PreferenceStore &prefs = m_store();
     QStringList metro;
-    for (const PresetSlot &slot : _metroPresets)
+    for (const PresetSlot &slot : m_metro)
         metro << slotText(slot, metroOrder, QString());
     QStringList trainer;
-    for (const PresetSlot &slot : _trainerPresets)
+    for (const PresetSlot &slot : m_trainer)
         trainer << slotText(slot, trainerOrder, QStringLiteral("smooth"));
     prefs.setStringList(QStringLiteral("metroPresets"), metro);
     prefs.setStringList(QStringLiteral("trainerPresets"), trainer);
     prefs.sync();
 }
 
-void HomePageState::_saveMetroPreset(int slot)
+void PresetSlots::saveMetroPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot))
+    if (locked() || !validSlot(slot))
         return;
+    const MainSettings &settings = m_settings.read();
     QVariantMap preset;
-    preset.insert(QStringLiteral("bpm"), m_settings.bpm);
-    preset.insert(QStringLiteral("ts"), fromUtf8(name(m_settings.timeSignature)));
-    preset.insert(QStringLiteral("sub"), fromUtf8(name(m_settings.subdivision)));
-    _metroPresets[static_cast<std::size_t>(slot)] = preset;
+    preset.insert(QStringLiteral("bpm"), settings.bpm);
+    preset.insert(QStringLiteral("ts"), fromUtf8(name(settings.timeSignature)));
+    preset.insert(QStringLiteral("sub"), fromUtf8(name(settings.subdivision)));
+    m_metro[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
-    _persistPresets();
+    persist();
 }
 
-void HomePageState::_saveTrainerPreset(int slot)
+void PresetSlots::saveTrainerPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot))
+    if (locked() || !validSlot(slot))
         return;
+    const MainSettings &settings = m_settings.read();
     QVariantMap preset;
-    preset.insert(QStringLiteral("min"), m_settings.practiceMinutes);
-    preset.insert(QStringLiteral("start"), roundHalfAway(m_settings.practiceRange.first));
-    preset.insert(QStringLiteral("end"), roundHalfAway(m_settings.practiceRange.second));
-    preset.insert(QStringLiteral("smooth"), m_settings.smoothness);
-    _trainerPresets[static_cast<std::size_t>(slot)] = preset;
+    preset.insert(QStringLiteral("min"), settings.practiceMinutes);
+    preset.insert(QStringLiteral("start"), roundHalfAway(settings.practiceRange.first));
+    preset.insert(QStringLiteral("end"), roundHalfAway(settings.practiceRange.second));
+    preset.insert(QStringLiteral("smooth"), settings.smoothness);
+    m_trainer[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
-    _persistPresets();
+    persist();
 }
 
-void HomePageState::_deletePreset(bool trainer, int slot)
+void PresetSlots::deletePreset(bool trainer, int slot)
 {
-    if (_practicePlan || !validSlot(slot))
+    if (locked() || !validSlot(slot))
         return;
-    auto &presets = trainer ? _trainerPresets : _metroPresets;
+    auto &presets = trainer ? m_trainer : m_metro;
     if (!presets[static_cast<std::size_t>(slot)])
         return;
     presets[static_cast<std::size_t>(slot)].reset();
     emit presetsChanged();
-    _persistPresets();
+    persist();
 }
 
-void HomePageState::_loadMetroPreset(int slot)
+void PresetSlots::loadMetroPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot) || !_metroPresets[static_cast<std::size_t>(slot)])
+    if (locked() || !validSlot(slot) || !m_metro[static_cast<std::size_t>(slot)])
         return;
-    const QVariantMap preset = *_metroPresets[static_cast<std::size_t>(slot)];
-    _applySettings([this, &preset] {
+    const QVariantMap preset = *m_metro[static_cast<std::size_t>(slot)];
+    m_settings.apply([&preset](MainSettings &s) {
         if (const auto bpm = intAt(preset, QStringLiteral("bpm")))
-            m_settings.bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+            s.bpm = std::clamp(*bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
         if (const auto ts = enumAt(preset, QStringLiteral("ts"), &timeSignatureFromName))
-            m_settings.timeSignature = *ts;
+            s.timeSignature = *ts;
         if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
-            m_settings.subdivision = *sub;
+            s.subdivision = *sub;
     });
 }
 
-void HomePageState::_loadTrainerPreset(int slot)
+void PresetSlots::loadTrainerPreset(int slot)
 {
-    if (_practicePlan || !validSlot(slot) || !_trainerPresets[static_cast<std::size_t>(slot)])
+    if (locked() || !validSlot(slot) || !m_trainer[static_cast<std::size_t>(slot)])
         return;
-    const QVariantMap preset = *_trainerPresets[static_cast<std::size_t>(slot)];
-    _updateSetting([this, &preset] {
+    const QVariantMap preset = *m_trainer[static_cast<std::size_t>(slot)];
+    m_settings.update([&preset](MainSettings &s) {
         if (const auto minutes = intAt(preset, QStringLiteral("min")))
-            m_settings.practiceMinutes = std::clamp(*minutes, 1, 30);
+            s.practiceMinutes = std::clamp(*minutes, 1, 30);
         const int start = std::clamp(intAt(preset, QStringLiteral("start")).value_or(60),
                                      ClickSynth::minBpm, ClickSynth::maxBpm);
         const int end = std::clamp(intAt(preset, QStringLiteral("end")).value_or(120),
                                    ClickSynth::minBpm, ClickSynth::maxBpm);
-        m_settings.practiceRange = {static_cast<double>(start),
-                                    static_cast<double>(std::max(start, end))};
-        m_settings.smoothness =
+        s.practiceRange = {static_cast<double>(start), static_cast<double>(std::max(start, end))};
+        s.smoothness =
             std::clamp(numberAt(preset, QStringLiteral("smooth")).value_or(0.5), 0.0, 1.0);
     });
 }

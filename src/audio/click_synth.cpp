@@ -183,25 +183,39 @@ private:
 };
 
 // Calls fn(position in the measure, timbre, gain) for every audible click of one measure, in
-// the order a measure is rendered (which fixes the sums to the last bit).
-template <typename Fn> void forEachClick(const MeasureSound &m, Fn fn)
+// the order a measure is rendered (which fixes the sums to the last bit). Beats for which
+// `silenced` is true start no click.
+template <typename Fn>
+void forEachClick(const MeasureSound &m, Fn fn, const std::vector<bool> *silenced = nullptr)
 {
     const double accentGain = clampVolume(m.voices.accentVolume);
     const double normalGain = clampVolume(m.voices.normalVolume) * 0.85;
+    const double softGain = normalGain * softGainFactor;
     const double subGain = clampVolume(m.voices.subVolume) * 0.45;
     const double beatSeconds = 60.0 / m.bpm;
+    const bool ownLevels = m.levels.size() == static_cast<std::size_t>(m.beats);
     for (int j = 0; j < m.beats; ++j) {
+        const BeatLevel level = ownLevels ? m.levels[static_cast<std::size_t>(j)]
+                                : j == 0  ? BeatLevel::accent
+                                          : BeatLevel::normal;
+        if (level == BeatLevel::muted ||
+            (silenced && static_cast<std::size_t>(j) < silenced->size() &&
+             (*silenced)[static_cast<std::size_t>(j)]))
+            continue;
         for (int k = 0; k < m.clicks; ++k) {
             const std::int64_t position =
                 roundToInt((static_cast<double>(k) / m.clicks + j) * beatSeconds * kRate);
-            if (k == 0 && j == 0) {
+            if (k > 0) {
+                if (subGain > 0)
+                    fn(position, m.voices.subTimbre, subGain);
+            } else if (level == BeatLevel::accent) {
                 if (accentGain > 0)
                     fn(position, m.voices.accentTimbre, accentGain);
-            } else if (k == 0) {
+            } else if (level == BeatLevel::normal) {
                 if (normalGain > 0)
                     fn(position, m.voices.normalTimbre, normalGain);
-            } else if (subGain > 0) {
-                fn(position, m.voices.subTimbre, subGain);
+            } else if (softGain > 0) {
+                fn(position, m.voices.normalTimbre, softGain);
             }
         }
     }
@@ -448,11 +462,19 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
                                   int measures, ClickTimbre normalTimbre, double accentVolume,
                                   double normalVolume, double subVolume, ClickTimbre subTimbre)
 {
-    const MeasureSound sound =
-        sanitized({{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
-                   beats,
-                   bpm,
-                   clicks});
+    return buildTrackWav(
+        {{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
+         beats,
+         bpm,
+         clicks,
+         {}},
+        measures);
+}
+
+WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, int measures,
+                                   const GapTraining &gaps, std::int64_t firstBar)
+{
+    const MeasureSound sound = sanitized(requested);
     measures = std::max(measures, 0);
     const std::int64_t perMeasure = samplesPerMeasure(sound.beats, sound.bpm);
     // The header's 32-bit sizes bound what one image can hold.
@@ -462,23 +484,35 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
     if (measures == 0)
         return image;
 
-    // A partial is far shorter than a measure, so a measure hears only its own clicks and the
-    // tails of the one before. Every measure after the first therefore sums the very same
-    // terms in the same order as the second: render two, repeat the second.
-    const int rendered = std::min(measures, 2);
-    std::vector<double> buffer(static_cast<std::size_t>(perMeasure * rendered), 0.0);
+    // A click is far shorter than a measure, so a bar hears only its own clicks and the tails
+    // of the bar before: its samples follow from which beats of the two sound. The buffer holds
+    // one bar and the tails it leaves; a bar whose pair repeats the previous one's is a copy.
+    const std::vector<BarMutes> mutes = barMuteSequence(gaps, sound.beats, firstBar, measures);
+    const BarMutes before(static_cast<std::size_t>(sound.beats), true); // nothing before bar 0
+    std::vector<double> buffer(static_cast<std::size_t>(perMeasure + kClickLength), 0.0);
+    const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
     PartialCache cache;
-    for (int m = 0; m < rendered; ++m) {
-        forEachClick(sound, [&](std::int64_t position, ClickTimbre timbre, double gain) {
-            addClick(buffer, m * perMeasure + position, timbre, gain, cache);
-        });
-    }
-    encodeInto(image, 0, buffer);
-    if (measures > 2) {
-        const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
-        const std::uint8_t *second = image.data() + headerSize + measureBytes;
-        for (int m = 2; m < measures; ++m)
-            std::memcpy(image.data() + headerSize + m * measureBytes, second, measureBytes);
+    for (int m = 0; m < measures; ++m) {
+        const BarMutes &previous = m == 0 ? before : mutes[static_cast<std::size_t>(m - 1)];
+        const BarMutes &current = mutes[static_cast<std::size_t>(m)];
+        if (m >= 2 && current == previous && previous == mutes[static_cast<std::size_t>(m - 2)]) {
+            // Same pair as the bar before: same samples, and the same tails stay in the buffer.
+            std::uint8_t *at = image.data() + headerSize + m * measureBytes;
+            std::memcpy(at, at - measureBytes, measureBytes);
+            continue;
+        }
+        forEachClick(
+            sound,
+            [&](std::int64_t position, ClickTimbre timbre, double gain) {
+                addClick(buffer, position, timbre, gain, cache);
+            },
+            &current);
+        encodeInto(image, m * perMeasure,
+                   std::span<const double>(buffer).first(static_cast<std::size_t>(perMeasure)));
+        // The tails move to the front; the rest starts silent again.
+        const auto tail = buffer.begin() + perMeasure;
+        std::copy(tail, buffer.end(), buffer.begin());
+        std::fill(buffer.begin() + kClickLength, buffer.end(), 0.0);
     }
     return image;
 }

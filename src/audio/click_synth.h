@@ -1,5 +1,8 @@
 #pragma once
 
+#include "beat_pattern.h"
+#include "gap_training.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -116,6 +119,11 @@ public:
     static WavImage buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                  int measures, ClickTimbre normalTimbre, double accentVolume,
                                  double normalVolume, double subVolume, ClickTimbre subTimbre);
+    // `measures` bars of `sound` from bar `firstBar` of a run on, with the beats and bars that
+    // `gaps` silences left out. A silenced beat or bar starts no click; a click started before
+    // it rings out. With no levels and no gaps this is buildStepWav, byte for byte.
+    static WavImage buildTrackWav(const MeasureSound &sound, int measures,
+                                  const GapTraining &gaps = {}, std::int64_t firstBar = 0);
     // One measure as a loop plays it: `first` opens the loop, `carried` follows it again and
     // again and also holds the tails of the clicks before it, so `first` plus n − 1 times
     // `carried` equals buildStepWav of n measures sample for sample.
@@ -185,6 +193,8 @@ struct MeasureSound
     int beats = 4;
     int bpm = 120;
     int clicks = 1;
+    // One level per beat; empty (or of the wrong length) plays the default pattern.
+    BeatPattern levels;
 };
 
 struct DecodedWav

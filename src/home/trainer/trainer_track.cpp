@@ -74,20 +74,34 @@ WavImage renderTrainerTrack(const PracticePlan &plan, const StageSound &sounds, 
     std::vector<std::int16_t> track(
         static_cast<std::size_t>(sampleAt(last.startMs + last.lengthMs)), 0);
 
+    // Gaps count the stages' bars through the whole run; count-ins are not bars of it.
+    std::int64_t bar = 0;
     for (const TrainerSegment &segment : segments) {
         const PracticeStep &step = plan.steps().at(static_cast<std::size_t>(segment.stage));
         StageSound sound = sounds;
         sound.countIn = segment.countIn;
         sound.bpm = step.bpm;
-        const bool loops = !segment.countIn && isLongStage(step);
-        sound.measures = loops ? 1 : step.bars;
+        const long long begin = sampleAt(segment.startMs);
+        const long long end = sampleAt(segment.startMs + segment.lengthMs);
+        // A long stage loops one measure, unless bars differ from one another.
+        const bool loops = !segment.countIn && isLongStage(step) && !sounds.gaps.active();
+        if (segment.countIn) {
+            sound.measures = 1;
+        } else if (isLongStage(step) && !loops) {
+            const long long perMeasure = ClickSynth::samplesPerMeasure(sound.beats, sound.bpm);
+            sound.measures = static_cast<int>((end - begin + perMeasure - 1) / perMeasure);
+        } else {
+            sound.measures = loops ? 1 : step.bars;
+        }
+        if (!segment.countIn) {
+            sound.firstBar = bar;
+            bar += sound.measures;
+        }
         const auto decoded = decodeWav(renderStageSound(sound));
         if (!decoded || decoded->samples.empty())
             continue;
         const std::vector<std::int16_t> &image = decoded->samples;
         // Each sound is cut off where the next one starts, as the stage timer does.
-        const long long begin = sampleAt(segment.startMs);
-        const long long end = sampleAt(segment.startMs + segment.lengthMs);
         for (long long s = begin; s < end; ++s) {
             const auto k = static_cast<std::size_t>(s - begin);
             if (loops)

@@ -186,16 +186,17 @@ private:
 // the order a measure is rendered (which fixes the sums to the last bit). Beats for which
 // `silenced` is true start no click.
 template <typename Fn>
-void forEachClick(const MeasureSound &m, Fn fn, const std::vector<bool> *silenced = nullptr)
+void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> levels = {},
+                  const std::vector<bool> *silenced = nullptr)
 {
     const double accentGain = clampVolume(m.voices.accentVolume);
     const double normalGain = clampVolume(m.voices.normalVolume) * 0.85;
     const double softGain = normalGain * softGainFactor;
     const double subGain = clampVolume(m.voices.subVolume) * 0.45;
     const double beatSeconds = 60.0 / m.bpm;
-    const bool ownLevels = m.levels.size() == static_cast<std::size_t>(m.beats);
+    const bool ownLevels = levels.size() == static_cast<std::size_t>(m.beats);
     for (int j = 0; j < m.beats; ++j) {
-        const BeatLevel level = ownLevels ? m.levels[static_cast<std::size_t>(j)]
+        const BeatLevel level = ownLevels ? levels[static_cast<std::size_t>(j)]
                                 : j == 0  ? BeatLevel::accent
                                           : BeatLevel::normal;
         if (level == BeatLevel::muted ||
@@ -410,11 +411,21 @@ ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(ClickTimbre accentTimbr
                                                          ClickTimbre subTimbre, double accentVolume,
                                                          double normalVolume, double subVolume)
 {
+    return buildLoopedMeasure(
+        {{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
+         beats,
+         bpm,
+         clicks},
+        {});
+}
+
+ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(const MeasureSound &sound,
+                                                         std::span<const BeatLevel> levels)
+{
     // A click rings for at most 3528 samples and the shortest measure (1/4 at 400) lasts 6615,
     // so a tail never reaches past the measure after its own: the second of two rendered
     // measures is what every later pass sounds like.
-    const auto two = decodeWav(buildStepWav(accentTimbre, beats, bpm, clicks, 2, normalTimbre,
-                                            accentVolume, normalVolume, subVolume, subTimbre));
+    const auto two = decodeWav(buildTrackWav(sound, levels, 2));
     LoopedMeasure loop;
     if (!two)
         return loop;
@@ -466,13 +477,12 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
         {{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
          beats,
          bpm,
-         clicks,
-         {}},
-        measures);
+         clicks},
+        {}, measures);
 }
 
-WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, int measures,
-                                   const GapTraining &gaps, std::int64_t firstBar)
+WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, std::span<const BeatLevel> levels,
+                                   int measures, const GapTraining &gaps, std::int64_t firstBar)
 {
     const MeasureSound sound = sanitized(requested);
     measures = std::max(measures, 0);
@@ -506,7 +516,7 @@ WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, int measures,
             [&](std::int64_t position, ClickTimbre timbre, double gain) {
                 addClick(buffer, position, timbre, gain, cache);
             },
-            &current);
+            levels, &current);
         encodeInto(image, m * perMeasure,
                    std::span<const double>(buffer).first(static_cast<std::size_t>(perMeasure)));
         // The tails move to the front; the rest starts silent again.

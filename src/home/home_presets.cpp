@@ -121,7 +121,8 @@ QString slotText(const PresetSlot &stored, const QStringList &order, const QStri
     return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub")};
+const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub"),
+                             QStringLiteral("levels")};
 const QStringList trainerOrder{QStringLiteral("min"), QStringLiteral("start"),
                                QStringLiteral("end"), QStringLiteral("smooth")};
 
@@ -195,6 +196,10 @@ void HomePageState::_saveMetroPreset(int slot)
     preset.insert(QStringLiteral("bpm"), m_settings.bpm);
     preset.insert(QStringLiteral("ts"), fromUtf8(name(m_settings.timeSignature)));
     preset.insert(QStringLiteral("sub"), fromUtf8(name(m_settings.subdivision)));
+    // Only a pattern of its own: a preset with the default stays as it always was.
+    if (!m_settings.beatLevels.empty())
+        preset.insert(QStringLiteral("levels"),
+                      fromUtf8(beatPatternLetters(m_settings.beatLevels)));
     _metroPresets[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     _persistPresets();
@@ -238,6 +243,7 @@ void HomePageState::_loadMetroPreset(int slot)
             m_settings.timeSignature = *ts;
         if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
             m_settings.subdivision = *sub;
+        m_settings.beatLevels = presetBeatLevels(preset, m_settings.timeSignature);
     });
 }
 

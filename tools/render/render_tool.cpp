@@ -92,9 +92,8 @@ int runMeasure(OptionParser &options, std::ostream &out)
     const MeasureSound sound{{*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume},
                              beatCount,
                              *bpm,
-                             clickCount,
-                             *levels};
-    return writeImage(options, ClickSynth::buildTrackWav(sound, *measures, *gaps), out);
+                             clickCount};
+    return writeImage(options, ClickSynth::buildTrackWav(sound, *levels, *measures, *gaps), out);
 }
 
 int runCountIn(OptionParser &options, std::ostream &out)

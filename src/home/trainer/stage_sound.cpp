@@ -10,7 +10,7 @@ WavImage renderStageSound(const StageSound &s)
 {
     if (s.countIn)
         return ClickSynth::buildCountInWav(s.beats, s.bpm);
-    return ClickSynth::buildTrackWav({s.voices, s.beats, s.bpm, s.clicks, s.levels}, s.measures,
+    return ClickSynth::buildTrackWav({s.voices, s.beats, s.bpm, s.clicks}, s.levels, s.measures,
                                      s.gaps, s.firstBar);
 }
 

@@ -1,5 +1,7 @@
 #include "click_synth.h"
 
+#include "bar_feed.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -690,6 +692,29 @@ void ClickSynth::_addTimbre(std::span<double> buffer, std::int64_t start, ClickT
         else
             _addSine(buffer, start, gain * partial.gainFactor, partial.decay, partial.frequency);
     }
+}
+
+std::vector<std::int16_t> renderBar(const MeasureSound &requested,
+                                    std::span<const BeatLevel> levels, const BarMutes &previous,
+                                    const BarMutes &current)
+{
+    const MeasureSound sound = sanitized(requested);
+    const std::int64_t perMeasure = ClickSynth::samplesPerMeasure(sound.beats, sound.bpm);
+    // Two bars, the previous one first, so every sample sums its terms in the order a whole
+    // track does.
+    std::vector<double> buffer(static_cast<std::size_t>(2 * perMeasure), 0.0);
+    PartialCache cache;
+    std::int64_t start = 0;
+    const auto add = [&](std::int64_t position, ClickTimbre timbre, double gain) {
+        addClick(buffer, start + position, timbre, gain, cache);
+    };
+    forEachClick(sound, add, levels, &previous);
+    start = perMeasure;
+    forEachClick(sound, add, levels, &current);
+    std::vector<std::int16_t> bar(static_cast<std::size_t>(perMeasure));
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        bar[i] = toSample(buffer[static_cast<std::size_t>(perMeasure) + i]);
+    return bar;
 }
 
 std::optional<DecodedWav> decodeWav(std::span<const std::uint8_t> image)

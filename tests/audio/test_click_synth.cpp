@@ -1,3 +1,4 @@
+#include "bar_feed.h"
 #include "click_synth.h"
 #include "reference_synth.h"
 
@@ -79,6 +80,7 @@ private slots:
     void levelsAndSilenceEqualReference();
     void softBeatSitsTwelveDecibelsDown();
     void silencedBeatsAndBarsAreExactSilence();
+    void barByBarEqualsTrack();
     void pluckFollowsTheString_data();
     void pluckFollowsTheString();
     void pluckShape();
@@ -483,6 +485,28 @@ void TestClickSynth::silencedBeatsAndBarsAreExactSilence()
             QVERIFY(std::equal(track.begin() + qsizetype(b * per),
                                track.begin() + qsizetype((b + 1) * per), bar.begin()));
     }
+}
+
+// What a player queueing one bar at a time hands over, each bar decided from the one before:
+// the rendered track, also where dense clicks ring across into silenced bars and beats.
+void TestClickSynth::barByBarEqualsTrack()
+{
+    const GapTraining gaps{2, 1, 35, 11};
+    const MeasureSound sound{
+        {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6}, 5, 400, 8};
+    const BeatPattern levels = *parseBeatPattern("ANSMN", 5);
+    const int bars = 12;
+    const auto track = samplesOf(ClickSynth::buildTrackWav(sound, levels, bars, gaps));
+    std::vector<std::int16_t> fed;
+    BarMutes previous(5, true);
+    for (int bar = 0; bar < bars; ++bar) {
+        const BarMutes current = barMutes(gaps, 5, bar, bar > 0 && previous.front());
+        const auto samples = renderBar(sound, levels, previous, current);
+        fed.insert(fed.end(), samples.begin(), samples.end());
+        previous = current;
+    }
+    QCOMPARE(fed.size(), track.size());
+    QVERIFY(fed == track);
 }
 
 void TestClickSynth::nonsenseCountsAreSafe()

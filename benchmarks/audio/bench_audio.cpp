@@ -31,6 +31,20 @@ void trainerStage400(benchmark::State &state)
 }
 BENCHMARK(trainerStage400)->Unit(benchmark::kMillisecond);
 
+// The same stage with every bar different (half the beats silenced at random), so no bar can
+// be copied from the one before.
+void trainerStage400RandomMute(benchmark::State &state)
+{
+    const MeasureSound sound{
+        {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 1, 1}, 4, 400, 8};
+    for (auto _ : state) {
+        auto image = ClickSynth::buildTrackWav(sound, *parseBeatPattern("ANSN", 4), stageMeasures,
+                                               GapTraining{0, 0, 50, 1});
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+BENCHMARK(trainerStage400RandomMute)->Unit(benchmark::kMillisecond);
+
 void trainerStage400Reference(benchmark::State &state)
 {
     for (auto _ : state) {

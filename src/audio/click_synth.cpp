@@ -1,5 +1,7 @@
 #include "click_synth.h"
 
+#include "bar_feed.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -183,25 +185,40 @@ private:
 };
 
 // Calls fn(position in the measure, timbre, gain) for every audible click of one measure, in
-// the order a measure is rendered (which fixes the sums to the last bit).
-template <typename Fn> void forEachClick(const MeasureSound &m, Fn fn)
+// the order a measure is rendered (which fixes the sums to the last bit). Beats for which
+// `silenced` is true start no click.
+template <typename Fn>
+void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> levels = {},
+                  const std::vector<bool> *silenced = nullptr)
 {
     const double accentGain = clampVolume(m.voices.accentVolume);
     const double normalGain = clampVolume(m.voices.normalVolume) * 0.85;
+    const double softGain = normalGain * softGainFactor;
     const double subGain = clampVolume(m.voices.subVolume) * 0.45;
     const double beatSeconds = 60.0 / m.bpm;
+    const bool ownLevels = levels.size() == static_cast<std::size_t>(m.beats);
     for (int j = 0; j < m.beats; ++j) {
+        const BeatLevel level = ownLevels ? levels[static_cast<std::size_t>(j)]
+                                : j == 0  ? BeatLevel::accent
+                                          : BeatLevel::normal;
+        if (level == BeatLevel::muted ||
+            (silenced && static_cast<std::size_t>(j) < silenced->size() &&
+             (*silenced)[static_cast<std::size_t>(j)]))
+            continue;
         for (int k = 0; k < m.clicks; ++k) {
             const std::int64_t position =
                 roundToInt((static_cast<double>(k) / m.clicks + j) * beatSeconds * kRate);
-            if (k == 0 && j == 0) {
+            if (k > 0) {
+                if (subGain > 0)
+                    fn(position, m.voices.subTimbre, subGain);
+            } else if (level == BeatLevel::accent) {
                 if (accentGain > 0)
                     fn(position, m.voices.accentTimbre, accentGain);
-            } else if (k == 0) {
+            } else if (level == BeatLevel::normal) {
                 if (normalGain > 0)
                     fn(position, m.voices.normalTimbre, normalGain);
-            } else if (subGain > 0) {
-                fn(position, m.voices.subTimbre, subGain);
+            } else if (softGain > 0) {
+                fn(position, m.voices.normalTimbre, softGain);
             }
         }
     }
@@ -396,11 +413,21 @@ ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(ClickTimbre accentTimbr
                                                          ClickTimbre subTimbre, double accentVolume,
                                                          double normalVolume, double subVolume)
 {
+    return buildLoopedMeasure(
+        {{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
+         beats,
+         bpm,
+         clicks},
+        {});
+}
+
+ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(const MeasureSound &sound,
+                                                         std::span<const BeatLevel> levels)
+{
     // A click rings for at most 3528 samples and the shortest measure (1/4 at 400) lasts 6615,
     // so a tail never reaches past the measure after its own: the second of two rendered
     // measures is what every later pass sounds like.
-    const auto two = decodeWav(buildStepWav(accentTimbre, beats, bpm, clicks, 2, normalTimbre,
-                                            accentVolume, normalVolume, subVolume, subTimbre));
+    const auto two = decodeWav(buildTrackWav(sound, levels, 2));
     LoopedMeasure loop;
     if (!two)
         return loop;
@@ -448,11 +475,18 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
                                   int measures, ClickTimbre normalTimbre, double accentVolume,
                                   double normalVolume, double subVolume, ClickTimbre subTimbre)
 {
-    const MeasureSound sound =
-        sanitized({{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
-                   beats,
-                   bpm,
-                   clicks});
+    return buildTrackWav(
+        {{accentTimbre, normalTimbre, subTimbre, accentVolume, normalVolume, subVolume},
+         beats,
+         bpm,
+         clicks},
+        {}, measures);
+}
+
+WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, std::span<const BeatLevel> levels,
+                                   int measures, const GapTraining &gaps, std::int64_t firstBar)
+{
+    const MeasureSound sound = sanitized(requested);
     measures = std::max(measures, 0);
     const std::int64_t perMeasure = samplesPerMeasure(sound.beats, sound.bpm);
     // The header's 32-bit sizes bound what one image can hold.
@@ -462,23 +496,35 @@ WavImage ClickSynth::buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, 
     if (measures == 0)
         return image;
 
-    // A partial is far shorter than a measure, so a measure hears only its own clicks and the
-    // tails of the one before. Every measure after the first therefore sums the very same
-    // terms in the same order as the second: render two, repeat the second.
-    const int rendered = std::min(measures, 2);
-    std::vector<double> buffer(static_cast<std::size_t>(perMeasure * rendered), 0.0);
+    // A click is far shorter than a measure, so a bar hears only its own clicks and the tails
+    // of the bar before: its samples follow from which beats of the two sound. The buffer holds
+    // one bar and the tails it leaves; a bar whose pair repeats the previous one's is a copy.
+    const std::vector<BarMutes> mutes = barMuteSequence(gaps, sound.beats, firstBar, measures);
+    const BarMutes before(static_cast<std::size_t>(sound.beats), true); // nothing before bar 0
+    std::vector<double> buffer(static_cast<std::size_t>(perMeasure + kClickLength), 0.0);
+    const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
     PartialCache cache;
-    for (int m = 0; m < rendered; ++m) {
-        forEachClick(sound, [&](std::int64_t position, ClickTimbre timbre, double gain) {
-            addClick(buffer, m * perMeasure + position, timbre, gain, cache);
-        });
-    }
-    encodeInto(image, 0, buffer);
-    if (measures > 2) {
-        const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
-        const std::uint8_t *second = image.data() + headerSize + measureBytes;
-        for (int m = 2; m < measures; ++m)
-            std::memcpy(image.data() + headerSize + m * measureBytes, second, measureBytes);
+    for (int m = 0; m < measures; ++m) {
+        const BarMutes &previous = m == 0 ? before : mutes[static_cast<std::size_t>(m - 1)];
+        const BarMutes &current = mutes[static_cast<std::size_t>(m)];
+        if (m >= 2 && current == previous && previous == mutes[static_cast<std::size_t>(m - 2)]) {
+            // Same pair as the bar before: same samples, and the same tails stay in the buffer.
+            std::uint8_t *at = image.data() + headerSize + m * measureBytes;
+            std::memcpy(at, at - measureBytes, measureBytes);
+            continue;
+        }
+        forEachClick(
+            sound,
+            [&](std::int64_t position, ClickTimbre timbre, double gain) {
+                addClick(buffer, position, timbre, gain, cache);
+            },
+            levels, &current);
+        encodeInto(image, m * perMeasure,
+                   std::span<const double>(buffer).first(static_cast<std::size_t>(perMeasure)));
+        // The tails move to the front; the rest starts silent again.
+        const auto tail = buffer.begin() + perMeasure;
+        std::copy(tail, buffer.end(), buffer.begin());
+        std::fill(buffer.begin() + kClickLength, buffer.end(), 0.0);
     }
     return image;
 }
@@ -646,6 +692,29 @@ void ClickSynth::_addTimbre(std::span<double> buffer, std::int64_t start, ClickT
         else
             _addSine(buffer, start, gain * partial.gainFactor, partial.decay, partial.frequency);
     }
+}
+
+std::vector<std::int16_t> renderBar(const MeasureSound &requested,
+                                    std::span<const BeatLevel> levels, const BarMutes &previous,
+                                    const BarMutes &current)
+{
+    const MeasureSound sound = sanitized(requested);
+    const std::int64_t perMeasure = ClickSynth::samplesPerMeasure(sound.beats, sound.bpm);
+    // Two bars, the previous one first, so every sample sums its terms in the order a whole
+    // track does.
+    std::vector<double> buffer(static_cast<std::size_t>(2 * perMeasure), 0.0);
+    PartialCache cache;
+    std::int64_t start = 0;
+    const auto add = [&](std::int64_t position, ClickTimbre timbre, double gain) {
+        addClick(buffer, start + position, timbre, gain, cache);
+    };
+    forEachClick(sound, add, levels, &previous);
+    start = perMeasure;
+    forEachClick(sound, add, levels, &current);
+    std::vector<std::int16_t> bar(static_cast<std::size_t>(perMeasure));
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        bar[i] = toSample(buffer[static_cast<std::size_t>(perMeasure) + i]);
+    return bar;
 }
 
 std::optional<DecodedWav> decodeWav(std::span<const std::uint8_t> image)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "beat_pattern.h"
+#include "gap_training.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -116,6 +119,13 @@ public:
     static WavImage buildStepWav(ClickTimbre accentTimbre, int beats, int bpm, int clicks,
                                  int measures, ClickTimbre normalTimbre, double accentVolume,
                                  double normalVolume, double subVolume, ClickTimbre subTimbre);
+    // `measures` bars of `sound` at the beat `levels` (empty or of the wrong length: the
+    // default), from bar `firstBar` of a run on, with the beats and bars that `gaps` silences
+    // left out. A silenced beat or bar starts no click; a click started before it rings out.
+    // With the default levels and no gaps this is buildStepWav, byte for byte.
+    static WavImage buildTrackWav(const MeasureSound &sound, std::span<const BeatLevel> levels,
+                                  int measures, const GapTraining &gaps = {},
+                                  std::int64_t firstBar = 0);
     // One measure as a loop plays it: `first` opens the loop, `carried` follows it again and
     // again and also holds the tails of the clicks before it, so `first` plus n − 1 times
     // `carried` equals buildStepWav of n measures sample for sample.
@@ -128,6 +138,9 @@ public:
                                             int clicks, ClickTimbre normalTimbre,
                                             ClickTimbre subTimbre, double accentVolume,
                                             double normalVolume, double subVolume);
+    // The same at the beat `levels` (as for buildTrackWav).
+    static LoopedMeasure buildLoopedMeasure(const MeasureSound &sound,
+                                            std::span<const BeatLevel> levels);
     // Where beat `beat` (0-based) starts in a measure at `bpm`, in samples.
     static std::int64_t beatOffset(int bpm, int beat);
     // The first samples after a loop changes inside a measure: the clicks of `from` that

@@ -84,6 +84,40 @@ const std::vector<SettingRow> &table()
         {"alwaysOnTop", SettingType::flag, false, 0, 0, TAKTORA_FIELD(alwaysOnTop, bool)},
         {"lightOffsetMs", SettingType::whole, 0, -maxLightOffsetMs, maxLightOffsetMs,
          TAKTORA_FIELD(lightOffsetMs, int)},
+        // After timeSignature, whose beat count it is checked against; empty = the default.
+        {"beatLevels", SettingType::name, QString(), 0, 0,
+         [](const MainSettings &s) {
+             return QVariant(QString::fromStdString(beatPatternLetters(s.beatLevels)));
+         },
+         [](MainSettings &s, const QVariant &v) {
+             const QByteArray letters = v.toString().toLatin1();
+             if (letters.isEmpty()) {
+                 s.beatLevels.clear();
+                 return true;
+             }
+             auto pattern = parseBeatPattern(
+                 std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())),
+                 beats(s.timeSignature));
+             if (pattern)
+                 s.beatLevels = std::move(*pattern);
+             return pattern.has_value();
+         }},
+        {"gapOnBars", SettingType::whole, 0, 0, GapTraining::maxBars,
+         TAKTORA_FIELD(gapOnBars, int)},
+        {"gapOffBars", SettingType::whole, 0, 0, GapTraining::maxBars,
+         TAKTORA_FIELD(gapOffBars, int)},
+        {"randomMutePercent", SettingType::whole, 0, 0, GapTraining::maxRandomPercent,
+         TAKTORA_FIELD(randomMutePercent, int)},
+        // 0 is off; a stored 1…4 means the shortest timer.
+        {"practiceTimerMinutes", SettingType::whole, 0, 0, maxPracticeTimerMinutes,
+         [](const MainSettings &s) { return QVariant(s.practiceTimerMinutes); },
+         [](MainSettings &s, const QVariant &v) {
+             const int minutes = v.toInt();
+             s.practiceTimerMinutes = minutes <= 0 ? 0
+                                                   : std::clamp(minutes, minPracticeTimerMinutes,
+                                                                maxPracticeTimerMinutes);
+             return true;
+         }},
     };
     return rows;
 }
@@ -125,6 +159,11 @@ std::span<const SettingRow> mainSettingsTable()
     return table();
 }
 
+GapTraining MainSettings::gapTraining(std::uint64_t seed) const
+{
+    return {gapOnBars, gapOffBars, randomMutePercent, seed};
+}
+
 MainSettings MainSettings::defaults()
 {
     MainSettings settings;
@@ -141,6 +180,19 @@ MainSettings readMainSettings(const PreferenceStore &prefs)
             row.set(settings, row.fallback);
     }
     return settings;
+}
+
+BeatPattern presetBeatLevels(const QVariantMap &preset, TimeSignature ts)
+{
+    // Presets saved before levels existed, and broken ones, play the meter's default.
+    const auto it = preset.constFind(QStringLiteral("levels"));
+    if (it == preset.constEnd() || it->typeId() != QMetaType::QString)
+        return {};
+    const QByteArray letters = it->toString().toLatin1();
+    return parseBeatPattern(
+               std::string_view(letters.constData(), static_cast<std::size_t>(letters.size())),
+               beats(ts))
+        .value_or(BeatPattern{});
 }
 
 void writeMainSettings(PreferenceStore &prefs, const MainSettings &settings)

@@ -28,6 +28,17 @@ struct MainSettings
     int practiceMinutes = 0;
     std::pair<double, double> practiceRange;
     double smoothness = 0.0;
+    // One level per beat of the meter; empty plays the default pattern.
+    BeatPattern beatLevels;
+    // Gap training: play gapOnBars, silence gapOffBars (1…8 each; 0 = no cycle).
+    int gapOnBars = 0;
+    int gapOffBars = 0;
+    int randomMutePercent = 0;
+    // Stop playing after this many minutes; 0 = no timer.
+    int practiceTimerMinutes = 0;
+
+    // The gap settings with a seed for one run.
+    GapTraining gapTraining(std::uint64_t seed) const;
 
     // Every field at its default in the table.
     static MainSettings defaults();
@@ -35,9 +46,11 @@ struct MainSettings
 
 inline constexpr int maxLightOffsetMs = 250;
 inline constexpr int lightOffsetStepMs = 10;
+inline constexpr int minPracticeTimerMinutes = 5;
+inline constexpr int maxPracticeTimerMinutes = 120;
 
 // How a setting is stored: a whole number within [low, high], a real within 0…1, a switch, or
-// the member name of an enumeration.
+// text (the member name of an enumeration, or a beat pattern's letters).
 enum class SettingType
 {
     whole,
@@ -64,6 +77,9 @@ struct SettingRow
 std::span<const SettingRow> mainSettingsTable();
 
 MainSettings readMainSettings(const PreferenceStore &prefs);
+// The levels a metronome preset (a decoded JSON object) gives a meter: its "levels" letters
+// when they fit the meter, otherwise (absent, wrong length or kind) the default pattern.
+BeatPattern presetBeatLevels(const QVariantMap &preset, TimeSignature ts);
 void writeMainSettings(PreferenceStore &prefs, const MainSettings &settings);
 
 } // namespace taktora

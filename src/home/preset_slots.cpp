@@ -123,7 +123,8 @@ QString slotText(const PresetSlot &stored, const QStringList &order, const QStri
     return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub")};
+const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub"),
+                             QStringLiteral("levels")};
 const QStringList trainerOrder{QStringLiteral("min"), QStringLiteral("start"),
                                QStringLiteral("end"), QStringLiteral("smooth")};
 
@@ -241,6 +242,9 @@ void PresetSlots::saveMetroPreset(int slot)
     preset.insert(QStringLiteral("bpm"), settings.bpm);
     preset.insert(QStringLiteral("ts"), fromUtf8(name(settings.timeSignature)));
     preset.insert(QStringLiteral("sub"), fromUtf8(name(settings.subdivision)));
+    // Only a pattern of its own: a preset with the default stays as it always was.
+    if (!settings.beatLevels.empty())
+        preset.insert(QStringLiteral("levels"), fromUtf8(beatPatternLetters(settings.beatLevels)));
     m_metro[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     persist();
@@ -285,6 +289,7 @@ void PresetSlots::loadMetroPreset(int slot)
             s.timeSignature = *ts;
         if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
             s.subdivision = *sub;
+        s.beatLevels = presetBeatLevels(preset, s.timeSignature);
     });
 }
 

@@ -109,6 +109,45 @@ std::vector<double> renderStep(ClickTimbre accentTimbre, int beats, int bpm, int
     return buffer;
 }
 
+std::vector<double> renderLevels(ClickTimbre accentTimbre, ClickTimbre normalTimbre,
+                                 ClickTimbre subTimbre, int bpm, int clicks,
+                                 const std::string &levels, double accentVolume,
+                                 double normalVolume, double subVolume,
+                                 const std::vector<std::string> &silenced)
+{
+    const int beats = static_cast<int>(levels.size());
+    const std::int64_t samplesPerMeasure = roundHalfAway(beats * (60.0 / bpm) * 44100);
+    std::vector<double> buffer(silenced.size() * samplesPerMeasure, 0.0);
+    const double accentGain = std::clamp(accentVolume, 0.0, 1.0);
+    const double normalGain = std::clamp(normalVolume, 0.0, 1.0) * 0.85;
+    const double softGain = normalGain * std::pow(10.0, -12.0 / 20.0);
+    const double subGain = std::clamp(subVolume, 0.0, 1.0) * 0.45;
+    for (std::size_t m = 0; m < silenced.size(); m++) {
+        for (int j = 0; j < beats; j++) {
+            if (levels[j] == 'M' || silenced[m][j] == 'x')
+                continue;
+            for (int k = 0; k < clicks; k++) {
+                const std::int64_t position =
+                    m * samplesPerMeasure +
+                    roundHalfAway((static_cast<double>(k) / clicks + j) * (60.0 / bpm) * 44100);
+                if (k > 0) {
+                    if (subGain > 0)
+                        addTimbre(buffer, position, subTimbre, subGain);
+                } else if (levels[j] == 'A') {
+                    if (accentGain > 0)
+                        addTimbre(buffer, position, accentTimbre, accentGain);
+                } else if (levels[j] == 'N') {
+                    if (normalGain > 0)
+                        addTimbre(buffer, position, normalTimbre, normalGain);
+                } else if (softGain > 0) {
+                    addTimbre(buffer, position, normalTimbre, softGain);
+                }
+            }
+        }
+    }
+    return buffer;
+}
+
 std::vector<double> renderCheer()
 {
     std::vector<double> buffer(105840, 0.0);

@@ -1,3 +1,4 @@
+#include "bar_feed.h"
 #include "click_synth.h"
 #include "reference_synth.h"
 
@@ -11,6 +12,7 @@ using namespace taktora;
 Q_DECLARE_METATYPE(taktora::ClickTimbre)
 Q_DECLARE_METATYPE(taktora::TimeSignature)
 Q_DECLARE_METATYPE(taktora::Subdivision)
+Q_DECLARE_METATYPE(taktora::GapTraining)
 
 namespace {
 
@@ -74,6 +76,11 @@ private slots:
     void optimizedEqualsReference_data();
     void optimizedEqualsReference();
     void nonsenseCountsAreSafe();
+    void levelsAndSilenceEqualReference_data();
+    void levelsAndSilenceEqualReference();
+    void softBeatSitsTwelveDecibelsDown();
+    void silencedBeatsAndBarsAreExactSilence();
+    void barByBarEqualsTrack();
     void pluckFollowsTheString_data();
     void pluckFollowsTheString();
     void pluckShape();
@@ -373,6 +380,133 @@ void TestClickSynth::optimizedEqualsReference()
         accent, beats, bpm, clicks, measures, normal, accentVolume, normalVolume, subVolume, sub));
     QCOMPARE(fast.size(), plain.size());
     QCOMPARE(firstDifference(fast, plain), -1);
+}
+
+namespace {
+
+// Bars as '.' (sounds) and 'x' (silenced) per beat, separated by spaces: ".... xxxx".
+std::vector<std::string> barsOf(const QString &text)
+{
+    std::vector<std::string> bars;
+    for (const QString &bar : text.split(' ', Qt::SkipEmptyParts))
+        bars.push_back(bar.toStdString());
+    return bars;
+}
+
+} // namespace
+
+void TestClickSynth::levelsAndSilenceEqualReference_data()
+{
+    QTest::addColumn<QString>("levels");
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<GapTraining>("gaps");
+    QTest::addColumn<QString>("silenced");
+    const auto letters = [](const BeatPattern &p) {
+        return QString::fromStdString(beatPatternLetters(p));
+    };
+    QTest::newRow("7/8 as 2+2+3: accent sound on beats 1, 3 and 5")
+        << letters(patternForGrouping(AccentGrouping{2, 2, 3})) << 180 << 2 << GapTraining{}
+        << "....... ....... .......";
+    QTest::newRow("soft and muted beats with their subdivisions")
+        << "ASMN" << 120 << 3 << GapTraining{} << ".... ....";
+    QTest::newRow("muted downbeat, dense clicks ring across bar lines")
+        << "MNSA" << 400 << 8 << GapTraining{} << ".... .... ....";
+    QTest::newRow("2 on, 1 off: a silenced bar still hears the tails before it")
+        << "A" << 400 << 8 << GapTraining{2, 1, 0, 0} << ". . x . . x .";
+    QTest::newRow("random beats, seed 7") << "ANSN" << 300 << 4 << GapTraining{0, 0, 40, 7} << "";
+    QTest::newRow("gap and random together")
+        << "ANANANN" << 250 << 2 << GapTraining{3, 2, 30, 99} << "";
+}
+
+void TestClickSynth::levelsAndSilenceEqualReference()
+{
+    QFETCH(QString, levels);
+    QFETCH(int, bpm);
+    QFETCH(int, clicks);
+    QFETCH(GapTraining, gaps);
+    QFETCH(QString, silenced);
+    const int beats = int(levels.size());
+    std::vector<std::string> bars = barsOf(silenced);
+    if (bars.empty()) {
+        // Random rows: the silenced beats are the pure function's, the sound is the formula's.
+        for (const BarMutes &bar : barMuteSequence(gaps, beats, 0, 9)) {
+            std::string text;
+            for (bool muted : bar)
+                text += muted ? 'x' : '.';
+            bars.push_back(text);
+        }
+        QVERIFY(std::any_of(bars.begin(), bars.end(),
+                            [](const std::string &b) { return b.find('x') != b.npos; }));
+    }
+    const auto pattern = parseBeatPattern(levels.toStdString(), beats);
+    QVERIFY(pattern);
+    using T = ClickTimbre;
+    const MeasureSound sound{{T::wood, T::beepMid, T::tick, 0.9, 0.8, 0.7}, beats, bpm, clicks};
+    const WavImage fast = ClickSynth::buildTrackWav(sound, *pattern, int(bars.size()), gaps);
+    const auto plain = reference::encode(reference::renderLevels(
+        T::wood, T::beepMid, T::tick, bpm, clicks, levels.toStdString(), 0.9, 0.8, 0.7, bars));
+    QCOMPARE(fast.size(), plain.size());
+    QCOMPARE(firstDifference(fast, plain), -1);
+}
+
+void TestClickSynth::softBeatSitsTwelveDecibelsDown()
+{
+    const auto s =
+        samplesOf(ClickSynth::buildTrackWav({{}, 4, 120, 1}, *parseBeatPattern("ANSN", 4), 1));
+    const int normal = maxAbs(s, 22050, 44100);
+    const int soft = maxAbs(s, 44100, 66150);
+    // The same sound scaled by 10^(−12/20); rounding to 16 bits moves each peak by ½ at most.
+    QVERIFY2(std::abs(soft - normal * softGainFactor) <= 1.0,
+             qPrintable(QString("normal %1, soft %2").arg(normal).arg(soft)));
+    QCOMPARE(softGainFactor, std::pow(10.0, softGainDb / 20));
+}
+
+void TestClickSynth::silencedBeatsAndBarsAreExactSilence()
+{
+    // A muted beat takes its subdivision clicks with it.
+    const auto beat =
+        samplesOf(ClickSynth::buildTrackWav({{}, 4, 120, 2}, *parseBeatPattern("ANMN", 4), 1));
+    QCOMPARE(maxAbs(beat, 44100, 66150), 0);
+    QVERIFY(maxAbs(beat, 66150) > 0);
+
+    // Play 2, silence 1, over 6 bars: bars 3 and 6 are silent, every other bar is the plain bar
+    // at its own place on the grid.
+    const auto track =
+        samplesOf(ClickSynth::buildTrackWav({{}, 4, 120, 2}, {}, 6, GapTraining{2, 1, 0, 0}));
+    const auto bar = samplesOf(ClickSynth::buildStepWav(
+        ClickTimbre::beepHigh, 4, 120, 2, 2, ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow));
+    const std::size_t per = 88200;
+    QCOMPARE(track.size(), 6 * per);
+    for (std::size_t b = 0; b < 6; ++b) {
+        const bool silent = b == 2 || b == 5;
+        QCOMPARE(maxAbs(track, b * per, (b + 1) * per) == 0, silent);
+        if (!silent)
+            QVERIFY(std::equal(track.begin() + qsizetype(b * per),
+                               track.begin() + qsizetype((b + 1) * per), bar.begin()));
+    }
+}
+
+// What a player queueing one bar at a time hands over, each bar decided from the one before:
+// the rendered track, also where dense clicks ring across into silenced bars and beats.
+void TestClickSynth::barByBarEqualsTrack()
+{
+    const GapTraining gaps{2, 1, 35, 11};
+    const MeasureSound sound{
+        {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6}, 5, 400, 8};
+    const BeatPattern levels = *parseBeatPattern("ANSMN", 5);
+    const int bars = 12;
+    const auto track = samplesOf(ClickSynth::buildTrackWav(sound, levels, bars, gaps));
+    std::vector<std::int16_t> fed;
+    BarMutes previous(5, true);
+    for (int bar = 0; bar < bars; ++bar) {
+        const BarMutes current = barMutes(gaps, 5, bar, bar > 0 && previous.front());
+        const auto samples = renderBar(sound, levels, previous, current);
+        fed.insert(fed.end(), samples.begin(), samples.end());
+        previous = current;
+    }
+    QCOMPARE(fed.size(), track.size());
+    QVERIFY(fed == track);
 }
 
 void TestClickSynth::nonsenseCountsAreSafe()

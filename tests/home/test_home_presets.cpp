@@ -147,6 +147,47 @@ private slots:
         QTEST(h.state->subdivision(), "sub");
     }
 
+    // Before loading: 4/4 with levels of its own.
+    void metroSlotCarriesLevels_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("levels"); // as stored afterwards; empty = the default
+        QTest::newRow("saved before levels existed")
+            << R"({"bpm":100,"ts":"fourFour","sub":"quarter"})"
+            << "";
+        QTest::newRow("levels of the preset's meter")
+            << R"({"bpm":100,"ts":"sevenEight","sub":"quarter","levels":"ANANANN"})"
+            << "ANANANN";
+        QTest::newRow("levels of another meter")
+            << R"({"bpm":100,"ts":"sevenEight","levels":"ANSM"})"
+            << "";
+        QTest::newRow("levels of wrong type") << R"({"ts":"fourFour","levels":5})"
+                                              << "";
+    }
+    void metroSlotCarriesLevels()
+    {
+        QFETCH(QString, slot);
+        ControlsHarness h({{"timeSignature", "fourFour"},
+                           {"beatLevels", "ASMN"},
+                           {metroKey, QStringList{"", "", "", "", slot}}});
+        h.state->_loadMetroPreset(4);
+        h.time->advance(400);
+        QTEST(h.store->raw("beatLevels").toString(), "levels");
+
+        // Saved back with the levels only when they are not the default.
+        h.state->_saveMetroPreset(0);
+        QCOMPARE(h.stored(metroKey).at(0).contains("levels"),
+                 !h.store->raw("beatLevels").toString().isEmpty());
+    }
+
+    void savesLevelsInMetroText()
+    {
+        ControlsHarness h({{"bpm", 96}, {"timeSignature", "fiveEight"}, {"beatLevels", "ANANS"}});
+        h.state->_saveMetroPreset(1);
+        QCOMPARE(h.stored(metroKey).at(1),
+                 QStringLiteral(R"({"bpm":96,"ts":"fiveEight","sub":"quarter","levels":"ANANS"})"));
+    }
+
     void loadWhilePlayingRestartsLater()
     {
         HomeHarness h({{metroKey, QStringList{QStringLiteral(

@@ -168,6 +168,52 @@ private slots:
         }
     }
 
+    // Beat levels are checked against the meter loaded before them; gap and timer settings are
+    // clamped, the timer to off or 5…120 minutes.
+    void levelsGapsAndTimerAreChecked_data()
+    {
+        QTest::addColumn<QVariant>("meter");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant none;
+        const auto row = [](const char *name, const QVariant &meter, const char *key,
+                            const QVariant &stored, const QVariant &expected) {
+            QTest::newRow(name) << meter << QString::fromLatin1(key) << stored << expected;
+        };
+        row("levels of the stored meter", "sevenEight", "beatLevels", "ANANANN", "ANANANN");
+        row("levels of another meter", "sevenEight", "beatLevels", "ANAN", "");
+        row("levels of the default meter", none, "beatLevels", "ansm", "ANSM");
+        row("levels against a misspelt meter's default", "fourFuor", "beatLevels", "ANSM", "ANSM");
+        row("levels with a bad letter", none, "beatLevels", "ANXN", "");
+        row("levels of wrong type", none, "beatLevels", 4, "");
+        row("levels as a list", none, "beatLevels", QStringList{"A", "N"}, "");
+        row("gap bars above range", none, "gapOnBars", 12, 8);
+        row("gap bars below range", none, "gapOffBars", -1, 0);
+        row("gap bars as INI text", none, "gapOffBars", "3", 3);
+        row("random mute above half", none, "randomMutePercent", 80, 50);
+        row("timer off", none, "practiceTimerMinutes", 0, 0);
+        row("timer shorter than 5", none, "practiceTimerMinutes", 3, 5);
+        row("timer longer than 120", none, "practiceTimerMinutes", 500, 120);
+        row("timer as fraction", none, "practiceTimerMinutes", 7.5, 0);
+    }
+    void levelsGapsAndTimerAreChecked()
+    {
+        QFETCH(QVariant, meter);
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        MemoryPreferenceStore prefs;
+        if (meter.isValid())
+            prefs.setRaw(QStringLiteral("timeSignature"), meter);
+        prefs.setRaw(key, stored);
+        const auto rows = mainSettingsTable();
+        const auto it = std::find_if(rows.begin(), rows.end(), [&](const SettingRow &r) {
+            return key == QLatin1String(r.key);
+        });
+        QVERIFY(it != rows.end());
+        QTEST(it->get(readMainSettings(prefs)), "expected");
+    }
+
     void savesEveryKeyInOrderAfterChanges()
     {
         Harness h;
@@ -196,7 +242,12 @@ private slots:
                                    "flashAccentOnly",
                                    "volNormal",
                                    "alwaysOnTop",
-                                   "lightOffsetMs"};
+                                   "lightOffsetMs",
+                                   "beatLevels",
+                                   "gapOnBars",
+                                   "gapOffBars",
+                                   "randomMutePercent",
+                                   "practiceTimerMinutes"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));

@@ -59,6 +59,7 @@ private slots:
     void badUsageIsOneLineAndStatus2();
     void trainerPlaysThePlanItPrints_data();
     void trainerPlaysThePlanItPrints();
+    void trainerTakesLevelsAndGaps();
     void writesFiles();
     void helpListsEverything();
     void installedProgramWritesStandardOutput();
@@ -114,6 +115,25 @@ void TestRenderTool::rendersWhatTheProgramRenders_data()
         << bytes(
                ClickSynth::buildMeasureWav(T::beepHigh, 4, 120, 1, T::beepMid, T::beepLow, 1, 0, 1))
         << "--weak-volume -2 is outside 0 to 1; using 0";
+    QTest::newRow("measure, 7/8 as 2+2+3, two on and one off, random beats")
+        << QStringList{"measure",    "--time-signature",
+                       "sevenEight", "--levels",
+                       "ANANANN",    "--bpm",
+                       "180",        "--measures",
+                       "9",          "--gap",
+                       "2:1",        "--random-mute",
+                       "30",         "--seed",
+                       "42",         "-o",
+                       "-"}
+        << bytes(ClickSynth::buildTrackWav({{}, 7, 180, 1}, *parseBeatPattern("ANANANN", 7), 9,
+                                           GapTraining{2, 1, 30, 42}))
+        << "";
+    QTest::newRow("measure, soft and muted beats, default seed 1")
+        << QStringList{"measure", "--levels", "asmn", "--random-mute", "20", "--measures",
+                       "4",       "-o",       "-"}
+        << bytes(ClickSynth::buildTrackWav({{}, 4, 120, 1}, *parseBeatPattern("ASMN", 4), 4,
+                                           GapTraining{0, 0, 20, 1}))
+        << "";
     QTest::newRow("count-in, defaults")
         << QStringList{"count-in", "-o", "-"} << bytes(ClickSynth::buildCountInWav(4, 120)) << "";
     QTest::newRow("count-in, 7 beats at 90")
@@ -202,6 +222,26 @@ void TestRenderTool::badUsageIsOneLineAndStatus2_data()
         << QStringList{"pluck", "--note", "40", "--instrument", "banjo", "-o", "-"}
         << "(accepted: guitar, bass, ukulele)";
     QTest::newRow("no output") << QStringList{"cheer"} << "-o FILE is required";
+    QTest::newRow("levels one short")
+        << QStringList{"measure", "--time-signature", "sevenEight", "--levels", "ANANAN", "-o", "-"}
+        << "--levels expects one letter per beat, 7 for sevenEight";
+    QTest::newRow("levels with an unknown letter")
+        << QStringList{"measure", "--levels", "ANXN", "-o", "-"} << "A accent, N normal, S soft";
+    QTest::newRow("trainer levels for another meter")
+        << QStringList{"trainer", "--time-signature", "fiveEight", "--levels", "ANAN", "-o", "-"}
+        << "5 for fiveEight";
+    QTest::newRow("gap without a colon")
+        << QStringList{"measure", "--gap", "2", "-o", "-"} << "--gap expects ON:OFF";
+    QTest::newRow("gap of no bars")
+        << QStringList{"measure", "--gap", "2:0", "-o", "-"} << "each 1 to 8 (e.g. 2:1), not '2:0'";
+    QTest::newRow("gap too long") << QStringList{"measure", "--gap", "9:1", "-o", "-"}
+                                  << "--gap expects ON:OFF";
+    QTest::newRow("random mute above half")
+        << QStringList{"measure", "--random-mute", "51", "-o", "-"}
+        << "--random-mute expects a whole number from 0 to 50";
+    QTest::newRow("seed not a number")
+        << QStringList{"trainer", "--random-mute", "10", "--seed", "-3", "-o", "-"}
+        << "--seed expects a whole number";
 }
 
 void TestRenderTool::badUsageIsOneLineAndStatus2()
@@ -276,6 +316,32 @@ void TestRenderTool::trainerPlaysThePlanItPrints()
     QVERIFY(heard->samples == expected);
 }
 
+void TestRenderTool::trainerTakesLevelsAndGaps()
+{
+    // Two stages of 13 bars: 100 BPM for 31200 ms, then 101 BPM.
+    const QStringList plan{"--start", "100", "--end", "101", "--minutes", "1"};
+    const Run r = run(QStringList{"trainer"} + plan +
+                      QStringList{"--levels", "ANSN", "--gap", "1:1", "--random-mute", "25",
+                                  "--seed", "5", "--no-count-in", "-o", "-"});
+    QCOMPARE(r.status, 0);
+    StageSound sounds;
+    sounds.levels = *parseBeatPattern("ANSN", 4);
+    sounds.gaps = GapTraining{1, 1, 25, 5};
+    const WavImage expected = renderTrainerTrack(
+        PracticePlan::generate(4, 100, 101, std::chrono::minutes(1), 0.5), sounds, false);
+    QVERIFY(QByteArray::fromStdString(r.out) == bytes(expected));
+
+    // The cycle runs on across stages: the second stage opens with the run's bar 14, silent.
+    const auto heard = decodeWav(expected);
+    QVERIFY(heard);
+    const std::size_t secondStage = 1375920; // 31200 ms
+    const std::size_t bar = 104792;          // 4 beats at 101 BPM
+    const auto begin = heard->samples.begin() + qsizetype(secondStage);
+    QVERIFY(std::all_of(begin, begin + qsizetype(bar), [](std::int16_t x) { return x == 0; }));
+    QVERIFY(std::any_of(begin + qsizetype(bar), begin + qsizetype(2 * bar),
+                        [](std::int16_t x) { return x != 0; }));
+}
+
 void TestRenderTool::writesFiles()
 {
     QTemporaryDir dir;
@@ -301,7 +367,8 @@ void TestRenderTool::helpListsEverything()
         const QString help = QString::fromStdString(r.out);
         for (const char *word :
              {"measure", "count-in", "preview", "pluck", "cheer", "plan", "--accent-volume",
-              "--instrument", "twelveEight", "thirtySecond", "tick", "ukulele", "-o -"})
+              "--levels", "--gap ON:OFF", "--random-mute", "--seed", "12 dB", "--instrument",
+              "twelveEight", "thirtySecond", "tick", "ukulele", "-o -"})
             QVERIFY2(help.contains(QLatin1String(word)), word);
     }
 }

@@ -7,6 +7,7 @@
 #include "tunings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 
@@ -70,10 +71,16 @@ int runMeasure(OptionParser &options, std::ostream &out)
     const auto subVolume = options.real("--sub-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
     if (!subVolume)
         return 2;
+    const int beatCount = beats(*timeSignatureFromName(*ts));
+    const auto levels = levelsOption(options, beatCount, *ts);
+    if (!levels)
+        return 2;
+    const auto gaps = gapOptions(options);
+    if (!gaps)
+        return 2;
     if (!requireOutput(options))
         return 2;
 
-    const int beatCount = beats(*timeSignatureFromName(*ts));
     const int clickCount = clicks(*subdivisionFromName(*sub));
     const std::int64_t samples =
         std::int64_t(ClickSynth::samplesPerMeasure(beatCount, *bpm)) * *measures;
@@ -82,10 +89,11 @@ int runMeasure(OptionParser &options, std::ostream &out)
                       " would last longer than one hour; use fewer measures");
         return 2;
     }
-    const WavImage image =
-        ClickSynth::buildStepWav(*accent, beatCount, *bpm, clickCount, *measures, *weak,
-                                 *accentVolume, *weakVolume, *subVolume, *subSound);
-    return writeImage(options, image, out);
+    const MeasureSound sound{{*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume},
+                             beatCount,
+                             *bpm,
+                             clickCount};
+    return writeImage(options, ClickSynth::buildTrackWav(sound, *levels, *measures, *gaps), out);
 }
 
 int runCountIn(OptionParser &options, std::ostream &out)
@@ -170,7 +178,8 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"measure",
          {"--time-signature", "--subdivision", "--bpm", "--measures", "--accent-sound",
-          "--weak-sound", "--sub-sound", "--accent-volume", "--weak-volume", "--sub-volume", "-o"},
+          "--weak-sound", "--sub-sound", "--accent-volume", "--weak-volume", "--sub-volume",
+          "--levels", "--gap", "--random-mute", "--seed", "-o"},
          runMeasure},
         {"count-in", {"--beats", "--bpm", "-o"}, runCountIn},
         {"preview", {"--sound", "-o"}, runPreview},
@@ -189,6 +198,65 @@ std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view 
     if (!n)
         return std::nullopt;
     return clickTimbreFromName(*n);
+}
+
+std::optional<BeatPattern> levelsOption(OptionParser &options, int beats, std::string_view meter)
+{
+    const auto letters = options.text("--levels");
+    if (!letters)
+        return BeatPattern{};
+    if (auto pattern = parseBeatPattern(*letters, beats))
+        return pattern;
+    options.error("--levels expects one letter per beat, " + std::to_string(beats) + " for " +
+                  std::string(meter) + " (A accent, N normal, S soft, M muted, e.g. " +
+                  beatPatternLetters(defaultBeatPattern(beats)) + "), not '" + *letters + "'");
+    return std::nullopt;
+}
+
+std::optional<GapTraining> gapOptions(OptionParser &options)
+{
+    GapTraining gaps;
+    gaps.seed = 1;
+    if (const auto gap = options.text("--gap")) {
+        const std::string range = "1 to " + std::to_string(GapTraining::maxBars);
+        const auto colon = gap->find(':');
+        const auto bars = [&](std::string_view digits) -> std::optional<int> {
+            int value = 0;
+            const char *end = digits.data() + digits.size();
+            const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+            if (ec != std::errc() || ptr != end || digits.empty() || value < 1 ||
+                value > GapTraining::maxBars)
+                return std::nullopt;
+            return value;
+        };
+        const auto on = colon == std::string::npos ? std::nullopt
+                                                   : bars(std::string_view(*gap).substr(0, colon));
+        const auto off = colon == std::string::npos
+                             ? std::nullopt
+                             : bars(std::string_view(*gap).substr(colon + 1));
+        if (!on || !off) {
+            options.error("--gap expects ON:OFF, bars played then bars silent, each " + range +
+                          " (e.g. 2:1), not '" + *gap + "'");
+            return std::nullopt;
+        }
+        gaps.onBars = *on;
+        gaps.offBars = *off;
+    }
+    const auto percent = options.integer("--random-mute", 0, 0, GapTraining::maxRandomPercent,
+                                         OptionParser::OutOfRange::reject);
+    if (!percent)
+        return std::nullopt;
+    gaps.randomMutePercent = *percent;
+    if (const auto seed = options.text("--seed")) {
+        const char *end = seed->data() + seed->size();
+        const auto [ptr, ec] = std::from_chars(seed->data(), end, gaps.seed);
+        if (ec != std::errc() || ptr != end || seed->empty()) {
+            options.error("--seed expects a whole number from 0 to 18446744073709551615, not '" +
+                          *seed + "'");
+            return std::nullopt;
+        }
+    }
+    return gaps;
 }
 
 // Writes the image to the -o target; returns the exit status.
@@ -229,9 +297,11 @@ std::string usageText()
            "\n"
            "  measure  [--time-signature NAME] [--subdivision NAME] [--bpm N] [--measures N]\n"
            "           [--accent-sound NAME] [--weak-sound NAME] [--sub-sound NAME]\n"
-           "           [--accent-volume X] [--weak-volume X] [--sub-volume X] -o FILE\n"
+           "           [--accent-volume X] [--weak-volume X] [--sub-volume X]\n"
+           "           [--levels LETTERS] [--gap ON:OFF] [--random-mute PERCENT [--seed N]]\n"
+           "           -o FILE\n"
            "           defaults: fourFour, quarter, 120 BPM, 1 measure, beepHigh, beepMid,\n"
-           "           beepLow, volumes 1\n"
+           "           beepLow, volumes 1, beat 1 accented, no gaps, seed 1\n"
            "  count-in [--beats N] [--bpm N] -o FILE       defaults: 4 beats, 120 BPM\n"
            "  preview  --sound NAME -o FILE\n"
            "  pluck    (--frequency HZ | --note MIDI) [--instrument NAME] -o FILE\n"
@@ -243,6 +313,11 @@ std::string usageText()
            "Tempo N: whole number 20 to 400 (clamped). Volume X: 0 to 1 (clamped).\n"
            "Measures: 1 to 100000, at most one hour. Count-in beats: 1 to 12.\n"
            "Frequency: 1 to 22050 Hz. MIDI note: 0 to 127 (69 = A4 = 440 Hz).\n"
+           "Levels: one letter per beat: A accent, N normal, S soft (12 dB below normal),\n"
+           "M muted (the beat and its subdivision clicks), e.g. ANANANN for 7/8 as 2+2+3.\n"
+           "Gap ON:OFF: play ON bars, then silence OFF bars, each 1 to 8, e.g. 2:1.\n"
+           "Random mute: 0 to 50 percent of beats silenced; the same seed silences the same\n"
+           "beats, and a downbeat is never silenced two bars in a row.\n"
            "Time signatures: " +
            joined(namesOf(allTimeSignatures)) +
            "\n"

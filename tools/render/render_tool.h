@@ -37,6 +37,13 @@ template <typename E, std::size_t N> std::vector<std::string> namesOf(const std:
 std::optional<ClickTimbre> timbreOption(OptionParser &options, std::string_view option,
                                         ClickTimbre fallback);
 
+// --levels LETTERS for a measure of `beats` (absent: the default pattern); nullopt after an
+// error naming the meter (`meter`) and the letters accepted.
+std::optional<BeatPattern> levelsOption(OptionParser &options, int beats, std::string_view meter);
+// --gap ON:OFF, --random-mute PERCENT and --seed N (absent: no gaps, seed 1); nullopt after an
+// error.
+std::optional<GapTraining> gapOptions(OptionParser &options);
+
 // The full usage text printed by --help.
 std::string usageText();
 

@@ -21,15 +21,19 @@ using OutOfRange = OptionParser::OutOfRange;
 
 const std::vector<std::string> planOptions = {"--time-signature", "--start", "--end", "--minutes",
                                               "--smoothness"};
-const std::vector<std::string> soundOptions = {
-    "--subdivision",   "--accent-sound", "--weak-sound", "--sub-sound",
-    "--accent-volume", "--weak-volume",  "--sub-volume", "-o"};
+const std::vector<std::string> soundOptions = {"--subdivision", "--accent-sound",  "--weak-sound",
+                                               "--sub-sound",   "--accent-volume", "--weak-volume",
+                                               "--sub-volume",  "--levels",        "--gap",
+                                               "--random-mute", "--seed",          "-o"};
 
 constexpr std::string_view usage =
     "usage: taktora-render trainer [--time-signature NAME] [--start N] [--end N] [--minutes N]\n"
     "         [--smoothness X] [--subdivision NAME] [--accent-sound NAME] [--weak-sound NAME]\n"
     "         [--sub-sound NAME] [--accent-volume X] [--weak-volume X] [--sub-volume X]\n"
+    "         [--levels LETTERS] [--gap ON:OFF] [--random-mute PERCENT [--seed N]]\n"
     "         [--no-count-in] -o FILE   (-o - writes the WAV to standard output)\n"
+    "Levels, gaps and random muting work as for `measure`; gap bars are counted over the\n"
+    "stages of the whole run, count-ins not included.\n"
     "Renders a whole trainer run and prints its plan as `plan` does (to standard error when\n"
     "the WAV goes to standard output).\n";
 
@@ -87,6 +91,9 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
         weakVolume ? options.real("--sub-volume", 1.0, 0.0, 1.0, OutOfRange::clamp) : std::nullopt;
     if (!subVolume)
         return 2;
+    const auto gaps = gapOptions(options);
+    if (!gaps)
+        return 2;
     const auto targetOption = options.text("-o");
     if (!targetOption) {
         options.error("-o FILE is required (-o - writes to standard output)");
@@ -103,7 +110,12 @@ int runTrainerCommand(const std::vector<std::string> &args, std::ostream &out, s
     const PlanOptions &settings = std::get<PlanOptions>(parsed);
     const PracticePlan plan = settings.plan();
     const int beatCount = beats(settings.timeSignature);
+    const auto levels = levelsOption(options, beatCount, name(settings.timeSignature));
+    if (!levels)
+        return 2;
     StageSound sounds;
+    sounds.levels = *levels;
+    sounds.gaps = *gaps;
     sounds.voices = {*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume};
     sounds.beats = beatCount;
     sounds.clicks = clicks(*subdivisionFromName(*sub));

@@ -10,9 +10,8 @@ WavImage renderStageSound(const StageSound &s)
 {
     if (s.countIn)
         return ClickSynth::buildCountInWav(s.beats, s.bpm);
-    return ClickSynth::buildStepWav(s.voices.accentTimbre, s.beats, s.bpm, s.clicks, s.measures,
-                                    s.voices.normalTimbre, s.voices.accentVolume,
-                                    s.voices.normalVolume, s.voices.subVolume, s.voices.subTimbre);
+    return ClickSynth::buildTrackWav({s.voices, s.beats, s.bpm, s.clicks}, s.levels, s.measures,
+                                     s.gaps, s.firstBar);
 }
 
 namespace {

@@ -19,6 +19,11 @@ struct StageSound
     int bpm = 120;
     int clicks = 1;
     int measures = 1;
+    // One level per beat; empty plays the default pattern.
+    BeatPattern levels;
+    // Silenced bars and beats, counted from the run's first stage bar as bar `firstBar`.
+    GapTraining gaps;
+    std::int64_t firstBar = 0;
 
     friend bool operator==(const StageSound &, const StageSound &) = default;
 };

@@ -75,24 +75,29 @@ WavImage renderTrainerTrack(const PracticePlan &plan, const StageSound &sounds, 
     std::vector<std::int16_t> track(static_cast<std::size_t>(last.startSample + last.lengthSamples),
                                     0);
 
+    // Gaps count the stages' bars through the whole run; count-ins are not bars of it.
+    std::int64_t bar = 0;
     for (const TrainerSegment &segment : segments) {
         const PracticeStep &step = plan.steps().at(static_cast<std::size_t>(segment.stage));
         const auto begin = track.begin() + static_cast<std::ptrdiff_t>(segment.startSample);
-        if (!segment.countIn && isLongStage(step)) {
+        if (!segment.countIn && isLongStage(step) && !sounds.gaps.active()) {
             // The engine loops one measure for the stage's measures, tails carried over.
-            const ClickVoices &v = sounds.voices;
             const auto loop = ClickSynth::buildLoopedMeasure(
-                v.accentTimbre, sounds.beats, step.bpm, sounds.clicks, v.normalTimbre, v.subTimbre,
-                v.accentVolume, v.normalVolume, v.subVolume);
+                MeasureSound{sounds.voices, sounds.beats, step.bpm, sounds.clicks}, sounds.levels);
             auto at = std::copy(loop.first.begin(), loop.first.end(), begin);
-            for (int bar = 1; bar < step.bars; ++bar)
+            for (int repeat = 1; repeat < step.bars; ++repeat)
                 at = std::copy(loop.carried.begin(), loop.carried.end(), at);
+            bar += step.bars;
             continue;
         }
         StageSound sound = sounds;
         sound.countIn = segment.countIn;
         sound.bpm = step.bpm;
         sound.measures = step.bars;
+        if (!segment.countIn) {
+            sound.firstBar = bar;
+            bar += sound.measures;
+        }
         const auto decoded = decodeWav(renderStageSound(sound));
         if (!decoded)
             continue;

@@ -167,23 +167,23 @@ private slots:
     void metroSlotCarriesLevels()
     {
         QFETCH(QString, slot);
-        ControlsHarness h({{"timeSignature", "fourFour"},
-                           {"beatLevels", "ASMN"},
-                           {metroKey, QStringList{"", "", "", "", slot}}});
-        h.state->_loadMetroPreset(4);
+        HomeHarness h({{"timeSignature", "fourFour"},
+                       {"beatLevels", "ASMN"},
+                       {metroKey, QStringList{"", "", "", "", slot}}});
+        h.state->presets()->loadMetroPreset(4);
         h.time->advance(400);
         QTEST(h.store->raw("beatLevels").toString(), "levels");
 
         // Saved back with the levels only when they are not the default.
-        h.state->_saveMetroPreset(0);
+        h.state->presets()->saveMetroPreset(0);
         QCOMPARE(h.stored(metroKey).at(0).contains("levels"),
                  !h.store->raw("beatLevels").toString().isEmpty());
     }
 
     void savesLevelsInMetroText()
     {
-        ControlsHarness h({{"bpm", 96}, {"timeSignature", "fiveEight"}, {"beatLevels", "ANANS"}});
-        h.state->_saveMetroPreset(1);
+        HomeHarness h({{"bpm", 96}, {"timeSignature", "fiveEight"}, {"beatLevels", "ANANS"}});
+        h.state->presets()->saveMetroPreset(1);
         QCOMPARE(h.stored(metroKey).at(1),
                  QStringLiteral(R"({"bpm":96,"ts":"fiveEight","sub":"quarter","levels":"ANANS"})"));
     }

@@ -16,8 +16,8 @@ static void BM_FramePlaying(benchmark::State &st)
     prefs->setBool(QStringLiteral("flashEnabled"), true);
     PlatformServices::instance().setPreferences(std::move(prefs));
     auto player = std::make_shared<test::FakePlayer>();
-    HomePageState state(
-        {std::make_shared<test::ManualTime>(), player, std::make_shared<test::FakePracticeLog>()});
+    HomePageState state(homeServicesOnPlatform(std::make_shared<test::ManualTime>(), player,
+                                               std::make_shared<test::FakePracticeLog>()));
     state.setUp();
     state._togglePlay();
     std::int64_t us = 0;

@@ -67,7 +67,7 @@ Item {
                     Accessible.name: spokenTempo.text
 
                     DialCenter {
-                        home: tab.home
+                        transport: tab.home.transport
                         dialSize: dial.side
                     }
                 }
@@ -124,7 +124,7 @@ Item {
 
                 PlayButton {
                     Layout.alignment: Qt.AlignHCenter
-                    home: tab.home
+                    transport: tab.home.transport
                 }
             }
         }

@@ -111,7 +111,7 @@ Rectangle {
                 spacing: 10
 
                 MiniPlayButton {
-                    home: body.home
+                    compact: body.home.compact
                 }
                 Item {
                     Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth

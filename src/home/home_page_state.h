@@ -29,15 +29,18 @@ class PreferenceStore;
 // The main screen's state and the QML entry point. It exists once for the whole run of the
 // program, owns the one copy of the main settings and the screen's parts, and hands each part to
 // the QML that shows it as a constant property:
-//   tracker  practice_tracker.h  practice time, the idle question, celebrations, statistics panel
-//   sound    sound_options.h     volumes, click sounds, flash and count-in switches, light offset
-//   presets  preset_slots.h      the metronome and trainer preset slots
-//   compact  compact_window.h    the compact window and always-on-top
-//   trainer  trainer/trainer_view.h  the trainer tab's settings and running view
-// The parts reach the settings through SettingsAccess (settings_access.h). Its own behaviour is
-// split into home_settings.cpp (load and save; the table is in main_settings.cpp),
-// home_transport.cpp, home_layout.cpp (tabs and menus), home_controls.cpp (reset, tuner),
-// home_trainer.cpp (the trainer run's seams) and home_page_state.cpp (set-up, close).
+//   transport  transport.h          tempo, play and stop, count-in, beat and flash, tempo keys,
+//                                   wake lock
+//   tracker    practice_tracker.h   practice time, the idle question, celebrations, statistics
+//   sound      sound_options.h      volumes, click sounds, flash and count-in switches, light offset
+//   presets    preset_slots.h       the metronome and trainer preset slots
+//   compact    compact_window.h     the compact window and always-on-top
+//   trainer    trainer/trainer_view.h  the trainer tab's settings and running view
+// The parts reach the settings through SettingsAccess (settings_access.h) and the rest of the
+// screen through small hook bundles. Its own behaviour is split into home_settings.cpp (load and
+// save; the table is in main_settings.cpp), home_layout.cpp (tabs and menus), home_controls.cpp
+// (reset, tuner), home_trainer.cpp (the trainer run and its seams) and home_page_state.cpp
+// (set-up, close).
 class HomePageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

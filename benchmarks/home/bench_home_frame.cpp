@@ -19,12 +19,12 @@ static void BM_FramePlaying(benchmark::State &st)
     HomePageState state(homeServicesOnPlatform(std::make_shared<test::ManualTime>(), player,
                                                std::make_shared<test::FakePracticeLog>()));
     state.setUp();
-    state._togglePlay();
+    state.transport()->togglePlay();
     std::int64_t us = 0;
     for (auto _ : st) {
         us += 16'667; // one frame at 60 Hz
         player->heardUs = player->elapsedUs = us;
-        state._onTick();
+        state.transport()->tick();
     }
     PlatformServices::instance().reset();
 }

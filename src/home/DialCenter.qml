@@ -6,9 +6,9 @@ import Taktora
 ColumnLayout {
     id: center
     objectName: "dialCenter"
-    required property HomePageState home
+    required property Transport transport
     required property real dialSize
-    readonly property color tint: home.countingIn ? Theme.countIn : Theme.primary
+    readonly property color tint: transport.countingIn ? Theme.countIn : Theme.primary
     spacing: 0
 
     HomeIcon {
@@ -25,7 +25,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         implicitWidth: digits.implicitWidth
         implicitHeight: digits.implicitHeight
-        opacity: center.home.countingIn && !center.home.countInBlinkOn ? 0.15 : 1.0
+        opacity: center.transport.countingIn && !center.transport.countInBlinkOn ? 0.15 : 1.0
         Behavior on opacity {
             NumberAnimation {
                 duration: 50
@@ -36,7 +36,7 @@ ColumnLayout {
             id: digits
             anchors.centerIn: parent
             objectName: "dialTempo"
-            text: center.home.bpm
+            text: center.transport.bpm
             font.family: Theme.digitsFamily
             font.pixelSize: center.dialSize >= 300 ? 56 : 44
             font.bold: true

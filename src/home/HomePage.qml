@@ -18,17 +18,17 @@ FocusScope {
 
     // Runs only while sound plays or a lit beat still has to go out.
     FrameAnimation {
-        running: home.frameNeeded
-        onTriggered: home._onTick()
+        running: home.transport.frameNeeded
+        onTriggered: home.transport.tick()
     }
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space)
-            home._onSpacePressed()
+            home.transport.spacePressed()
         else if (event.key === Qt.Key_Up)
-            home._onArrowPressed(1)
+            home.transport.arrowPressed(1)
         else if (event.key === Qt.Key_Down)
-            home._onArrowPressed(-1)
+            home.transport.arrowPressed(-1)
         else
             return
         event.accepted = true
@@ -44,7 +44,7 @@ FocusScope {
     ActivityArea {
         id: body
         anchors.fill: parent
-        onActivity: home._onPointerActivity()
+        onActivity: home.transport.pointerActivity()
 
         ColumnLayout {
             anchors.fill: parent
@@ -63,7 +63,7 @@ FocusScope {
             Label {
                 objectName: "noSoundOutput"
                 Layout.fillWidth: true
-                visible: !home.soundOutputAvailable
+                visible: !home.transport.soundOutputAvailable
                 text: L10n.tr.noSoundOutput
                 horizontalAlignment: Text.AlignHCenter
                 color: Theme.amber

@@ -13,7 +13,7 @@ Item {
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
         id: spokenTempo
-        bpm: tab.home.bpm
+        bpm: tab.home.transport.bpm
     }
 
     ColumnLayout {
@@ -46,28 +46,28 @@ Item {
                     Layout.preferredWidth: side
                     Layout.preferredHeight: side
                     size: side
-                    value: tab.home.bpm
+                    value: tab.home.transport.bpm
                     min: 20
                     max: 400
                     beats: tab.home.beatsPerMeasure
-                    currentBeat: tab.home.currentBeat
+                    currentBeat: tab.home.transport.currentBeat
                     secondaryAccents: tab.home.secondaryAccents
-                    warning: tab.home.countingIn
+                    warning: tab.home.transport.countingIn
                     enabled: !tab.home.trainerRunning
                     interactive: true
                     color: Theme.primary
-                    exposure: tab.home.lit ? 1.0 : 0.0
-                    boost: tab.home.flashLevel
-                    shaderTime: tab.home.elapsedSeconds
+                    exposure: tab.home.transport.lit ? 1.0 : 0.0
+                    boost: tab.home.transport.flashLevel
+                    shaderTime: tab.home.transport.elapsedSeconds
                     knobShader: tab.home.knobGlowShader
                     beatShader: tab.home.beatGlowShader
-                    onChangedRequested: value => tab.home._setBpm(value)
+                    onChangedRequested: value => tab.home.transport.setBpm(value)
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Dial
                     Accessible.name: spokenTempo.text
 
                     DialCenter {
-                        home: tab.home
+                        transport: tab.home.transport
                         dialSize: dial.side
                     }
                 }
@@ -81,7 +81,7 @@ Item {
                         iconName: "minus"
                         Accessible.name: L10n.tr.a11yTempoDown ?? ""
                         Accessible.onPressAction: clicked()
-                        onClicked: tab.home._setBpm(tab.home.bpm - 1)
+                        onClicked: tab.home.transport.setBpm(tab.home.transport.bpm - 1)
                     }
                     Button {
                         id: tap
@@ -93,7 +93,7 @@ Item {
                         flat: true
                         implicitWidth: 112
                         implicitHeight: 44
-                        onClicked: tab.home._onTapTempo()
+                        onClicked: tab.home.transport.tapTempo()
                         FocusRing {
                             controlRadius: height / 2
                         }
@@ -118,13 +118,13 @@ Item {
                         iconName: "plus"
                         Accessible.name: L10n.tr.a11yTempoUp ?? ""
                         Accessible.onPressAction: clicked()
-                        onClicked: tab.home._setBpm(tab.home.bpm + 1)
+                        onClicked: tab.home.transport.setBpm(tab.home.transport.bpm + 1)
                     }
                 }
 
                 PlayButton {
                     Layout.alignment: Qt.AlignHCenter
-                    home: tab.home
+                    transport: tab.home.transport
                 }
             }
         }

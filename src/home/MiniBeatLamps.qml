@@ -19,8 +19,8 @@ Item {
                 id: cell
                 required property int index
                 // Redrawn with the flash level and the lit beat.
-                readonly property var look: lamps.home.compact.miniLamp(index, lamps.home.currentBeat,
-                                                                 lamps.home.flashLevel)
+                readonly property var look: lamps.home.compact.miniLamp(index, lamps.home.transport.currentBeat,
+                                                                 lamps.home.transport.flashLevel)
                 objectName: "miniLamp" + index
                 width: lamps.home.compact.miniLampCell
                 height: width

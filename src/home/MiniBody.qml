@@ -60,7 +60,7 @@ Rectangle {
                 objectName: "miniNoSoundOutput"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: body.home.soundOutputAvailable ? "" : L10n.tr.noSoundOutput
+                text: body.home.transport.soundOutputAvailable ? "" : L10n.tr.noSoundOutput
                 visible: !body.home.trainerRunning
                 color: Theme.amber
                 font.pixelSize: 12
@@ -111,7 +111,7 @@ Rectangle {
                 spacing: 10
 
                 MiniPlayButton {
-                    home: body.home
+                    compact: body.home.compact
                 }
                 Item {
                     Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth
@@ -119,7 +119,7 @@ Rectangle {
                     Text {
                         id: tempo
                         objectName: "miniTempo"
-                        text: body.home.bpm
+                        text: body.home.transport.bpm
                         font.family: Theme.digitsFamily
                         color: body.home.compact.miniAccent
                         font.pixelSize: 34

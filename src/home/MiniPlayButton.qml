@@ -5,7 +5,7 @@ import Taktora
 // The compact window's round play/stop button.
 Item {
     id: play
-    required property HomePageState home
+    required property CompactWindow compact
     implicitWidth: 46
     implicitHeight: 46
 
@@ -23,11 +23,11 @@ Item {
         objectName: "miniPlayButton"
         anchors.fill: parent
         focusPolicy: Qt.TabFocus
-        Accessible.name: play.home.compact.miniShowsStop ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+        Accessible.name: play.compact.miniShowsStop ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
         Accessible.onPressAction: clicked()
         flat: true
         padding: 0
-        onClicked: play.home.compact.onMiniPlayPressed()
+        onClicked: play.compact.onMiniPlayPressed()
         FocusRing {
             controlRadius: button.width / 2
         }
@@ -43,7 +43,7 @@ Item {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                name: play.home.compact.miniShowsStop ? "stop" : "play"
+                name: play.compact.miniShowsStop ? "stop" : "play"
                 color: Theme.primary
             }
         }

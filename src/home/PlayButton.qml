@@ -6,7 +6,7 @@ import Taktora
 // The round start/stop button and the keyboard hint under it.
 ColumnLayout {
     id: play
-    required property HomePageState home
+    required property Transport transport
     spacing: 10
 
     Item {
@@ -20,8 +20,8 @@ ColumnLayout {
             width: 72 + 2 * 30
             height: width
             diameter: 72
-            blur: play.home.isPlaying ? 26 : 18
-            strength: play.home.isPlaying ? 0.55 : 0.30
+            blur: play.transport.playing ? 26 : 18
+            strength: play.transport.playing ? 0.55 : 0.30
             color: Theme.primary
         }
 
@@ -30,10 +30,10 @@ ColumnLayout {
             objectName: "playButton"
             anchors.fill: parent
             focusPolicy: Qt.TabFocus
-            Accessible.name: play.home.isPlaying ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
+            Accessible.name: play.transport.playing ? (L10n.tr.a11yStop ?? "") : (L10n.tr.a11yPlay ?? "")
             Accessible.onPressAction: clicked()
             flat: true
-            onClicked: play.home._togglePlay()
+            onClicked: play.transport.togglePlay()
             FocusRing {
                 controlRadius: button.width / 2
             }
@@ -41,14 +41,14 @@ ColumnLayout {
                 radius: width / 2
                 color: button.down ? Theme.primaryPressed : Theme.surfaceContainerHigh
                 border.width: 2
-                border.color: play.home.isPlaying ? Theme.primary : Theme.primaryRingRest
+                border.color: play.transport.playing ? Theme.primary : Theme.primaryRingRest
             }
             contentItem: Item {
                 HomeIcon {
                     anchors.centerIn: parent
                     width: 34
                     height: 34
-                    name: play.home.isPlaying ? "stop" : "play"
+                    name: play.transport.playing ? "stop" : "play"
                     color: Theme.primary
                 }
             }

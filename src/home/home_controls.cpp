@@ -29,7 +29,7 @@ void HomePageState::openTuner()
     if (_practicePlan)
         return;
     // Requests to the engine run in order, so the tuner's sounds come after this stop.
-    _stopAllPlayback();
+    m_transport->stopAll();
     emit tunerRequested();
 }
 

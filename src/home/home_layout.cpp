@@ -59,7 +59,7 @@ void HomePageState::setCurrentTab(int index)
     _lastTabIndex = index;
     emit currentTabChanged();
     // Changing the tab stops the metronome or the trainer.
-    _stopAllPlayback();
+    m_transport->stopAll();
 }
 
 QStringList HomePageState::timeSignatureItems() const

@@ -23,13 +23,34 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     auto &time = *m_services.time;
-    _restartTimer = time.createTimer([this] { _restart(); });
-    _countInTimer = time.createTimer([this] { _countInEnded(); });
-    _changeTimer = time.createTimer([this] { _changeHeard(); });
     _saveTimer = time.createTimer([this] { _saveNow(); });
+    Transport::Hooks transportHooks;
+    transportHooks.trainerRunning = [this] {
+        return trainerRunning();
+    };
+    transportHooks.trainerPhase = [this] {
+        return _practicePhase;
+    };
+    transportHooks.startPractice = [this] {
+        _startPractice();
+    };
+    transportHooks.stopPractice = [this] {
+        _stopPractice();
+    };
+    transportHooks.trainerTick = [this] {
+        m_trainer->_onTick();
+    };
+    transportHooks.currentTab = [this] {
+        return _lastTabIndex;
+    };
+    transportHooks.touchClock = [this] {
+        m_tracker->touch();
+    };
+    m_transport = new Transport(_settingsAccess(), m_services, std::move(transportHooks), this);
+    connect(this, &HomePageState::settingsChanged, m_transport, &Transport::settingsChanged);
     PracticeTracker::Hooks trackerHooks;
     trackerHooks.sounding = [this] {
-        return lit();
+        return m_transport->lit();
     };
     trackerHooks.scheduleSave = [this] {
         _scheduleSave();
@@ -42,25 +63,21 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         _settingsAccess(), [this] { return trainerRunning(); }, m_services.preferences, this);
     connect(this, &HomePageState::trainerChanged, m_presets, &PresetSlots::lockedChanged);
     _setUpTrainer();
-    m_services.player->watchOutput([self = QPointer<HomePageState>(this)] {
-        if (self)
-            emit self->soundOutputChanged();
-    });
     // Menu texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
     CompactWindow::Transport compactTransport;
     compactTransport.togglePlay = [this] {
-        _togglePlay();
+        m_transport->togglePlay();
     };
     compactTransport.setBpm = [this](int bpm) {
-        _setBpm(bpm);
+        m_transport->setBpm(bpm);
     };
     m_compact = new CompactWindow(_settingsAccess(), *m_trainer, std::move(compactTransport),
                                   m_services.window, this);
     // Every value the compact body shows of the trainer and the transport moves with these.
-    for (auto signal : {&HomePageState::trainerChanged, &HomePageState::playingChanged,
-                        &HomePageState::elapsedSecondsChanged})
-        connect(this, signal, m_compact, &CompactWindow::miniTrainerChanged);
+    connect(this, &HomePageState::trainerChanged, m_compact, &CompactWindow::miniTrainerChanged);
+    for (auto signal : {&Transport::playingChanged, &Transport::elapsedSecondsChanged})
+        connect(m_transport, signal, m_compact, &CompactWindow::miniTrainerChanged);
     connect(this, &HomePageState::settingsChanged, m_compact, &CompactWindow::settingsChanged);
 }
 
@@ -81,7 +98,7 @@ void HomePageState::setUp()
     m_setUp = true;
     // Nothing here waits for another step.
     m_services.player->init();
-    _updateFrameNeeded();
+    m_transport->updateFrameNeeded();
     _loadSettings();
     _loadGlowShader();
     // The close request comes to this screen, which saves before the window goes.
@@ -109,14 +126,11 @@ void HomePageState::_tearDown()
     if (!m_setUp)
         return;
     m_setUp = false;
-    m_services.sleepInhibitor().disable();
+    m_transport->tearDown();
     if (m_windowConnection)
         disconnect(m_windowConnection, nullptr, this, nullptr);
     // A save still pending is dropped: the close path has saved already.
-    for (auto *timer :
-         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _saveTimer.get()})
-        if (timer)
-            timer->cancel();
+    _saveTimer->cancel();
     m_tracker->stop();
     m_services.player->stop();
 }
@@ -138,21 +152,6 @@ void HomePageState::onWindowClose()
         // us here would be swallowed.
         QTimer::singleShot(0, window, [window] { window->close(); });
     }
-}
-
-bool HomePageState::frameNeeded() const
-{
-    return m_frameNeeded;
-}
-
-void HomePageState::_updateFrameNeeded()
-{
-    const bool needed =
-        _isPlaying || _practicePlan.has_value() || _currentBeat != -1 || _flashLevel != 0.0;
-    if (needed == m_frameNeeded)
-        return;
-    m_frameNeeded = needed;
-    emit frameNeededChanged();
 }
 
 } // namespace taktora

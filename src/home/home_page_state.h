@@ -1,6 +1,5 @@
 #pragma once
 
-#include "audio/click_synth.h"
 #include "compact_window.h"
 #include "home_services.h"
 #include "main_settings.h"
@@ -9,9 +8,9 @@
 #include "preset_slots.h"
 #include "settings_access.h"
 #include "sound_options.h"
-#include "tap_tempo.h"
 #include "trainer/trainer_run.h"
 #include "trainer/trainer_view.h"
+#include "transport.h"
 #include "widgets/led_glow_shader.h"
 
 #include <QObject>
@@ -19,7 +18,6 @@
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,15 +29,18 @@ class PreferenceStore;
 // The main screen's state and the QML entry point. It exists once for the whole run of the
 // program, owns the one copy of the main settings and the screen's parts, and hands each part to
 // the QML that shows it as a constant property:
-//   tracker  practice_tracker.h  practice time, the idle question, celebrations, statistics panel
-//   sound    sound_options.h     volumes, click sounds, flash and count-in switches, light offset
-//   presets  preset_slots.h      the metronome and trainer preset slots
-//   compact  compact_window.h    the compact window and always-on-top
-//   trainer  trainer/trainer_view.h  the trainer tab's settings and running view
-// The parts reach the settings through SettingsAccess (settings_access.h). Its own behaviour is
-// split into home_settings.cpp (load and save; the table is in main_settings.cpp),
-// home_transport.cpp, home_layout.cpp (tabs and menus), home_controls.cpp (reset, tuner),
-// home_trainer.cpp (the trainer run's seams) and home_page_state.cpp (set-up, close).
+//   transport  transport.h          tempo, play and stop, count-in, beat and flash, tempo keys,
+//                                   wake lock
+//   tracker    practice_tracker.h   practice time, the idle question, celebrations, statistics
+//   sound      sound_options.h      volumes, click sounds, flash and count-in switches, light offset
+//   presets    preset_slots.h       the metronome and trainer preset slots
+//   compact    compact_window.h     the compact window and always-on-top
+//   trainer    trainer/trainer_view.h  the trainer tab's settings and running view
+// The parts reach the settings through SettingsAccess (settings_access.h) and the rest of the
+// screen through small hook bundles. Its own behaviour is split into home_settings.cpp (load and
+// save; the table is in main_settings.cpp), home_layout.cpp (tabs and menus), home_controls.cpp
+// (reset, tuner), home_trainer.cpp (the trainer run and its seams) and home_page_state.cpp
+// (set-up, close).
 class HomePageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -47,7 +48,6 @@ class HomePageState : public QObject, public QQmlParserStatus
     QML_ELEMENT
 
     // Settings (home_settings.cpp). One signal: they change together on load and reset.
-    Q_PROPERTY(int bpm READ bpm NOTIFY settingsChanged)
     Q_PROPERTY(int timeSignature READ timeSignatureIndex NOTIFY settingsChanged)
     Q_PROPERTY(QString timeSignatureLabel READ timeSignatureLabel NOTIFY settingsChanged)
     Q_PROPERTY(int beatsPerMeasure READ beatsPerMeasure NOTIFY settingsChanged)
@@ -57,21 +57,8 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(int practiceMinutes READ practiceMinutes NOTIFY settingsChanged)
     Q_PROPERTY(double smoothness READ smoothness NOTIFY settingsChanged)
 
-    // Transport (home_transport.cpp).
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
-    // False while no output device can be opened (the engine keeps trying quietly).
-    Q_PROPERTY(bool soundOutputAvailable READ soundOutputAvailable NOTIFY soundOutputChanged)
-    Q_PROPERTY(bool countingIn READ countingIn NOTIFY playingChanged)
-    Q_PROPERTY(bool lit READ lit NOTIFY playingChanged)
-    Q_PROPERTY(bool countInBlinkOn READ countInBlinkOn NOTIFY countInBlinkOnChanged)
-    Q_PROPERTY(int currentBeat READ currentBeat NOTIFY currentBeatChanged)
-    // Change every frame while sound plays; only the dial repaints from them.
-    Q_PROPERTY(double flashLevel READ flashLevel NOTIFY flashLevelChanged)
-    Q_PROPERTY(double elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
-    // The per-frame callback is needed only while sound plays or a shown value must settle.
-    Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
+    // Trainer (home_trainer.cpp).
     Q_PROPERTY(bool trainerRunning READ trainerRunning NOTIFY trainerChanged)
-    // The trainer tab's settings and running view (home_trainer.cpp).
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     // The dial's glow program instances; null until the program has loaded (or for good).
     Q_PROPERTY(taktora::LedGlowShader *knobGlowShader READ knobGlowShader NOTIFY glowShadersChanged)
@@ -83,6 +70,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList subdivisionItems READ subdivisionItems NOTIFY textsChanged)
 
     // The parts (see above).
+    Q_PROPERTY(taktora::Transport *transport READ transport CONSTANT)
     Q_PROPERTY(taktora::PracticeTracker *tracker READ tracker CONSTANT)
     Q_PROPERTY(taktora::SoundOptions *sound READ sound CONSTANT)
     Q_PROPERTY(taktora::PresetSlots *presets READ presets CONSTANT)
@@ -103,7 +91,6 @@ public:
     void componentComplete() override { setUp(); }
     void setUp();
 
-    int bpm() const { return m_settings.bpm; }
     TimeSignature timeSignature() const { return m_settings.timeSignature; }
     int timeSignatureIndex() const { return static_cast<int>(m_settings.timeSignature); }
     QString timeSignatureLabel() const;
@@ -116,15 +103,6 @@ public:
     std::pair<double, double> practiceRange() const { return m_settings.practiceRange; }
     double smoothness() const { return m_settings.smoothness; }
 
-    bool isPlaying() const { return _isPlaying; }
-    bool soundOutputAvailable() const { return m_services.player->outputAvailable(); }
-    bool countingIn() const { return _countingIn; }
-    bool lit() const { return _isPlaying || _practicePlan.has_value(); }
-    bool countInBlinkOn() const { return _countInBlinkOn; }
-    int currentBeat() const { return _currentBeat; }
-    double flashLevel() const { return _flashLevel; }
-    double elapsedSeconds() const { return _elapsedSeconds; }
-    bool frameNeeded() const;
     bool trainerRunning() const { return _practicePlan.has_value(); }
     TrainerView *trainer() const { return m_trainerView; }
     const TrainerRun &trainerRun() const { return *m_trainer; }
@@ -136,6 +114,7 @@ public:
     QStringList timeSignatureItems() const;
     QStringList subdivisionItems() const;
 
+    Transport *transport() const { return m_transport; }
     PracticeTracker *tracker() const { return m_tracker; }
     SoundOptions *sound() const { return m_sound; }
     PresetSlots *presets() const { return m_presets; }
@@ -143,16 +122,8 @@ public:
     bool savePending() const;
 
     // Operations the screen calls (one QML handler each).
-    Q_INVOKABLE void _togglePlay();
-    Q_INVOKABLE void _setBpm(int value);
-    Q_INVOKABLE void _onTapTempo();
-    Q_INVOKABLE void _onSpacePressed();
-    Q_INVOKABLE void _onArrowPressed(int step);
-    Q_INVOKABLE void _onPointerActivity();
     Q_INVOKABLE void chooseTimeSignature(int index);
     Q_INVOKABLE void chooseSubdivision(int index);
-    // The per-frame callback.
-    Q_INVOKABLE void _onTick();
     Q_INVOKABLE void flushSave();
 
     // Trainer (home_trainer.cpp).
@@ -170,22 +141,13 @@ public:
     // Stops all sound, then asks the screen to open the tuner (tunerRequested).
     Q_INVOKABLE void openTuner();
 
-    void _restart();
-    void _stopAllPlayback();
     // Writes every main setting, then the practice log (waiting for the files when asked).
     void _saveNow(bool waitForLog = false);
     // The window's close request: everything is saved at once, then the window closes.
     void onWindowClose();
 
 signals:
-    void soundOutputChanged();
     void settingsChanged();
-    void playingChanged();
-    void countInBlinkOnChanged();
-    void currentBeatChanged();
-    void flashLevelChanged();
-    void elapsedSecondsChanged();
-    void frameNeededChanged();
     void trainerChanged();
     void glowShadersChanged();
     void currentTabChanged();
@@ -200,24 +162,6 @@ private:
     void _applySettings(const std::function<void()> &change);
     void _scheduleSave();
     SettingsAccess _settingsAccess();
-
-    // Transport (home_transport.cpp).
-    void _startMetronomeCountIn();
-    // The loop queued behind the count-in is heard now: the screen shows it. Only a count-in
-    // still in force ends here.
-    void _countInEnded();
-    void _changeHeard();
-    MeasureSound _currentMeasure() const;
-    void _syncWakelock();
-    void _setPlaying(bool playing, bool countingIn);
-    void _voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
-    bool _voiceFailed(std::uint64_t request);
-    void _updateFrameNeeded();
-    // The lit beat and the flash level, each announced only when it changes.
-    void _showBeat(int beat);
-    void _showFlash(double level);
-    // Activity for the practice clock.
-    void _touchClock();
 
     // Trainer (home_trainer.cpp).
     class TrainerPlayer;
@@ -236,37 +180,6 @@ private:
 
     MainSettings m_settings = MainSettings::defaults();
 
-    // Metronome playback.
-    bool _isPlaying = false;
-    int _currentBeat = -1;
-    TapTempo _tapTimes;
-    std::unique_ptr<Timer> _restartTimer;
-    bool _countingIn = false;
-    bool _countInBlinkOn = true;
-    std::unique_ptr<Timer> _countInTimer;
-    double _flashLevel = 0.0;
-    double _elapsedSeconds = 0.0;
-    bool m_frameNeeded = false;
-    // The voice now sounding, as last requested: its loop length and tempo place the heard beat.
-    std::uint64_t m_voiceRequest = 0;
-    long long m_voiceLoopFrames = 0;
-    int m_voiceBpm = 0; // 0: no voice has started since play was pressed
-    int m_voiceBeats = 4;
-    // Bumped whenever the count-in is left, so a late count-in completion starts no timer.
-    std::uint64_t m_countInToken = 0;
-    MeasureSound m_countInLoop; // the loop queued behind the count-in
-    int m_voiceClicks = 1;      // clicks per beat of the loop that sounds
-    // Loops that changes put on the grid, each shown from when it is heard (monotonic µs).
-    struct ChangedVoice
-    {
-        std::int64_t dueUs = 0;
-        long long loopFrames = 0;
-        int bpm = 0;
-        int beats = 4;
-    };
-    std::deque<ChangedVoice> m_changedVoices;
-    std::unique_ptr<Timer> _changeTimer;
-
     // Trainer run: the run owns the sequence; these mirror it for the transport and layout.
     std::optional<PracticePlan> _practicePlan;
     PracticePhase _practicePhase = PracticePhase::playing;
@@ -275,6 +188,7 @@ private:
     TrainerView *m_trainerView = nullptr;
 
     // The parts, children of this object.
+    Transport *m_transport = nullptr;
     PracticeTracker *m_tracker = nullptr;
     SoundOptions *m_sound = nullptr;
     PresetSlots *m_presets = nullptr;

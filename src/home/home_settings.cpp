@@ -40,11 +40,6 @@ void HomePageState::_readSettings(const PreferenceStore &prefs)
     m_presets->read(prefs);
 }
 
-void HomePageState::_touchClock()
-{
-    m_tracker->touch();
-}
-
 void HomePageState::_updateSetting(const std::function<void()> &change)
 {
     change();
@@ -74,7 +69,7 @@ SettingsAccess HomePageState::_settingsAccess()
         flushSave();
     };
     access.sounding = [this] {
-        return lit();
+        return m_transport->lit();
     };
     return access;
 }

@@ -35,8 +35,8 @@ public:
     // engine's, counted from that sound's first sample.
     void handedOver(const StageSound &s) override
     {
-        ++m_home.m_voiceRequest;
-        m_home._voiceStarted(m_home.m_voiceRequest, 0, s.bpm, s.beats);
+        Transport &transport = *m_home.m_transport;
+        transport.voiceStarted(transport.nextVoiceRequest(), 0, s.bpm, s.beats);
     }
     void playOnce(WavImage wav, Started started) override
     {
@@ -62,12 +62,12 @@ private:
     }
     MetronomePlayer::Done track(Started started, long long loopFrames, int bpm, int beatCount)
     {
-        const std::uint64_t request = ++m_home.m_voiceRequest;
-        QPointer<HomePageState> self(&m_home);
-        return [self, started = std::move(started), request, loopFrames, bpm, beatCount] {
-            if (!self || self->_voiceFailed(request))
+        const std::uint64_t request = m_home.m_transport->nextVoiceRequest();
+        QPointer<Transport> transport(m_home.m_transport);
+        return [transport, started = std::move(started), request, loopFrames, bpm, beatCount] {
+            if (!transport || transport->voiceFailed(request))
                 return;
-            self->_voiceStarted(request, loopFrames, bpm, beatCount);
+            transport->voiceStarted(request, loopFrames, bpm, beatCount);
             started();
         };
     }
@@ -116,8 +116,7 @@ void HomePageState::_setUpTrainer()
 
     connect(m_trainer.get(), &TrainerRun::runningChanged, this, [this](bool running) {
         _syncTrainerState();
-        _setPlaying(running, false);
-        _syncWakelock();
+        m_transport->followTrainer(running);
         emit trainerChanged();
     });
     connect(m_trainer.get(), &TrainerRun::bpmChanged, this, [this](int bpm) {
@@ -134,7 +133,7 @@ void HomePageState::_syncTrainerState()
         _practicePlan = m_trainer->plan();
     _practicePhase = m_trainer->phase();
     if (planChanged)
-        _updateFrameNeeded();
+        m_transport->updateFrameNeeded();
 }
 
 TrainerSettings HomePageState::_trainerSettings() const
@@ -155,9 +154,7 @@ void HomePageState::_startPractice()
     if (_practicePlan)
         return;
     // The metronome never runs under a trainer run.
-    if (_isPlaying)
-        _togglePlay();
-    _restartTimer->cancel();
+    m_transport->yieldToTrainer();
     m_trainer->_startPractice();
 }
 
@@ -172,8 +169,7 @@ void HomePageState::_scheduleVoiceRestart()
         m_trainer->_scheduleVoiceRestart();
         return;
     }
-    if (_isPlaying)
-        _restartTimer->start(TrainerRun::voiceRestartDelayMs);
+    m_transport->scheduleRestart();
 }
 
 void HomePageState::_setPracticeStart(int value)

@@ -12,7 +12,7 @@ list(APPEND APP_SOURCES
   home/home_services.h home/home_default_services.cpp
   home/home_page_state.h home/home_page_state.cpp
   home/main_settings.h home/main_settings.cpp
-  home/home_settings.cpp home/home_transport.cpp home/home_layout.cpp home/compact_window.h
+  home/home_settings.cpp home/transport.h home/transport.cpp home/home_layout.cpp home/compact_window.h
   home/compact_window.cpp
   home/preset_slots.h home/preset_slots.cpp home/home_controls.cpp home/settings_access.h
   home/sound_options.h home/sound_options.cpp

@@ -52,7 +52,7 @@ struct HomeHarness
     {
         if (state->sound()->countInEnabled())
             state->sound()->setCountInEnabled(false);
-        state->_togglePlay();
+        state->transport()->togglePlay();
         player->requests.clear();
     }
 

@@ -262,7 +262,7 @@ private slots:
 
         changes.clear();
         h.player->elapsedUs = 10'000'000;
-        h.state->_onTick();
+        h.state->transport()->tick();
         QVERIFY(!changes.isEmpty());
         QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Stage 1") + of + "4:55 left · 5/7");
@@ -271,17 +271,17 @@ private slots:
         h.time->advance(28000);
         QVERIFY(awaitPlays(h, 2));
         h.player->elapsedUs = 1'000'000;
-        h.state->_onTick();
+        h.state->transport()->tick();
         QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Count-in — starts after this measure"));
         QCOMPARE(h.state->compact()->miniAccent(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(h.state->compact()->miniTrainerProgress(), 1.0 - 277.0 / 304.0);
-        QCOMPARE(h.state->bpm(), 66);
+        QCOMPARE(h.state->transport()->bpm(), 66);
 
         h.time->advance(3636);
         QVERIFY(awaitPlays(h, 3));
         h.player->elapsedUs = 0;
-        h.state->_onTick();
+        h.state->transport()->tick();
         const int bars = h.state->trainerRun().plan()->steps()[1].bars;
         QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Stage 2") + of + QStringLiteral("4:37 left · %1/%1").arg(bars));
@@ -290,7 +290,7 @@ private slots:
         // The play button ends the whole run, count-in or not.
         h.state->compact()->onMiniPlayPressed();
         QVERIFY(!h.state->trainerRunning());
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.state->compact()->miniTrainerCaption(), QString());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
     }
@@ -379,7 +379,7 @@ private slots:
         if (trainer)
             startTrainer(h, PracticePhase::playing);
         h.state->compact()->onMiniWheel(angle, pixels, phase);
-        QCOMPARE(h.state->bpm(), bpm);
+        QCOMPARE(h.state->transport()->bpm(), bpm);
     }
 
     void playButtonTogglesTheMetronome()
@@ -387,10 +387,10 @@ private slots:
         Harness h;
         h.state->compact()->enterMini();
         h.state->compact()->onMiniPlayPressed();
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
         QVERIFY(h.state->compact()->miniShowsStop());
         h.state->compact()->onMiniPlayPressed();
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         // During a trainer run, its count-in included, the button ends the run and never starts
         // the metronome.
         startTrainer(h, PracticePhase::countIn);
@@ -398,7 +398,7 @@ private slots:
         const int starts = h.player->count(FakePlayer::Request::start);
         h.state->compact()->onMiniPlayPressed();
         QVERIFY(!h.state->trainerRunning());
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.player->count(FakePlayer::Request::start), starts);
     }
 
@@ -416,7 +416,7 @@ private slots:
     void closeSavesAtOnce()
     {
         Harness h;
-        h.state->_setBpm(133);
+        h.state->transport()->setBpm(133);
         h.time->advance(100);
         QVERIFY(h.state->savePending());
         h.state->onWindowClose();
@@ -429,7 +429,7 @@ private slots:
     void closeDespiteFailingStore()
     {
         Harness h(std::make_unique<FailingStore>());
-        h.state->_setBpm(90);
+        h.state->transport()->setBpm(90);
         h.state->onWindowClose();
         QTRY_VERIFY(h.window->closed);
         QVERIFY(!h.window->preventClose);

@@ -226,21 +226,21 @@ private slots:
     {
         enterMini();
         wheel(item("miniTempo"), QPoint(120, 0));
-        QCOMPARE(m_state->bpm(), 119);
+        QCOMPARE(m_state->transport()->bpm(), 119);
         // Rolling the wheel up raises the tempo, as on the dial.
         wheel(item("miniTempo"), QPoint(0, 120));
-        QCOMPARE(m_state->bpm(), 120);
+        QCOMPARE(m_state->transport()->bpm(), 120);
         wheel(item("miniTempo"), QPoint(0, -120));
-        QCOMPARE(m_state->bpm(), 119);
+        QCOMPARE(m_state->transport()->bpm(), 119);
         // The empty begin and end of a touchpad gesture are no steps.
         wheel(item("miniTempo"), QPoint(), Qt::ScrollBegin);
         wheel(item("miniTempo"), QPoint(), Qt::ScrollEnd);
-        QCOMPARE(m_state->bpm(), 119);
+        QCOMPARE(m_state->transport()->bpm(), 119);
         // The trainer owns the tempo while it runs.
         m_state->_startPractice();
         QVERIFY(awaitPlays(1));
         wheel(item("miniTempo"), QPoint(0, -120));
-        QCOMPARE(m_state->bpm(), 60);
+        QCOMPARE(m_state->transport()->bpm(), 60);
     }
 
     // A running stage shows its caption and progress in cyan; during the count-in the tempo is
@@ -252,7 +252,7 @@ private slots:
         m_state->_startPractice();
         QVERIFY(awaitPlays(1));
         m_player->elapsedUs = 10'000'000;
-        m_state->_onTick();
+        m_state->transport()->tick();
         QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0x3E, 0xE7, 0xF2));
         QQuickItem *caption = item("miniTrainerCaption");
         QVERIFY(caption->isVisible());
@@ -266,7 +266,7 @@ private slots:
         m_player->elapsedUs = 28'000'000; // the clock runs on across the queued count-in
         m_time->advance(28000);           // the end of stage 1 (7 bars at 60 BPM)
         QTRY_VERIFY(m_state->trainer()->countingIn());
-        m_state->_onTick();
+        m_state->transport()->tick();
         QCOMPARE(item("miniTempo")->property("color").value<QColor>(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(caption->property("text").toString(),
                  QStringLiteral("Count-in — starts after this measure"));
@@ -276,7 +276,7 @@ private slots:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
         QVERIFY(!m_state->trainerRunning());
-        QVERIFY(!m_state->isPlaying());
+        QVERIFY(!m_state->transport()->isPlaying());
         QCOMPARE(m_player->count(FakePlayer::Request::start), 0);
         QCOMPARE(m_player->requests.back().kind, FakePlayer::Request::stop);
         QVERIFY(!item("miniTrainerProgress")->isVisible());
@@ -287,29 +287,30 @@ private slots:
         enterMini();
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
-        QVERIFY(m_state->isPlaying());
+        QVERIFY(m_state->transport()->isPlaying());
         QCOMPARE(item("miniPlayIcon")->property("name").toString(), QStringLiteral("stop"));
         // The first sample of the measure is being heard: beat 0 at full flash.
         m_player->heardUs = m_player->elapsedUs = 0;
-        m_state->_onTick();
-        QCOMPARE(m_state->currentBeat(), 0);
+        m_state->transport()->tick();
+        QCOMPARE(m_state->transport()->currentBeat(), 0);
         const QList<QQuickItem *> lamps = itemsNamed(item("miniBeatLamps"), "miniLamp0");
         QCOMPARE(lamps.size(), 1);
         QQuickItem *lamp = itemsNamed(lamps.first(), QStringLiteral("lampDisc")).first();
-        QVERIFY(qFuzzyCompare(lamp->width(), 22 * (1.18 + 0.1 * m_state->flashLevel())));
+        QVERIFY(
+            qFuzzyCompare(lamp->width(), 22 * (1.18 + 0.1 * m_state->transport()->flashLevel())));
         settle();
         grabAndMaybeSave(*m_view, "compact_playing_flash");
         // The keys work in the compact window as on the tab that was open.
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QVERIFY(!m_state->isPlaying());
+        QVERIFY(!m_state->transport()->isPlaying());
         QTest::keyClick(m_view.get(), Qt::Key_Up);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
     }
 
     // The window's close button inside the save delay: the change is stored, the window goes.
     void closeStoresAPendingChange()
     {
-        m_state->_setBpm(141);
+        m_state->transport()->setBpm(141);
         QVERIFY(m_state->savePending());
         m_view->close();
         QTRY_VERIFY(!m_view->isVisible());

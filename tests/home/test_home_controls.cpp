@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(h.store->getInt("lightOffsetMs").value_or(-1), 220);
         h.time->advance(1000);
         QVERIFY(h.player->requests.empty());
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
     }
 
     // Playing on: the sound continues with every default 150 ms later; the store is emptied,
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(m.clicks, 1);
         QCOMPARE(m.voices.accentTimbre, ClickTimbre::beepHigh);
         QCOMPARE(m.voices.subVolume, 1.0);
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
 
         h.time->advance(1000);
         QCOMPARE(h.store->getInt("bpm").value_or(-1), 120);
@@ -271,7 +271,7 @@ private slots:
         QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
         h.state->resetToDefaults();
         h.state->openTuner();
-        QCOMPARE(h.state->bpm(), 200);
+        QCOMPARE(h.state->transport()->bpm(), 200);
         QVERIFY(h.store->contains("bpm"));
         QCOMPARE(tuner.count(), 0);
     }
@@ -285,7 +285,7 @@ private slots:
         h.state->openTuner();
         QCOMPARE(tuner.count(), 1);
         QCOMPARE(h.player->count(Kind::stop), 1);
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         h.time->advance(1000);
         QCOMPARE(h.player->count(Kind::start), 0);
     }

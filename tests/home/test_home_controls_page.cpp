@@ -58,7 +58,7 @@ private slots:
         grabAndMaybeSave(*m_view, QStringLiteral("controls_presets_panel"));
 
         click(item("presetLoad", item("presetRow2")));
-        QCOMPARE(m_state->bpm(), 140);
+        QCOMPARE(m_state->transport()->bpm(), 140);
         QCOMPARE(m_state->subdivision(), Subdivision::triplet);
         click(item("presetSave", item("presetRow1")));
         QCOMPARE(rowEnabled(1), (QList<bool>{true, true, true}));
@@ -266,10 +266,10 @@ private slots:
     void tunerOpensOnStoppedSound()
     {
         m_state->sound()->setCountInEnabled(false);
-        m_state->_togglePlay();
-        QVERIFY(m_state->isPlaying());
+        m_state->transport()->togglePlay();
+        QVERIFY(m_state->transport()->isPlaying());
         click(item("tunerItem"));
-        QVERIFY(!m_state->isPlaying());
+        QVERIFY(!m_state->transport()->isPlaying());
         auto *stack = m_view->rootObject()->findChild<QQuickItem *>("pageStack");
         QVERIFY(stack);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);

@@ -95,18 +95,18 @@ private slots:
         } else {
             QVERIFY(tabTo(control));
         }
-        const int bpm = m_state->bpm();
+        const int bpm = m_state->transport()->bpm();
         // Space plays and stops instead of pressing the control.
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QVERIFY(m_state->isPlaying());
+        QVERIFY(m_state->transport()->isPlaying());
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QVERIFY(!m_state->isPlaying());
-        QCOMPARE(m_state->bpm(), bpm);
+        QVERIFY(!m_state->transport()->isPlaying());
+        QCOMPARE(m_state->transport()->bpm(), bpm);
         // Up and Down step the tempo.
         QTest::keyClick(m_view.get(), Qt::Key_Up);
         QTest::keyClick(m_view.get(), Qt::Key_Up);
         QTest::keyClick(m_view.get(), Qt::Key_Down);
-        QCOMPARE(m_state->bpm(), bpm + 1);
+        QCOMPARE(m_state->transport()->bpm(), bpm + 1);
         QCOMPARE(m_view->activeFocusItem()->objectName(), control);
     }
 
@@ -114,21 +114,21 @@ private slots:
     {
         QVERIFY(tabTo(QStringLiteral("plusButton")));
         QTest::keyClick(m_view.get(), Qt::Key_Return);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
         QVERIFY(tabTo(QStringLiteral("playButton")));
         QTest::keyClick(m_view.get(), Qt::Key_Enter);
-        QVERIFY(m_state->isPlaying());
+        QVERIFY(m_state->transport()->isPlaying());
     }
 
     void dialStepsWithItsOwnKeys()
     {
         QVERIFY(tabTo(QStringLiteral("dial")));
         QTest::keyClick(m_view.get(), Qt::Key_Right);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
         QTest::keyClick(m_view.get(), Qt::Key_PageDown);
-        QCOMPARE(m_state->bpm(), 111);
+        QCOMPARE(m_state->transport()->bpm(), 111);
         QTest::keyClick(m_view.get(), Qt::Key_Left);
-        QCOMPARE(m_state->bpm(), 110);
+        QCOMPARE(m_state->transport()->bpm(), 110);
     }
 
     // The window is drawn at device pixels: the grab is the logical size times the scale.

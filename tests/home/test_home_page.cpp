@@ -19,7 +19,7 @@ class TestHomePage : public MainScreenTest
 
     void showFrame()
     {
-        m_state->_onTick();
+        m_state->transport()->tick();
         QTest::qWait(50); // let the scene graph render the new values
     }
 
@@ -38,14 +38,14 @@ private slots:
         QTest::keyClick(m_view.get(), Qt::Key_Up);
         QTest::keyClick(m_view.get(), Qt::Key_Up);
         QTest::keyClick(m_view.get(), Qt::Key_Down);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
         QTest::keyClick(m_view.get(), Qt::Key_Space);
-        QVERIFY(m_state->isPlaying());
+        QVERIFY(m_state->transport()->isPlaying());
         // Clicking a tab keeps the keys with the page and stops the metronome.
         m_state->setCurrentTab(2);
-        QVERIFY(!m_state->isPlaying());
+        QVERIFY(!m_state->transport()->isPlaying());
         QTest::keyClick(m_view.get(), Qt::Key_Up);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
     }
 
     // Presses and scrolls anywhere on the screen count as activity and still do their job.
@@ -68,7 +68,7 @@ private slots:
                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(m_view.get(), &wheel);
         QVERIFY(lastActivity() > before);
-        QCOMPARE(m_state->bpm(), 121);
+        QCOMPARE(m_state->transport()->bpm(), 121);
 
         m_time->advance(60'000);
         before = lastActivity();
@@ -76,7 +76,7 @@ private slots:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           plus->mapToScene(QPointF(22, 22)).toPoint());
         QVERIFY(lastActivity() > before);
-        QCOMPARE(m_state->bpm(), 122);
+        QCOMPARE(m_state->transport()->bpm(), 122);
     }
 
     // The tap button's word comes from the catalog like every other.
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(dial->property("value").toInt(), 120);
         // Dragging the dial goes through the tempo setter.
         QMetaObject::invokeMethod(dial, "changedRequested", Q_ARG(int, 133));
-        QCOMPARE(m_state->bpm(), 133);
+        QCOMPARE(m_state->transport()->bpm(), 133);
     }
 
     void meterMenuChoosesAMeter()
@@ -201,12 +201,12 @@ private slots:
 
     void screenshots()
     {
-        m_state->_setBpm(120);
+        m_state->transport()->setBpm(120);
         QTest::qWait(100);
         grabAndMaybeSave(*m_view, QStringLiteral("home_stopped"));
 
         // Counting in: amber, blink on and off.
-        m_state->_togglePlay();
+        m_state->transport()->togglePlay();
         m_player->heardUs = m_player->elapsedUs = 100'000;
         showFrame();
         grabAndMaybeSave(*m_view, QStringLiteral("home_count_in_on"));
@@ -217,10 +217,10 @@ private slots:
 
         // Playing on beat 0 with the flash at full strength.
         m_time->advance(2000);
-        QVERIFY(!m_state->countingIn());
+        QVERIFY(!m_state->transport()->countingIn());
         m_player->heardUs = m_player->elapsedUs = 0;
         showFrame();
-        QCOMPARE(m_state->currentBeat(), 0);
+        QCOMPARE(m_state->transport()->currentBeat(), 0);
         grabAndMaybeSave(*m_view, QStringLiteral("home_playing_beat0"));
 
         QObject *subMenu = m_view->rootObject()->findChild<QObject *>("subdivisionMenu");

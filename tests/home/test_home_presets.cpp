@@ -75,7 +75,7 @@ private slots:
         }
         h.state->presets()->loadMetroPreset(7);
         h.state->presets()->saveMetroPreset(-1);
-        QCOMPARE(h.state->bpm(), 90);
+        QCOMPARE(h.state->transport()->bpm(), 90);
         QVERIFY(!h.state->savePending());
         QVERIFY(h.store->writes.isEmpty());
     }
@@ -142,7 +142,7 @@ private slots:
                        {"subdivision", "eighth"},
                        {metroKey, QStringList{"", "", "", "", slot}}});
         h.state->presets()->loadMetroPreset(4);
-        QTEST(h.state->bpm(), "bpm");
+        QTEST(h.state->transport()->bpm(), "bpm");
         QTEST(h.state->timeSignature(), "ts");
         QTEST(h.state->subdivision(), "sub");
     }
@@ -194,7 +194,7 @@ private slots:
                                       R"({"bpm":150,"ts":"sixEight","sub":"eighth"})")}}});
         h.play();
         h.state->presets()->loadMetroPreset(0);
-        QCOMPARE(h.state->bpm(), 150);
+        QCOMPARE(h.state->transport()->bpm(), 150);
         h.time->advance(149);
         QCOMPARE(h.player->count(Kind::change), 0);
         h.time->advance(1);
@@ -258,7 +258,7 @@ private slots:
         h.state->presets()->saveTrainerPreset(1);
         h.state->presets()->deletePreset(false, 0);
         h.state->presets()->deletePreset(true, 0);
-        QCOMPARE(h.state->bpm(), 80);
+        QCOMPARE(h.state->transport()->bpm(), 80);
         QVERIFY(h.store->writes.isEmpty());
         QCOMPARE(h.state->presets()->metroPresetLabels().at(1), QString());
     }

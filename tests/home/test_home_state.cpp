@@ -33,9 +33,16 @@ QVariant readBack(const HomePageState &s, const QString &field)
         return QString::fromUtf8(name(s.timeSignature()).data());
     if (field == QLatin1String("subdivision"))
         return QString::fromUtf8(name(s.subdivision()).data());
-    // Each value is read where the screen shows it: on the screen or on its sound options.
-    const QVariant own = s.property(field.toLatin1().constData());
-    return own.isValid() ? own : s.sound()->property(field.toLatin1().constData());
+    // Each value is read where the screen shows it: on the screen, its transport or its sound
+    // options.
+    const QByteArray key = field.toLatin1();
+    for (const QObject *shown : {static_cast<const QObject *>(&s),
+                                 static_cast<const QObject *>(s.transport())}) {
+        const QVariant value = shown->property(key.constData());
+        if (value.isValid())
+            return value;
+    }
+    return s.sound()->property(key.constData());
 }
 
 } // namespace
@@ -56,7 +63,7 @@ private slots:
     {
         Harness h;
         const HomePageState &s = *h.state;
-        QCOMPARE(s.bpm(), 120);
+        QCOMPARE(s.transport()->bpm(), 120);
         QCOMPARE(s.timeSignature(), TimeSignature::fourFour);
         QCOMPARE(s.subdivision(), Subdivision::quarter);
         QVERIFY(!s.sound()->flashEnabled());
@@ -218,7 +225,7 @@ private slots:
     {
         Harness h;
         h.log->stored = PracticeSecondsMap{{"2025-12-31", 600}};
-        h.state->_setBpm(133);
+        h.state->transport()->setBpm(133);
         h.state->chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
         h.state->chooseSubdivision(static_cast<int>(Subdivision::triplet));
         h.time->advance(399);
@@ -263,10 +270,10 @@ private slots:
     void tempoBurstRestartsOnceAndSavesOnce()
     {
         Harness h({{QStringLiteral("countInEnabled"), false}});
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         QCOMPARE(h.player->count(Kind::start), 1);
         for (int i = 0; i < 5; ++i) {
-            h.state->_setBpm(121 + i);
+            h.state->transport()->setBpm(121 + i);
             h.time->advance(i < 4 ? 25 : 0);
         }
         // Last change at t = 100 ms.
@@ -292,7 +299,7 @@ private slots:
         Harness h;
         h.state->flushSave();
         QVERIFY(h.store->writes.isEmpty());
-        h.state->_setBpm(90);
+        h.state->transport()->setBpm(90);
         h.time->advance(100);
         h.state->flushSave();
         QCOMPARE(h.store->writes.count("bpm"), 1);
@@ -304,7 +311,7 @@ private slots:
     void closeSavesEverythingThenCloses()
     {
         Harness h;
-        h.state->_setBpm(125);
+        h.state->transport()->setBpm(125);
         h.state->onWindowClose();
         QCOMPARE(h.store->raw("bpm"), QVariant(125));
         QCOMPARE(h.log->waitedSaves.size(), std::size_t(1));
@@ -349,16 +356,16 @@ private slots:
     {
         Harness h;
         for (int i = 0; i < 3; ++i) {
-            h.state->_onTapTempo();
+            h.state->transport()->tapTempo();
             h.time->advance(100);
         }
-        QCOMPARE(h.state->bpm(), 400);
+        QCOMPARE(h.state->transport()->bpm(), 400);
         // Two taps within the same millisecond change nothing.
         h.time->advance(5000);
-        h.state->_onTapTempo();
+        h.state->transport()->tapTempo();
         h.time->setExtraMicros(400);
-        h.state->_onTapTempo();
-        QCOMPARE(h.state->bpm(), 400);
+        h.state->transport()->tapTempo();
+        QCOMPARE(h.state->transport()->bpm(), 400);
     }
 
     void keysOnEachTab_data()
@@ -387,11 +394,11 @@ private slots:
         h.time->advance(60'000);
         const auto before = h.state->tracker()->clock()->lastActivity();
         if (key == QLatin1String("space"))
-            h.state->_onSpacePressed();
+            h.state->transport()->spacePressed();
         else
-            h.state->_onArrowPressed(key == QLatin1String("up") ? 1 : -1);
-        QCOMPARE(h.state->bpm(), bpm);
-        QCOMPARE(h.state->isPlaying(), playing);
+            h.state->transport()->arrowPressed(key == QLatin1String("up") ? 1 : -1);
+        QCOMPARE(h.state->transport()->bpm(), bpm);
+        QCOMPARE(h.state->transport()->isPlaying(), playing);
         // Every key counts as activity.
         QVERIFY(h.state->tracker()->clock()->lastActivity() > before);
     }
@@ -400,8 +407,8 @@ private slots:
     {
         Harness h({{QStringLiteral("bpm"), 398}});
         for (int i = 0; i < 5; ++i)
-            h.state->_onArrowPressed(1);
-        QCOMPARE(h.state->bpm(), 400);
+            h.state->transport()->arrowPressed(1);
+        QCOMPARE(h.state->transport()->bpm(), 400);
     }
 
     void countInThenLoopAfterOneMeasure()
@@ -409,9 +416,9 @@ private slots:
         Harness h({{QStringLiteral("bpm"), 60}, {QStringLiteral("timeSignature"), "threeFour"}});
         // The loop's first click will be heard one count-in measure from now.
         h.player->untilHeardUs = 3'000'000;
-        h.state->_togglePlay();
-        QVERIFY(h.state->isPlaying());
-        QVERIFY(h.state->countingIn());
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->isPlaying());
+        QVERIFY(h.state->transport()->countingIn());
         QVERIFY(h.inhibitor->on);
         QCOMPARE(h.player->count(Kind::once), 1);
         // Three beats at 60 BPM: 132300 samples.
@@ -421,10 +428,10 @@ private slots:
         QCOMPARE(h.player->last(Kind::next)->measure.beats, 3);
         QCOMPARE(h.player->last(Kind::next)->measure.bpm, 60);
         h.time->advance(2999);
-        QVERIFY(h.state->countingIn());
+        QVERIFY(h.state->transport()->countingIn());
         h.time->advance(1);
-        QVERIFY(!h.state->countingIn());
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(!h.state->transport()->countingIn());
+        QVERIFY(h.state->transport()->isPlaying());
         // The timer only moved the screen: nothing more was asked of the engine.
         QCOMPARE(h.player->count(Kind::start), 0);
         QCOMPARE(h.player->count(Kind::next), 1);
@@ -434,14 +441,14 @@ private slots:
     {
         Harness h; // 120 BPM, 4/4: a 2000 ms measure
         h.player->holdCompletions = true;
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.time->advance(300); // the engine is still loading
         h.player->untilHeardUs = 2'000'000;
         h.player->releaseHeld();
         h.time->advance(1999);
-        QVERIFY(h.state->countingIn());
+        QVERIFY(h.state->transport()->countingIn());
         h.time->advance(1);
-        QVERIFY(!h.state->countingIn());
+        QVERIFY(!h.state->transport()->countingIn());
         QCOMPARE(h.player->count(Kind::start), 0);
     }
 
@@ -449,13 +456,13 @@ private slots:
     {
         Harness h;
         h.player->untilHeardUs = 2'000'000; // the loop behind the count-in
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.time->advance(500);
-        h.state->_setBpm(100);
+        h.state->transport()->setBpm(100);
         h.time->advance(150);
         QCOMPARE(h.player->count(Kind::start), 1);
         QCOMPARE(h.player->last(Kind::start)->measure.bpm, 100);
-        QVERIFY(!h.state->countingIn());
+        QVERIFY(!h.state->transport()->countingIn());
         h.time->advance(10'000);
         QCOMPARE(h.player->count(Kind::start), 1);
     }
@@ -464,9 +471,10 @@ private slots:
     {
         Harness h;
         h.player->holdCompletions = true;
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.time->advance(100);
-        h.state->_setBpm(100); // the loop starts at 250 ms, before the count-in has loaded
+        h.state->transport()->setBpm(
+            100); // the loop starts at 250 ms, before the count-in has loaded
         h.time->advance(150);
         h.player->releaseHeld();
         h.time->advance(10'000);
@@ -477,22 +485,22 @@ private slots:
     {
         Harness h;
         h.player->holdCompletions = true;
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.player->elapsedUs = h.player->heardUs = 10'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 0);
-        h.state->_togglePlay();
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 0);
+        h.state->transport()->togglePlay();
         h.player->releaseHeld();
         h.time->advance(10'000);
         QCOMPARE(h.player->count(Kind::start), 0);
         QCOMPARE(h.player->requests.back().kind, Kind::stop);
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
-        QVERIFY(h.state->frameNeeded()); // one more frame settles the lights
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), -1);
-        QCOMPARE(h.state->flashLevel(), 0.0);
-        QVERIFY(!h.state->frameNeeded());
+        QVERIFY(h.state->transport()->frameNeeded()); // one more frame settles the lights
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), -1);
+        QCOMPARE(h.state->transport()->flashLevel(), 0.0);
+        QVERIFY(!h.state->transport()->frameNeeded());
     }
 
     // A sound that cannot be loaded or played is a start that did not happen: the screen shows
@@ -509,60 +517,60 @@ private slots:
         QFETCH(bool, countIn);
         Harness h({{QStringLiteral("countInEnabled"), countIn}});
         h.player->failing = true;
-        h.state->_togglePlay();
-        QVERIFY(!h.state->isPlaying());
-        QVERIFY(!h.state->countingIn());
+        h.state->transport()->togglePlay();
+        QVERIFY(!h.state->transport()->isPlaying());
+        QVERIFY(!h.state->transport()->countingIn());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, Kind::stop);
         h.time->advance(10'000);
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         // The next press starts again.
         h.player->failing = false;
-        h.state->_togglePlay();
-        QVERIFY(h.state->isPlaying());
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->isPlaying());
     }
 
     // Without an output device the screen says so; the line goes when a device is back.
     void soundOutputFollowsThePlayer()
     {
         Harness h;
-        QVERIFY(h.state->property("soundOutputAvailable").toBool());
-        QSignalSpy changed(h.state.get(), &HomePageState::soundOutputChanged);
+        QVERIFY(h.state->transport()->property("soundOutputAvailable").toBool());
+        QSignalSpy changed(h.state->transport(), &Transport::soundOutputChanged);
         h.player->setAvailable(false);
         QCOMPARE(changed.size(), 1);
-        QVERIFY(!h.state->property("soundOutputAvailable").toBool());
+        QVERIFY(!h.state->transport()->property("soundOutputAvailable").toBool());
         // Starting without a device still runs the clock (the engine plays silently).
-        h.state->_togglePlay();
-        QVERIFY(h.state->isPlaying());
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->isPlaying());
         h.player->setAvailable(true);
         QCOMPARE(changed.size(), 2);
-        QVERIFY(h.state->property("soundOutputAvailable").toBool());
+        QVERIFY(h.state->transport()->property("soundOutputAvailable").toBool());
     }
 
     void changingTabStopsPlayback()
     {
         Harness h({{QStringLiteral("countInEnabled"), false}});
-        h.state->_togglePlay();
-        QVERIFY(h.state->isPlaying());
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->isPlaying());
         h.state->setCurrentTab(1);
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, Kind::stop);
         h.state->setCurrentTab(0);
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.player->count(Kind::start), 1);
     }
 
     void frameCallbackOnlyWhileNeeded()
     {
         Harness h({{QStringLiteral("countInEnabled"), false}});
-        QVERIFY(!h.state->frameNeeded());
-        QSignalSpy spy(h.state.get(), &HomePageState::frameNeededChanged);
-        h.state->_togglePlay();
-        QVERIFY(h.state->frameNeeded());
-        h.state->_togglePlay();
-        h.state->_onTick();
-        QVERIFY(!h.state->frameNeeded());
+        QVERIFY(!h.state->transport()->frameNeeded());
+        QSignalSpy spy(h.state->transport(), &Transport::frameNeededChanged);
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->frameNeeded());
+        h.state->transport()->togglePlay();
+        h.state->transport()->tick();
+        QVERIFY(!h.state->transport()->frameNeeded());
         QCOMPARE(spy.count(), 2);
     }
 
@@ -606,14 +614,14 @@ private slots:
                    {QStringLiteral("flashAccentOnly"), accentOnly},
                    {QStringLiteral("timeSignature"), meter},
                    {QStringLiteral("bpm"), bpm}});
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         // The stopwatch runs 47 ms ahead of what is heard (output latency).
         h.player->heardUs = heardUs;
         h.player->elapsedUs = heardUs + 47'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), beat);
-        QVERIFY(qAbs(h.state->flashLevel() - flash) < 0.01);
-        QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), beat);
+        QVERIFY(qAbs(h.state->transport()->flashLevel() - flash) < 0.01);
+        QCOMPARE(h.state->transport()->elapsedSeconds(), (heardUs + 47'000) / 1e6);
     }
 
     // The light offset shifts the lit beat and the flash against the same heard position:
@@ -644,16 +652,16 @@ private slots:
         Harness h({{QStringLiteral("countInEnabled"), false},
                    {QStringLiteral("flashEnabled"), true},
                    {QStringLiteral("lightOffsetMs"), offsetMs}});
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.player->heardUs = heardUs;
         h.player->elapsedUs = heardUs + 47'000;
-        h.state->_onTick();
-        QTEST(h.state->currentBeat(), "beat");
+        h.state->transport()->tick();
+        QTEST(h.state->transport()->currentBeat(), "beat");
         QFETCH(double, flash);
-        QVERIFY2(qAbs(h.state->flashLevel() - flash) < 0.01,
-                 qPrintable(QString::number(h.state->flashLevel())));
+        QVERIFY2(qAbs(h.state->transport()->flashLevel() - flash) < 0.01,
+                 qPrintable(QString::number(h.state->transport()->flashLevel())));
         // The dial's seconds stay those of the sound.
-        QCOMPARE(h.state->elapsedSeconds(), (heardUs + 47'000) / 1e6);
+        QCOMPARE(h.state->transport()->elapsedSeconds(), (heardUs + 47'000) / 1e6);
     }
 
     // A change while playing is heard on a later beat: until then the lights count the old
@@ -661,17 +669,17 @@ private slots:
     void lightsFollowAChangeWhenItIsHeard()
     {
         Harness h({{QStringLiteral("countInEnabled"), false}});
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.player->untilHeardUs = 600'000;
-        h.state->_setBpm(150);
+        h.state->transport()->setBpm(150);
         h.time->advance(150);
         QCOMPARE(h.player->count(Kind::change), 1);
         h.player->heardUs = 900'000; // 1.8 beats at 120, 2.25 at 150
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 1);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 1);
         h.time->advance(600);
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 2);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 2);
     }
 
     // Across a restart the old voice's beat stays lit until the new voice's first click is due
@@ -681,47 +689,47 @@ private slots:
         Harness h({{QStringLiteral("countInEnabled"), false},
                    {QStringLiteral("flashEnabled"), true},
                    {QStringLiteral("lightOffsetMs"), 200}});
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.player->heardUs = 1'750'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 3);
-        QVERIFY(h.state->flashLevel() > 0.3);
-        h.state->_setBpm(90);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 3);
+        QVERIFY(h.state->transport()->flashLevel() > 0.3);
+        h.state->transport()->setBpm(90);
         h.time->advance(150);
         QCOMPARE(h.player->count(Kind::change), 1);
         h.player->heardUs = 120'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 3);
-        QCOMPARE(h.state->flashLevel(), 0.0);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 3);
+        QCOMPARE(h.state->transport()->flashLevel(), 0.0);
         h.player->heardUs = 200'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), 0);
-        QCOMPARE(h.state->flashLevel(), 1.0);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 0);
+        QCOMPARE(h.state->transport()->flashLevel(), 1.0);
         // Stopped and started again within one frame: dark until the new first click is due.
-        h.state->_togglePlay();
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
+        h.state->transport()->togglePlay();
         h.player->heardUs = 150'000;
-        h.state->_onTick();
-        QCOMPARE(h.state->currentBeat(), -1);
-        QCOMPARE(h.state->flashLevel(), 0.0);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), -1);
+        QCOMPARE(h.state->transport()->flashLevel(), 0.0);
     }
 
     void countInBlinksWithoutFlash()
     {
         Harness h({{QStringLiteral("flashEnabled"), true}});
-        h.state->_togglePlay();
-        QVERIFY(h.state->countingIn());
-        QSignalSpy blink(h.state.get(), &HomePageState::countInBlinkOnChanged);
+        h.state->transport()->togglePlay();
+        QVERIFY(h.state->transport()->countingIn());
+        QSignalSpy blink(h.state->transport(), &Transport::countInBlinkOnChanged);
         const qint64 steps[] = {100'000, 260'000, 510'000, 760'000};
         const bool expected[] = {true, false, true, false};
         for (int i = 0; i < 4; ++i) {
             h.player->heardUs = steps[i];
-            h.state->_onTick();
-            QCOMPARE(h.state->countInBlinkOn(), expected[i]);
-            QCOMPARE(h.state->flashLevel(), 0.0);
+            h.state->transport()->tick();
+            QCOMPARE(h.state->transport()->countInBlinkOn(), expected[i]);
+            QCOMPARE(h.state->transport()->flashLevel(), 0.0);
         }
         QCOMPARE(blink.count(), 3);
-        QCOMPARE(h.state->currentBeat(), 1);
+        QCOMPARE(h.state->transport()->currentBeat(), 1);
     }
 
     void menuTexts()

@@ -79,7 +79,7 @@ private slots:
     {
         Harness h;
         Recorder r(h);
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.time->advance(5000); // past the count-in: the loop queued behind it is sounding
         const auto startsBefore = h.player->count(Kind::start) + h.player->count(Kind::next);
         const auto stopsBefore = h.player->count(Kind::stop);
@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(h.player->count(Kind::stop), stopsBefore);
         QCOMPARE(h.player->count(Kind::start) + h.player->count(Kind::next), startsBefore);
         QVERIFY(h.player->last(Kind::effect)->wavBytes > 44);
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
 
         // The congratulation follows the cheer after 600 ms, with the two-hour texts.
         QVERIFY(
@@ -180,7 +180,7 @@ private slots:
             // Counting stays paused, without further questions, until the next activity.
             h.time->advance(2 * hour);
             QCOMPARE(h.session(), 0);
-            h.state->_onPointerActivity();
+            h.state->transport()->pointerActivity();
             h.time->advance(minute);
             QCOMPARE(h.session(), 60);
         }
@@ -192,9 +192,9 @@ private slots:
     void closingWhileAskedRollsBackBeforeSaving()
     {
         Harness h;
-        h.state->_onSpacePressed();
+        h.state->transport()->spacePressed();
         h.time->advance(20 * minute);
-        h.state->_onSpacePressed();
+        h.state->transport()->spacePressed();
         QCOMPARE(h.day("2026-01-01"), 1200);
         h.time->advance(hour);
         QVERIFY(h.state->tracker()->askingStillThere());
@@ -222,9 +222,9 @@ private slots:
         Harness h;
         Recorder r(h);
         h.time->advance(10 * hour); // paused by the first question; resume at 10:00
-        h.state->_onPointerActivity();
+        h.state->transport()->pointerActivity();
         h.time->advance(20 * minute);
-        h.state->_onPointerActivity();
+        h.state->transport()->pointerActivity();
         const std::int64_t practised = h.session();
         QCOMPARE(practised, 1200);
         const int questionsBefore = r.questions;
@@ -251,10 +251,10 @@ private slots:
         // Paused by the first hour's question; play from 22:00 to 23:10.
         h.time->advance(22 * hour);
         QCOMPARE(h.session(), 0);
-        h.state->_onSpacePressed();
+        h.state->transport()->spacePressed();
         h.time->advance(70 * minute);
-        h.state->_onSpacePressed();
-        QVERIFY(!h.state->isPlaying());
+        h.state->transport()->spacePressed();
+        QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.day("2026-01-01"), 4200);
 
         // Idle across midnight: asked at 00:10, rolled back at 00:15.
@@ -273,12 +273,12 @@ private slots:
         Harness h;
         Recorder r(h);
         h.time->advance(10 * minute);
-        h.state->_onPointerActivity();
+        h.state->transport()->pointerActivity();
         h.time->advance(60 * minute);
         QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600}));
         h.time->advance(5 * minute); // the question at 70 min, unanswered until 75 min
         QCOMPARE(h.session(), 600);
-        h.state->_onPointerActivity();
+        h.state->transport()->pointerActivity();
         h.time->advance(50 * minute);
         QCOMPARE(r.bounces, (std::vector<std::int64_t>{1800, 3600, 1800, 3600}));
         QCOMPARE(r.celebrations, (std::vector<std::int64_t>{3600, 3600}));

@@ -52,15 +52,15 @@ ColumnLayout {
         max: 400
         beats: root.home.beatsPerMeasure
         secondaryAccents: root.home.secondaryAccents
-        currentBeat: root.home.currentBeat
+        currentBeat: root.home.transport.currentBeat
         warning: root.trainer.countingIn || root.trainer.stageEnding
         enabled: true
         interactive: false
         progress: root.trainer.progress
         color: Theme.primary
         exposure: 1.0
-        boost: root.home.flashLevel
-        shaderTime: root.home.elapsedSeconds
+        boost: root.home.transport.flashLevel
+        shaderTime: root.home.transport.elapsedSeconds
         knobShader: root.home.knobGlowShader
         beatShader: root.home.beatGlowShader
 
@@ -84,7 +84,7 @@ ColumnLayout {
                 color: parent.tint
                 font.pixelSize: root.trainer.centerFontSize(root.dialSide)
                 font.bold: true
-                opacity: !root.trainer.countingIn || root.home.countInBlinkOn ? 1.0 : 0.15
+                opacity: !root.trainer.countingIn || root.home.transport.countInBlinkOn ? 1.0 : 0.15
                 Behavior on opacity { NumberAnimation { duration: 50 } }
                 TextGlow {
                     z: -1

@@ -30,19 +30,19 @@ private slots:
     void spaceStartsAndEndsTheRun()
     {
         Harness h;
-        h.state->_onSpacePressed();
+        h.state->transport()->spacePressed();
         QVERIFY(h.state->trainerRunning());
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
         QVERIFY(h.inhibitor->on);
-        QCOMPARE(h.state->bpm(), 60);
+        QCOMPARE(h.state->transport()->bpm(), 60);
         QVERIFY(h.awaitPlays(1));
 
-        h.state->_onSpacePressed();
+        h.state->transport()->spacePressed();
         QVERIFY(!h.state->trainerRunning());
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
-        QCOMPARE(h.state->bpm(), 60);
+        QCOMPARE(h.state->transport()->bpm(), 60);
     }
 
     // A player that has not put the queued sounds on the stream by the hand-over: each sound
@@ -59,7 +59,7 @@ private slots:
         // 60 → 120 over 5 minutes: stage 1 is 7 bars at 60 BPM, 28000 ms; then a count-in.
         h.time->advance(28000);
         QVERIFY(h.state->trainer()->countingIn());
-        QCOMPARE(h.state->bpm(), 66);
+        QCOMPARE(h.state->transport()->bpm(), 66);
         QVERIFY(h.awaitPlays(2));
         h.player->releaseHeld();
         QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 3; }));
@@ -82,7 +82,7 @@ private slots:
         h.player->elapsedUs = 28'000'000; // the engine's clock runs on across queued sounds
         h.time->advance(28000);
         QVERIFY(h.state->trainer()->countingIn());
-        QCOMPARE(h.state->bpm(), 66);
+        QCOMPARE(h.state->transport()->bpm(), 66);
         h.player->elapsedUs += 3'636'364; // one count-in measure at 66 BPM: 160364 samples
         h.time->advance(3636);
         QVERIFY(!h.state->trainer()->countingIn());
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 4; }));
         QCOMPARE(h.player->count(Kind::once), 1);
         QCOMPARE(h.player->count(Kind::stop), 0);
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
     }
 
     // A stage that cannot be loaded or played ends the run: never a run shown in silence.
@@ -102,7 +102,7 @@ private slots:
         h.state->trainer()->start();
         QVERIFY(h.awaitPlays(1));
         QTRY_VERIFY(!h.state->trainerRunning());
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
     }
@@ -115,10 +115,10 @@ private slots:
         h.state->trainer()->start();
         QVERIFY(h.awaitPlays(1));
         h.state->trainer()->stop();
-        h.state->_setBpm(61);
-        QCOMPARE(h.state->bpm(), 61);
+        h.state->transport()->setBpm(61);
+        QCOMPARE(h.state->transport()->bpm(), 61);
         h.state->trainer()->start();
-        QCOMPARE(h.state->bpm(), 60);
+        QCOMPARE(h.state->transport()->bpm(), 60);
         QCOMPARE(h.state->trainer()->bpm(), 60);
         QVERIFY(h.awaitPlays(2));
         // The tempo saved with the settings is the stage's.
@@ -131,21 +131,21 @@ private slots:
     void startButtonSilencesTheMetronome()
     {
         Harness h;
-        h.state->_togglePlay();
+        h.state->transport()->togglePlay();
         h.time->advance(2000); // the count-in measure at 120 BPM, then the loop queued behind it
         const auto loops = [&h] {
             return h.player->count(FakePlayer::Request::start) +
                    h.player->count(FakePlayer::Request::next);
         };
         QCOMPARE(loops(), 1);
-        h.state->_setBpm(130); // arms the 150 ms restart of the loop
+        h.state->transport()->setBpm(130); // arms the 150 ms restart of the loop
         h.state->trainer()->start();
         QVERIFY(h.state->trainerRunning());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
         QVERIFY(h.awaitPlays(2)); // the count-in measure, then the first stage
         h.time->advance(1000);
         QCOMPARE(loops(), 1);
-        QVERIFY(h.state->isPlaying());
+        QVERIFY(h.state->transport()->isPlaying());
     }
 
     void changingTheTabEndsTheRun()
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(h.awaitPlays(1));
         h.state->setCurrentTab(0);
         QVERIFY(!h.state->trainerRunning());
-        QVERIFY(!h.state->isPlaying());
+        QVERIFY(!h.state->transport()->isPlaying());
         h.state->setCurrentTab(1);
         QVERIFY(!h.state->trainer()->running());
     }

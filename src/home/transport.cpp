@@ -1,33 +1,88 @@
 // Starting and stopping the metronome, the tempo, and the beat shown on every frame.
-#include "beat_frame.h"
-#include "home_page_state.h"
-#include "platform/platform_services.h"
+#include "transport.h"
 
+#include "beat_frame.h"
+#include "platform/platform_services.h"
+#include "trainer/trainer_run.h"
+
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
 namespace taktora {
 
-void HomePageState::_setPlaying(bool playing, bool countingIn)
+Transport::Transport(SettingsAccess settings, HomeServices services, Hooks hooks, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_services(std::move(services)),
+      m_hooks(std::move(hooks))
+{
+    auto &time = *m_services.time;
+    _restartTimer = time.createTimer([this] { restart(); });
+    _countInTimer = time.createTimer([this] { countInEnded(); });
+    _changeTimer = time.createTimer([this] { changeHeard(); });
+    m_services.player->watchOutput([self = QPointer<Transport>(this)] {
+        if (self)
+            emit self->soundOutputChanged();
+    });
+}
+
+Transport::~Transport() = default;
+
+void Transport::tearDown()
+{
+    m_services.sleepInhibitor().disable();
+    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _changeTimer.get()})
+        timer->cancel();
+}
+
+void Transport::scheduleRestart()
+{
+    if (_isPlaying)
+        _restartTimer->start(TrainerRun::voiceRestartDelayMs);
+}
+
+void Transport::yieldToTrainer()
+{
+    if (_isPlaying)
+        togglePlay();
+    _restartTimer->cancel();
+}
+
+void Transport::followTrainer(bool running)
+{
+    setPlaying(running, false);
+    syncWakelock();
+}
+
+void Transport::updateFrameNeeded()
+{
+    const bool needed =
+        _isPlaying || m_hooks.trainerRunning() || _currentBeat != -1 || _flashLevel != 0.0;
+    if (needed == m_frameNeeded)
+        return;
+    m_frameNeeded = needed;
+    emit frameNeededChanged();
+}
+
+void Transport::setPlaying(bool playing, bool countingIn)
 {
     if (playing == _isPlaying && countingIn == _countingIn)
         return;
     // A start shows nothing until its own first click, even when a stop in the same frame
     // (the trainer taking over from the metronome) left the old lights on.
     if (playing && !_isPlaying) {
-        _showBeat(-1);
-        _showFlash(0.0);
+        showBeat(-1);
+        showFlash(0.0);
     }
     _isPlaying = playing;
     _countingIn = countingIn;
     emit playingChanged();
-    _updateFrameNeeded();
+    updateFrameNeeded();
 }
 
-void HomePageState::_togglePlay()
+void Transport::togglePlay()
 {
-    if (_practicePlan) {
-        _stopPractice();
+    if (m_hooks.trainerRunning()) {
+        m_hooks.stopPractice();
         return;
     }
     if (_isPlaying) {
@@ -38,21 +93,21 @@ void HomePageState::_togglePlay()
         ++m_countInToken;
         ++m_voiceRequest;
         m_voiceBpm = 0;
-        _setPlaying(false, false);
-        _syncWakelock();
+        setPlaying(false, false);
+        syncWakelock();
         m_services.player->stop();
         return;
     }
-    _setPlaying(true, false);
-    _syncWakelock();
+    setPlaying(true, false);
+    syncWakelock();
     m_voiceBpm = 0; // nothing of an earlier voice sounds any more
-    if (m_settings.countInEnabled)
-        _startMetronomeCountIn();
+    if (settings().countInEnabled)
+        startMetronomeCountIn();
     else
-        _restart();
+        restart();
 }
 
-void HomePageState::_restart()
+void Transport::restart()
 {
     if (!_isPlaying)
         return;
@@ -60,14 +115,14 @@ void HomePageState::_restart()
     ++m_countInToken;
     const bool loopSounds = !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0;
     if (_countingIn)
-        _setPlaying(true, false);
+        setPlaying(true, false);
 
-    const MeasureSound measure = _currentMeasure();
+    const MeasureSound measure = currentMeasure();
     const std::uint64_t request = ++m_voiceRequest;
     const long long loopFrames = measureFrames(measure.beats, measure.bpm);
     const int bpm = measure.bpm;
     const int measureBeats = measure.beats;
-    QPointer<HomePageState> self(this);
+    QPointer<Transport> self(this);
     if (loopSounds) {
         // The loop changes on its own grid, the bar going on: a new tempo, sound or volume on
         // its next beat, a new meter or subdivision at its next bar line. The screen follows
@@ -86,35 +141,35 @@ void HomePageState::_restart()
             while (!pending.empty() && pending.back().dueUs >= due)
                 pending.pop_back();
             pending.push_back({due, loopFrames, bpm, measureBeats});
-            self->_changeHeard();
+            self->changeHeard();
         });
         return;
     }
     m_voiceClicks = measure.clicks;
     m_changedVoices.clear();
     m_services.player->start(measure, [self, request, loopFrames, bpm, measureBeats] {
-        if (self && !self->_voiceFailed(request))
-            self->_voiceStarted(request, loopFrames, bpm, measureBeats);
+        if (self && !self->voiceFailed(request))
+            self->voiceStarted(request, loopFrames, bpm, measureBeats);
     });
 }
 
-MeasureSound HomePageState::_currentMeasure() const
+MeasureSound Transport::currentMeasure() const
 {
-    return MeasureSound{m_settings.voices, beats(m_settings.timeSignature), m_settings.bpm,
-                        clicks(m_settings.subdivision)};
+    return MeasureSound{settings().voices, beats(settings().timeSignature), settings().bpm,
+                        clicks(settings().subdivision)};
 }
 
-void HomePageState::_startMetronomeCountIn()
+void Transport::startMetronomeCountIn()
 {
-    _setPlaying(true, true);
-    const MeasureSound measure = _currentMeasure();
+    setPlaying(true, true);
+    const MeasureSound measure = currentMeasure();
     const std::uint64_t request = ++m_voiceRequest;
     const std::uint64_t token = ++m_countInToken;
-    QPointer<HomePageState> self(this);
+    QPointer<Transport> self(this);
     m_services.player->playOnce(ClickSynth::buildCountInWav(measure.beats, measure.bpm),
                                 [self, request, bpm = measure.bpm, measureBeats = measure.beats] {
-                                    if (self && !self->_voiceFailed(request))
-                                        self->_voiceStarted(request, 0, bpm, measureBeats);
+                                    if (self && !self->voiceFailed(request))
+                                        self->voiceStarted(request, 0, bpm, measureBeats);
                                 });
     if (token != m_countInToken)
         return; // the count-in failed at once
@@ -133,19 +188,19 @@ void HomePageState::_startMetronomeCountIn()
     });
 }
 
-void HomePageState::_countInEnded()
+void Transport::countInEnded()
 {
-    if (!_isPlaying || _practicePlan || !_countingIn)
+    if (!_isPlaying || m_hooks.trainerRunning() || !_countingIn)
         return;
     ++m_countInToken;
     ++m_voiceRequest;
-    _voiceStarted(m_voiceRequest, measureFrames(m_countInLoop.beats, m_countInLoop.bpm),
-                  m_countInLoop.bpm, m_countInLoop.beats);
-    _setPlaying(true, false);
+    voiceStarted(m_voiceRequest, measureFrames(m_countInLoop.beats, m_countInLoop.bpm),
+                 m_countInLoop.bpm, m_countInLoop.beats);
+    setPlaying(true, false);
 }
 
 // Shows each changed loop from when it is heard, and waits for the next one.
-void HomePageState::_changeHeard()
+void Transport::changeHeard()
 {
     const std::int64_t now = m_services.time->monotonicMicros();
     while (!m_changedVoices.empty() && m_changedVoices.front().dueUs <= now) {
@@ -161,17 +216,16 @@ void HomePageState::_changeHeard()
 
 // A start whose sound could not be loaded or played ends as a stop: the screen never shows
 // playing in silence. (No device is no failure: time then runs on silently.)
-bool HomePageState::_voiceFailed(std::uint64_t request)
+bool Transport::voiceFailed(std::uint64_t request)
 {
     if (!m_services.player->requestFailed())
         return false;
     if (request == m_voiceRequest)
-        _stopAllPlayback();
+        stopAll();
     return true;
 }
 
-void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, int bpm,
-                                  int measureBeats)
+void Transport::voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats)
 {
     if (request != m_voiceRequest)
         return;
@@ -180,13 +234,13 @@ void HomePageState::_voiceStarted(std::uint64_t request, long long loopFrames, i
     m_voiceBeats = measureBeats;
 }
 
-void HomePageState::_stopAllPlayback()
+void Transport::stopAll()
 {
-    if (_practicePlan || _isPlaying)
-        _togglePlay();
+    if (m_hooks.trainerRunning() || _isPlaying)
+        togglePlay();
 }
 
-void HomePageState::_syncWakelock()
+void Transport::syncWakelock()
 {
     SleepInhibitor &inhibitor = m_services.sleepInhibitor();
     if (_isPlaying)
@@ -195,51 +249,51 @@ void HomePageState::_syncWakelock()
         inhibitor.disable();
 }
 
-void HomePageState::_setBpm(int value)
+void Transport::setBpm(int value)
 {
-    if (_practicePlan)
+    if (m_hooks.trainerRunning())
         return;
     const int bpm = std::clamp(value, ClickSynth::minBpm, ClickSynth::maxBpm);
-    _applySettings([this, bpm] { m_settings.bpm = bpm; });
+    m_settings.apply([bpm](MainSettings &s) { s.bpm = bpm; });
 }
 
-void HomePageState::_onTapTempo()
+void Transport::tapTempo()
 {
     if (const auto bpm = _tapTimes.tap(m_services.time->nowMicros()))
-        _setBpm(*bpm);
+        setBpm(*bpm);
 }
 
-void HomePageState::_onSpacePressed()
+void Transport::spacePressed()
 {
-    _touchClock();
-    switch (_lastTabIndex) {
+    m_hooks.touchClock();
+    switch (m_hooks.currentTab()) {
     case 0:
-        _togglePlay();
+        togglePlay();
         break;
     case 1:
-        if (_practicePlan)
-            _stopPractice();
+        if (m_hooks.trainerRunning())
+            m_hooks.stopPractice();
         else
-            _startPractice();
+            m_hooks.startPractice();
         break;
     default:
         break;
     }
 }
 
-void HomePageState::_onArrowPressed(int step)
+void Transport::arrowPressed(int step)
 {
-    _touchClock();
-    if (_lastTabIndex == 0)
-        _setBpm(m_settings.bpm + step);
+    m_hooks.touchClock();
+    if (m_hooks.currentTab() == 0)
+        setBpm(settings().bpm + step);
 }
 
-void HomePageState::_onPointerActivity()
+void Transport::pointerActivity()
 {
-    _touchClock();
+    m_hooks.touchClock();
 }
 
-void HomePageState::_showBeat(int beat)
+void Transport::showBeat(int beat)
 {
     if (beat == _currentBeat)
         return;
@@ -247,7 +301,7 @@ void HomePageState::_showBeat(int beat)
     emit currentBeatChanged();
 }
 
-void HomePageState::_showFlash(double level)
+void Transport::showFlash(double level)
 {
     if (level == _flashLevel)
         return;
@@ -255,14 +309,14 @@ void HomePageState::_showFlash(double level)
     emit flashLevelChanged();
 }
 
-void HomePageState::_onTick()
+void Transport::tick()
 {
-    if (_practicePlan)
-        m_trainer->_onTick();
+    if (m_hooks.trainerRunning())
+        m_hooks.trainerTick();
     if (!_isPlaying) {
-        _showBeat(-1);
-        _showFlash(0.0);
-        _updateFrameNeeded();
+        showBeat(-1);
+        showFlash(0.0);
+        updateFrameNeeded();
         return;
     }
 
@@ -276,35 +330,35 @@ void HomePageState::_onTick()
     // The beat heard now: the device's position in the voice, at the voice's own tempo and
     // meter (until a change has restarted the voice, the old measure is what is heard).
     const bool voiceKnown = m_voiceBpm > 0;
-    const int voiceBpm = voiceKnown ? m_voiceBpm : m_settings.bpm;
-    const int voiceBeats = voiceKnown ? m_voiceBeats : beats(m_settings.timeSignature);
+    const int voiceBpm = voiceKnown ? m_voiceBpm : settings().bpm;
+    const int voiceBeats = voiceKnown ? m_voiceBeats : beats(settings().timeSignature);
     // The light offset moves only the lights, never the sound. Until the shifted moment reaches
     // the voice's first click the lights keep what they show (nothing after a fresh start, the
     // old voice's beat across a restart, whose clicks are still what is heard) and the flash is
     // dark.
     const std::optional<double> position = beatsAtLights(
-        player.heardMicros(), m_settings.lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
+        player.heardMicros(), settings().lightOffsetMs * 1000LL, m_voiceLoopFrames, voiceBpm);
     if (!position) {
-        _showFlash(0.0);
-        _updateFrameNeeded();
+        showFlash(0.0);
+        updateFrameNeeded();
         return;
     }
     FlashRule flash;
-    flash.enabled = m_settings.flashEnabled;
-    flash.accentOnly = m_settings.flashAccentOnly;
-    flash.suppressed =
-        _countingIn || (_practicePlan.has_value() && _practicePhase != PracticePhase::playing);
+    flash.enabled = settings().flashEnabled;
+    flash.accentOnly = settings().flashAccentOnly;
+    flash.suppressed = _countingIn || (m_hooks.trainerRunning() &&
+                                       m_hooks.trainerPhase() != PracticePhase::playing);
     const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
 
-    _showBeat(frame.beat);
-    const bool blinking =
-        _countingIn || (_practicePlan.has_value() && _practicePhase == PracticePhase::countIn);
+    showBeat(frame.beat);
+    const bool blinking = _countingIn || (m_hooks.trainerRunning() &&
+                                          m_hooks.trainerPhase() == PracticePhase::countIn);
     if (blinking && frame.blinkOn != _countInBlinkOn) {
         _countInBlinkOn = frame.blinkOn;
         emit countInBlinkOnChanged();
     }
-    _showFlash(frame.flashLevel);
-    _updateFrameNeeded();
+    showFlash(frame.flashLevel);
+    updateFrameNeeded();
 }
 
 } // namespace taktora

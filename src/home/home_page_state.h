@@ -32,10 +32,10 @@ class PreferenceStore;
 //   transport  transport.h          tempo, play and stop, count-in, beat and flash, tempo keys,
 //                                   wake lock
 //   tracker    practice_tracker.h   practice time, the idle question, celebrations, statistics
-//   sound      sound_options.h      volumes, click sounds, flash and count-in switches, light offset
-//   presets    preset_slots.h       the metronome and trainer preset slots
-//   compact    compact_window.h     the compact window and always-on-top
-//   trainer    trainer/trainer_view.h  the trainer tab's settings and running view
+//   sound      sound_options.h      volumes, click sounds, flash and count-in switches, light
+//   offset presets    preset_slots.h       the metronome and trainer preset slots compact
+//   compact_window.h     the compact window and always-on-top trainer    trainer/trainer_view.h the
+//   trainer tab's settings and running view
 // The parts reach the settings through SettingsAccess (settings_access.h) and the rest of the
 // screen through small hook bundles. Its own behaviour is split into home_settings.cpp (load and
 // save; the table is in main_settings.cpp), home_layout.cpp (tabs and menus), home_controls.cpp

@@ -36,8 +36,8 @@ QVariant readBack(const HomePageState &s, const QString &field)
     // Each value is read where the screen shows it: on the screen, its transport or its sound
     // options.
     const QByteArray key = field.toLatin1();
-    for (const QObject *shown : {static_cast<const QObject *>(&s),
-                                 static_cast<const QObject *>(s.transport())}) {
+    for (const QObject *shown :
+         {static_cast<const QObject *>(&s), static_cast<const QObject *>(s.transport())}) {
         const QVariant value = shown->property(key.constData());
         if (value.isValid())
             return value;

@@ -52,6 +52,7 @@ public:
     // False while no output device can be opened; the player keeps looking for one quietly.
     virtual bool outputAvailable() const { return true; }
     // `changed` runs on the interface thread whenever outputAvailable() changes.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep what they are given
     virtual void watchOutput(std::function<void()> /*changed*/) {}
     // Changes the loop that sounds on its next beat or bar line, the bar going on; with no loop
     // sounding it starts at once.

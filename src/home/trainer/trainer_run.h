@@ -30,7 +30,9 @@ public:
     // The same, queued to start on the sample where the sound requested before it ends;
     // `queued` runs once it is on the stream, long before it is heard. An audio that cannot
     // queue never calls it: the run then starts each sound when the one before ends.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep what they are given
     virtual void queueLoop(const StageSound & /*measure*/, Started /*queued*/) {}
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep what they are given
     virtual void queueOnce(WavImage /*wav*/, Started /*queued*/) {}
     // A queued sound is heard from now on.
     virtual void handedOver(const StageSound & /*sound*/) {}

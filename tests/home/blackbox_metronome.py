@@ -69,10 +69,9 @@ def xdo(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
-def main():
-    program = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
-    out = os.path.join(work, "out.wav")
+def start_under_wave_writer(program, work, out):
+    """Starts the program with its settings and data in `work` and OpenAL Soft's wave writer
+    writing mono 16-bit 44100 Hz to `out`."""
     conf = os.path.join(work, "alsoft.ini")
     with open(conf, "w") as f:
         f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
@@ -82,12 +81,25 @@ def main():
                 "XDG_CONFIG_HOME": os.path.join(work, "config"),
                 "XDG_DATA_HOME": os.path.join(work, "data"),
                 "QT_QPA_PLATFORM": "xcb"})
-    proc = subprocess.Popen([program], env=env)
+    return subprocess.Popen([program], env=env)
+
+
+def focused_window():
+    """Waits for the program's window, then activates and focuses it."""
+    window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
+    time.sleep(1.5)
+    xdo("windowactivate", "--sync", window)
+    xdo("windowfocus", "--sync", window)
+    return window
+
+
+def main():
+    program = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    out = os.path.join(work, "out.wav")
+    proc = start_under_wave_writer(program, work, out)
     try:
-        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
-        time.sleep(1.5)
-        xdo("windowactivate", "--sync", window)
-        xdo("windowfocus", "--sync", window)
+        window = focused_window()
         time.sleep(1.0)
         xdo("key", "space")
         time.sleep(4.5)  # the count-in measure, then the loop at 120 BPM
@@ -188,23 +200,11 @@ def trainer_run(program, tool):
         f.write("[General]\npracticeStartBpm=60\npracticeEndBpm=61\npracticeMinutes=1\n"
                 "smoothness=0\ncountInEnabled=true\nmasterVolume=1\n")
     out = os.path.join(work, "out.wav")
-    conf = os.path.join(work, "alsoft.ini")
-    with open(conf, "w") as f:
-        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
-                "output-limiter = false\ndither = false\n[wave]\nfile = %s\n" % out)
-    env = dict(os.environ)
-    env.update({"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf,
-                "XDG_CONFIG_HOME": os.path.join(work, "config"),
-                "XDG_DATA_HOME": os.path.join(work, "data"),
-                "QT_QPA_PLATFORM": "xcb"})
     expected = render(tool, "trainer", "--start", "60", "--end", "61", "--minutes", "1",
                       "--smoothness", "0")
-    proc = subprocess.Popen([program], env=env)
+    proc = start_under_wave_writer(program, work, out)
     try:
-        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
-        time.sleep(1.5)
-        xdo("windowactivate", "--sync", window)
-        xdo("windowfocus", "--sync", window)
+        window = focused_window()
         # The second of the three tabs left of the window buttons.
         width = int(xdo("getwindowgeometry", "--shell", window).split("WIDTH=")[1].split()[0])
         xdo("mousemove", "--window", window, str((width - 144) * 3 // 6), "24", "click", "1")
@@ -233,21 +233,9 @@ def count_in_then_eight_bars(program, tool):
     the count-in followed by the measures rendered in one buffer."""
     work = tempfile.mkdtemp(prefix="taktora-blackbox-")
     out = os.path.join(work, "out.wav")
-    conf = os.path.join(work, "alsoft.ini")
-    with open(conf, "w") as f:
-        f.write("[general]\nchannels = mono\nsample-type = int16\nfrequency = 44100\n"
-                "output-limiter = false\ndither = false\n[wave]\nfile = %s\n" % out)
-    env = dict(os.environ)
-    env.update({"ALSOFT_DRIVERS": "wave", "ALSOFT_CONF": conf,
-                "XDG_CONFIG_HOME": os.path.join(work, "config"),
-                "XDG_DATA_HOME": os.path.join(work, "data"),
-                "QT_QPA_PLATFORM": "xcb"})
-    proc = subprocess.Popen([program], env=env)
+    proc = start_under_wave_writer(program, work, out)
     try:
-        window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
-        time.sleep(1.5)
-        xdo("windowactivate", "--sync", window)
-        xdo("windowfocus", "--sync", window)
+        window = focused_window()
         time.sleep(1.0)
         xdo("key", "space")
         time.sleep(2.0 + 8 * 2.0 + 0.3)  # the count-in measure, then eight bars

@@ -80,10 +80,14 @@ def single_instance(program):
     try:
         started = time.monotonic()
         window = find_window(first.pid)
-        xdo("windowminimize", "--sync", window)
-        time.sleep(0.3)
-        if not is_hidden(window):
-            fail("the window manager did not minimize the first window")
+        # A freshly mapped window may not be managed yet, and a busy window manager takes its
+        # time: ask again until it shows as hidden.
+        end = time.monotonic() + 10
+        while not is_hidden(window):
+            if time.monotonic() > end:
+                fail("the window manager did not minimize the first window")
+            xdo("windowminimize", window, check=False)
+            time.sleep(0.3)
 
         # The second start hands over and ends at once, having written nothing.
         before = sorted(os.listdir(work))

@@ -1,6 +1,6 @@
 // libFuzzer target for the practice log parser: any text must decode without a crash, and
 // whatever decodes must survive encode → decode unchanged with bounded, non-negative entries.
-#include "practice_clock.h"
+#include "practice/practice_clock.h"
 
 #include <cstddef>
 #include <cstdint>

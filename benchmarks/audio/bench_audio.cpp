@@ -1,4 +1,4 @@
-#include "click_synth.h"
+#include "audio/click_synth.h"
 #include "reference_synth.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The engine's own costs while it plays: what the feeder does per minute of sound, and how
 // long the interface thread is held at each kind of hand-over (the goal is under 1 ms).
-#include "metronome_engine.h"
-#include "openal_backend.h"
+#include "audio/metronome_engine.h"
+#include "audio/openal_backend.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // How long the practice model's work takes on a full two-year log, the size the program holds.
-#include "practice_clock.h"
-#include "practice_log_files.h"
-#include "practice_plan.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_log_files.h"
+#include "practice/practice_plan.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

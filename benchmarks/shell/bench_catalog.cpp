@@ -2,8 +2,8 @@
 // turning its messages into templates (done once per language, on first use), and the first
 // text read through a fresh variant afterwards.
 
-#include "app_localizations.h"
-#include "arb_catalog.h"
+#include "shell/l10n/app_localizations.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // The listening tuner: what the detector costs per second of audio, how long the needle takes to
 // settle after a tone starts, and what an open page costs while it does not listen.
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 #include "fake_timers.h"
-#include "heard_pitch.h"
-#include "pitch_detector.h"
 #include "platform/preference_store.h"
+#include "tuner/heard_pitch.h"
+#include "tuner/pitch_detector.h"
 #include "tuner/tuner_page_state.h"
-#include "tunings.h"
+#include "tuner/tunings.h"
 
 #include <QCoreApplication>
 #include <QThread>

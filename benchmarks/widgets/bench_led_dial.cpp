@@ -1,8 +1,8 @@
 // Cost of drawing one frame of the dial body at size 340 (what a frame of the beat flash costs on
 // the interface thread). With the glow program the knob glow is left to the GPU; the fallback
 // strokes and blurs it on the CPU.
-#include "confetti_model.h"
-#include "led_dial_painter.h"
+#include "widgets/confetti_model.h"
+#include "widgets/led_dial_painter.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "beat_pattern.h"
+#include "audio/beat_pattern.h"
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
 #include <algorithm>
 

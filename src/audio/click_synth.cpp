@@ -1,6 +1,6 @@
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
-#include "bar_feed.h"
+#include "audio/bar_feed.h"
 
 #include <algorithm>
 #include <cmath>

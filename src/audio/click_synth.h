@@ -1,7 +1,7 @@
 #pragma once
 
-#include "beat_pattern.h"
-#include "gap_training.h"
+#include "audio/beat_pattern.h"
+#include "audio/gap_training.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gap_training.h"
+#include "audio/gap_training.h"
 
 #include <algorithm>
 

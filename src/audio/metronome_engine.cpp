@@ -1,6 +1,6 @@
-#include "metronome_engine.h"
+#include "audio/metronome_engine.h"
 
-#include "openal_backend.h"
+#include "audio/openal_backend.h"
 
 #include <QPromise>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "click_synth.h"
-#include "monotonic_clock.h"
-#include "sound_backend.h"
+#include "audio/click_synth.h"
+#include "audio/monotonic_clock.h"
+#include "audio/sound_backend.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "openal_backend.h"
+#include "audio/openal_backend.h"
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

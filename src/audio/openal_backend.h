@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound_backend.h"
+#include "audio/sound_backend.h"
 
 #include <memory>
 #include <span>

@@ -1,6 +1,6 @@
 // The only file that calls OpenAL Soft's capture functions.
 
-#include "sound_capture.h"
+#include "audio/sound_capture.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

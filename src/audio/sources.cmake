@@ -4,7 +4,7 @@
 add_library(taktora_audio_synth STATIC audio/click_synth.h audio/click_synth.cpp
   audio/beat_pattern.h audio/beat_pattern.cpp audio/gap_training.h audio/gap_training.cpp audio/bar_feed.h)
 set_target_properties(taktora_audio_synth PROPERTIES AUTOMOC OFF)
-target_include_directories(taktora_audio_synth PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+target_include_directories(taktora_audio_synth PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(taktora_audio_synth)
 
 # The engine and its OpenAL Soft adapter (QtCore only).
@@ -13,7 +13,7 @@ add_library(taktora_audio_engine STATIC
   audio/sound_backend.h
   audio/openal_backend.h audio/openal_backend.cpp
   audio/metronome_engine.h audio/metronome_engine.cpp)
-target_include_directories(taktora_audio_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+target_include_directories(taktora_audio_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(taktora_audio_engine SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(taktora_audio_engine PUBLIC taktora_audio_synth Qt6::Core
   PRIVATE ${OPENAL_LIBRARY} ${CMAKE_DL_LIBS})
@@ -24,7 +24,7 @@ list(APPEND APP_LIBS taktora_audio_engine taktora_audio_synth)
 # The default sound input (OpenAL Soft's capture extension), used by the tuner's listening mode.
 add_library(taktora_audio_capture STATIC audio/sound_capture.h audio/openal_capture.cpp)
 set_target_properties(taktora_audio_capture PROPERTIES AUTOMOC OFF)
-target_include_directories(taktora_audio_capture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/audio)
+target_include_directories(taktora_audio_capture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(taktora_audio_capture SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})
 target_link_libraries(taktora_audio_capture PRIVATE ${OPENAL_LIBRARY})
 taktora_warnings(taktora_audio_capture)

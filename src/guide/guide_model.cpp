@@ -1,6 +1,6 @@
-#include "guide_model.h"
+#include "guide/guide_model.h"
 
-#include "localizer.h"
+#include "shell/localizer.h"
 
 namespace taktora {
 

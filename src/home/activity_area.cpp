@@ -1,4 +1,4 @@
-#include "activity_area.h"
+#include "home/activity_area.h"
 
 #include <QMouseEvent>
 

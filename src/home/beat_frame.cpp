@@ -1,6 +1,6 @@
-#include "beat_frame.h"
+#include "home/beat_frame.h"
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
 #include <cmath>
 

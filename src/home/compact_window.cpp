@@ -1,10 +1,10 @@
 // The compact window and always-on-top.
-#include "compact_window.h"
+#include "home/compact_window.h"
 
-#include "mini_look.h"
+#include "home/mini_look.h"
+#include "home/trainer/trainer_run.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
-#include "trainer/trainer_run.h"
 #include "widgets/led_dial_geometry.h"
 
 #include <QColor>

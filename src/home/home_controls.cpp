@@ -1,5 +1,5 @@
 // The reset to defaults and the way to the tuner.
-#include "home_page_state.h"
+#include "home/home_page_state.h"
 #include "platform/platform_services.h"
 #include "shell/locale_controller.h"
 

@@ -1,7 +1,7 @@
 // The program's own services for the main screen: Qt timers and local time, the OpenAL engine
 // and the practice log's year files.
 #include "audio/metronome_engine.h"
-#include "home_services.h"
+#include "home/home_services.h"
 #include "platform/platform_services.h"
 #include "practice/practice_store.h"
 #include "shell/practice_log_notice.h"

@@ -1,5 +1,5 @@
 // What the layout shows and the choices it offers: tabs, menus and their texts.
-#include "home_page_state.h"
+#include "home/home_page_state.h"
 #include "shell/localizer.h"
 
 namespace taktora {

@@ -1,4 +1,4 @@
-#include "home_page_state.h"
+#include "home/home_page_state.h"
 
 #include "platform/platform_services.h"
 #include "shell/localizer.h"

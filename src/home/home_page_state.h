@@ -1,16 +1,16 @@
 #pragma once
 
-#include "compact_window.h"
-#include "home_services.h"
-#include "main_settings.h"
+#include "home/compact_window.h"
+#include "home/home_services.h"
+#include "home/main_settings.h"
+#include "home/practice_tracker.h"
+#include "home/preset_slots.h"
+#include "home/settings_access.h"
+#include "home/sound_options.h"
+#include "home/trainer/trainer_run.h"
+#include "home/trainer/trainer_view.h"
+#include "home/transport.h"
 #include "practice/practice_plan.h"
-#include "practice_tracker.h"
-#include "preset_slots.h"
-#include "settings_access.h"
-#include "sound_options.h"
-#include "trainer/trainer_run.h"
-#include "trainer/trainer_view.h"
-#include "transport.h"
 #include "widgets/led_glow_shader.h"
 
 #include <QObject>

@@ -1,5 +1,5 @@
 // Loading, applying and saving the main settings.
-#include "home_page_state.h"
+#include "home/home_page_state.h"
 #include "platform/platform_services.h"
 
 #include <algorithm>

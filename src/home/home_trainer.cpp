@@ -1,7 +1,7 @@
 // The main screen's side of the tempo trainer: the run's seams to the screen's timers and
 // engine, its settings, and what the screen shows while it runs.
-#include "beat_frame.h"
-#include "home_page_state.h"
+#include "home/beat_frame.h"
+#include "home/home_page_state.h"
 #include "platform/platform_services.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "key_router.h"
+#include "home/key_router.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

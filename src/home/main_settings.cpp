@@ -1,4 +1,4 @@
-#include "main_settings.h"
+#include "home/main_settings.h"
 
 #include "platform/preference_store.h"
 

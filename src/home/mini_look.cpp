@@ -1,4 +1,4 @@
-#include "mini_look.h"
+#include "home/mini_look.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Practice-time tracking on the main screen: the practice clock and its 15-second tick, the idle
 // question, the half-hour chip bounce, the hourly celebration and the statistics panel.
-#include "practice_tracker.h"
+#include "home/practice_tracker.h"
 
 #include "audio/click_synth.h"
 #include "practice/practice_seconds_variant.h"

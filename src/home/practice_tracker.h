@@ -1,6 +1,6 @@
 #pragma once
 
-#include "home_services.h"
+#include "home/home_services.h"
 #include "practice/practice_clock.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 // The five metronome and five trainer preset slots: listing, saving, loading and storing them.
-#include "preset_slots.h"
+#include "home/preset_slots.h"
 
+#include "home/trainer/trainer_settings.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
-#include "trainer/trainer_settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

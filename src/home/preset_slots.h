@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_access.h"
+#include "home/settings_access.h"
 
 #include <QObject>
 #include <QStringList>

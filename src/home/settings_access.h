@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_settings.h"
+#include "home/main_settings.h"
 
 #include <functional>
 

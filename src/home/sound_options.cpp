@@ -1,5 +1,5 @@
 // Volume and click sounds, the drawer's switches and the light offset.
-#include "sound_options.h"
+#include "home/sound_options.h"
 
 #include "shell/localizer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "home_services.h"
-#include "settings_access.h"
+#include "home/home_services.h"
+#include "home/settings_access.h"
 
 #include <QObject>
 #include <QStringList>

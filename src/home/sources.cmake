@@ -3,7 +3,7 @@ add_library(taktora_home_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.h ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/beat_frame.h ${CMAKE_CURRENT_LIST_DIR}/beat_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mini_look.h ${CMAKE_CURRENT_LIST_DIR}/mini_look.cpp)
-target_include_directories(taktora_home_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(taktora_home_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_home_logic PUBLIC taktora_audio_synth)
 set_target_properties(taktora_home_logic PROPERTIES AUTOMOC OFF)
 taktora_warnings(taktora_home_logic)

@@ -1,4 +1,4 @@
-#include "spoken_tempo.h"
+#include "home/spoken_tempo.h"
 
 #include "shell/localizer.h"
 

@@ -1,4 +1,4 @@
-#include "tap_tempo.h"
+#include "home/tap_tempo.h"
 
 #include <cmath>
 

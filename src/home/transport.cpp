@@ -1,9 +1,9 @@
 // Starting and stopping the metronome, the tempo, and the beat shown on every frame.
-#include "transport.h"
+#include "home/transport.h"
 
-#include "beat_frame.h"
+#include "home/beat_frame.h"
+#include "home/trainer/trainer_run.h"
 #include "platform/platform_services.h"
-#include "trainer/trainer_run.h"
 
 #include <QPointer>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audio/click_synth.h"
-#include "home_services.h"
+#include "home/home_services.h"
+#include "home/settings_access.h"
+#include "home/tap_tempo.h"
 #include "practice/practice_plan.h"
-#include "settings_access.h"
-#include "tap_tempo.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

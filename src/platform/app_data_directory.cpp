@@ -1,4 +1,4 @@
-#include "app_data_directory.h"
+#include "platform/app_data_directory.h"
 
 #include <QStandardPaths>
 

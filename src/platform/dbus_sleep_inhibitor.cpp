@@ -1,4 +1,4 @@
-#include "dbus_sleep_inhibitor.h"
+#include "platform/dbus_sleep_inhibitor.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

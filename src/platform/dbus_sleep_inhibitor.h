@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sleep_inhibitor.h"
+#include "platform/sleep_inhibitor.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "platform_services.h"
+#include "platform/platform_services.h"
 
 #include <QDir>
 

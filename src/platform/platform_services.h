@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_data_directory.h"
-#include "preference_store.h"
-#include "sleep_inhibitor.h"
-#include "window_controller.h"
+#include "platform/app_data_directory.h"
+#include "platform/preference_store.h"
+#include "platform/sleep_inhibitor.h"
+#include "platform/window_controller.h"
 
 #include <memory>
 

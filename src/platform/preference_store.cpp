@@ -1,4 +1,4 @@
-#include "preference_store.h"
+#include "platform/preference_store.h"
 
 namespace taktora {
 

@@ -1,4 +1,4 @@
-#include "quick_window_controller.h"
+#include "platform/quick_window_controller.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_controller.h"
+#include "platform/window_controller.h"
 
 #include <QPointer>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "settings_preference_store.h"
+#include "platform/settings_preference_store.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preference_store.h"
+#include "platform/preference_store.h"
 
 #include <QSettings>
 

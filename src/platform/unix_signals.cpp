@@ -1,4 +1,4 @@
-#include "unix_signals.h"
+#include "platform/unix_signals.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

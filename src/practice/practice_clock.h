@@ -1,6 +1,6 @@
 #pragma once
 
-#include "practice_seconds_map.h"
+#include "practice/practice_seconds_map.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "practice_log_files.h"
+#include "practice/practice_log_files.h"
 
-#include "practice_clock.h"
+#include "practice/practice_clock.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "practice_seconds_map.h"
+#include "practice/practice_seconds_map.h"
 
 namespace taktora {
 

@@ -1,7 +1,7 @@
-#include "practice_store.h"
+#include "practice/practice_store.h"
 
 #include "platform/preference_store.h"
-#include "practice_clock.h"
+#include "practice/practice_clock.h"
 
 #include <QMetaObject>
 #include <chrono>

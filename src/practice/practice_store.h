@@ -1,7 +1,7 @@
 #pragma once
 
-#include "practice_log_files.h"
-#include "practice_seconds_map.h"
+#include "practice/practice_log_files.h"
+#include "practice/practice_seconds_map.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "app_main.h"
+#include "shell/app_main.h"
 
-#include "locale_controller.h"
-#include "localizer.h"
 #include "platform/platform_services.h"
+#include "shell/locale_controller.h"
+#include "shell/localizer.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>

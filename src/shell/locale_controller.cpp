@@ -1,4 +1,4 @@
-#include "locale_controller.h"
+#include "shell/locale_controller.h"
 
 #include "platform/platform_services.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "l10n/app_localizations.h"
+#include "shell/l10n/app_localizations.h"
 
 #include <QObject>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "localizer.h"
+#include "shell/localizer.h"
 
-#include "locale_controller.h"
+#include "shell/locale_controller.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "practice_log_notice.h"
+#include "shell/practice_log_notice.h"
 
-#include "localizer.h"
+#include "shell/localizer.h"
 
 #include <QQmlEngine>
 

@@ -5,7 +5,7 @@ add_library(taktora_l10n STATIC
   ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/l10n/arb_catalog.h
   ${CMAKE_CURRENT_LIST_DIR}/l10n/arb_catalog.cpp)
-target_include_directories(taktora_l10n PUBLIC ${CMAKE_CURRENT_LIST_DIR}/l10n)
+target_include_directories(taktora_l10n PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_l10n PUBLIC Qt6::Core PRIVATE ICU::uc ICU::i18n)
 taktora_warnings(taktora_l10n)
 set(TAKTORA_ARB_DIR ${PROJECT_SOURCE_DIR}/data/l10n CACHE INTERNAL "")

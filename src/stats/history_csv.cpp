@@ -1,6 +1,6 @@
-#include "history_csv.h"
+#include "stats/history_csv.h"
 
-#include "year_chart.h"
+#include "stats/year_chart.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "year_summary.h"
+#include "stats/year_summary.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@ add_library(taktora_stats STATIC
   ${CMAKE_CURRENT_LIST_DIR}/year_chart.h ${CMAKE_CURRENT_LIST_DIR}/year_chart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/year_summary.h ${CMAKE_CURRENT_LIST_DIR}/year_summary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/history_csv.h ${CMAKE_CURRENT_LIST_DIR}/history_csv.cpp)
-target_include_directories(taktora_stats PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(taktora_stats PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(taktora_stats)
 list(APPEND APP_LIBS taktora_stats)
 

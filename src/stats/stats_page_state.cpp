@@ -1,11 +1,11 @@
-#include "stats_page_state.h"
+#include "stats/stats_page_state.h"
 
-#include "history_csv.h"
 #include "platform/platform_services.h"
-#include "practice_clock.h"
-#include "practice_log_files.h"
-#include "practice_seconds_variant.h"
-#include "practice_store.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_log_files.h"
+#include "practice/practice_seconds_variant.h"
+#include "practice/practice_store.h"
+#include "stats/history_csv.h"
 
 #include <QCoreApplication>
 #include <QDir>

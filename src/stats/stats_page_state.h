@@ -1,7 +1,7 @@
 #pragma once
 
-#include "practice_seconds_map.h"
-#include "year_summary.h"
+#include "practice/practice_seconds_map.h"
+#include "stats/year_summary.h"
 
 #include <QDate>
 #include <QList>

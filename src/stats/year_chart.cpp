@@ -1,4 +1,4 @@
-#include "year_chart.h"
+#include "stats/year_chart.h"
 
 #include <algorithm>
 #include <cmath>

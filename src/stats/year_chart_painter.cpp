@@ -1,6 +1,6 @@
-#include "year_chart_painter.h"
+#include "stats/year_chart_painter.h"
 
-#include "year_chart.h"
+#include "stats/year_chart.h"
 
 #include <QFont>
 #include <QImage>

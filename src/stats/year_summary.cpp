@@ -1,6 +1,6 @@
-#include "year_summary.h"
+#include "stats/year_summary.h"
 
-#include "year_chart.h"
+#include "stats/year_chart.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "click_synth.h"
-#include "metronome_engine.h"
-#include "tuner_page_state.h"
+#include "audio/click_synth.h"
+#include "audio/metronome_engine.h"
+#include "tuner/tuner_page_state.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "headstock_icon_painter.h"
+#include "tuner/headstock_icon_painter.h"
 
 #include <QPainter>
 #include <QPainterPath>

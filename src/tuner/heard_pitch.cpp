@@ -1,4 +1,4 @@
-#include "heard_pitch.h"
+#include "tuner/heard_pitch.h"
 
 #include <algorithm>
 #include <cmath>

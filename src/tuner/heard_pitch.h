@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pitch_detector.h"
-#include "tunings.h"
+#include "tuner/pitch_detector.h"
+#include "tuner/tunings.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "pitch_detector.h"
+#include "tuner/pitch_detector.h"
 
 #include <aubio/aubio.h>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "pitch_listener.h"
+#include "tuner/pitch_listener.h"
 
-#include "heard_pitch.h"
-#include "pitch_detector.h"
-#include "sound_capture.h"
+#include "audio/sound_capture.h"
+#include "tuner/heard_pitch.h"
+#include "tuner/pitch_detector.h"
 
 #include <QMetaObject>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 # The tuning table, note names and row geometry: plain C++, testable alone.
 add_library(tuner_core STATIC tuner/tunings.h tuner/tunings.cpp)
-target_include_directories(tuner_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tuner)
+target_include_directories(tuner_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(tuner_core)
 list(APPEND APP_LIBS tuner_core)
 
@@ -20,7 +20,7 @@ add_library(tuner_listen STATIC
   tuner/pitch_detector.h tuner/pitch_detector.cpp
   tuner/heard_pitch.h tuner/heard_pitch.cpp)
 set_target_properties(tuner_listen PROPERTIES AUTOMOC OFF)
-target_include_directories(tuner_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tuner)
+target_include_directories(tuner_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tuner_listen PUBLIC tuner_core PRIVATE PkgConfig::AUBIO)
 taktora_warnings(tuner_listen)
 list(APPEND APP_LIBS tuner_listen)

@@ -1,7 +1,7 @@
-#include "tuner_listen_view.h"
+#include "tuner/tuner_listen_view.h"
 
-#include "localizer.h"
-#include "tunings.h"
+#include "shell/localizer.h"
+#include "tuner/tunings.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "heard_pitch.h"
-#include "pitch_listener.h"
+#include "tuner/heard_pitch.h"
+#include "tuner/pitch_listener.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "tuner_page_state.h"
+#include "tuner/tuner_page_state.h"
 
-#include "localizer.h"
-#include "platform_services.h"
-#include "preference_store.h"
-#include "sound_capture.h"
+#include "audio/sound_capture.h"
+#include "platform/platform_services.h"
+#include "platform/preference_store.h"
+#include "shell/localizer.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tuner_listen_view.h"
-#include "tuner_services.h"
-#include "tunings.h"
+#include "tuner/tuner_listen_view.h"
+#include "tuner/tuner_services.h"
+#include "tuner/tunings.h"
 
 #include <QColor>
 #include <QObject>

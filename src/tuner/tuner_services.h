@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/timer.h"
-#include "tunings.h"
+#include "tuner/tunings.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "confetti_burst.h"
+#include "widgets/confetti_burst.h"
 
 #include <QElapsedTimer>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "confetti_model.h"
+#include "widgets/confetti_model.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>

@@ -1,9 +1,9 @@
-#include "led_dial.h"
+#include "widgets/led_dial.h"
 
-#include "led_dial_accessible.h"
-#include "led_dial_items.h"
-#include "led_dial_painter.h"
-#include "led_glow_shader.h"
+#include "widgets/led_dial_accessible.h"
+#include "widgets/led_dial_items.h"
+#include "widgets/led_dial_painter.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QAccessible>
 #include <QQuickWindow>

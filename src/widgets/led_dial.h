@@ -1,7 +1,7 @@
 #pragma once
 
-#include "led_dial_geometry.h"
-#include "led_glow_shader.h"
+#include "widgets/led_dial_geometry.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QColor>
 #include <QList>

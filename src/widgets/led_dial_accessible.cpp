@@ -1,6 +1,6 @@
-#include "led_dial_accessible.h"
+#include "widgets/led_dial_accessible.h"
 
-#include "led_dial.h"
+#include "widgets/led_dial.h"
 
 #include <QQuickWindow>
 

@@ -1,6 +1,6 @@
-#include "led_dial_items.h"
+#include "widgets/led_dial_items.h"
 
-#include "led_dial_painter.h"
+#include "widgets/led_dial_painter.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "led_dial_geometry.h"
-#include "led_dial_painter.h"
+#include "widgets/led_dial_geometry.h"
+#include "widgets/led_dial_painter.h"
 
 #include <QQuickItem>
 #include <QQuickPaintedItem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "led_dial_geometry.h"
+#include "widgets/led_dial_geometry.h"
 
 #include <QImage>
 

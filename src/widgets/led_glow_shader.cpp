@@ -1,4 +1,4 @@
-#include "led_glow_shader.h"
+#include "widgets/led_glow_shader.h"
 
 #include <QFileInfo>
 #include <QTimer>

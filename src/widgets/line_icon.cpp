@@ -1,4 +1,4 @@
-#include "line_icon.h"
+#include "widgets/line_icon.h"
 
 #include <QPainter>
 #include <QRadialGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "line_icons.h"
+#include "widgets/line_icons.h"
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>

@@ -3,7 +3,7 @@
 // Shared helpers of the engine tests: a hand-driven clock, a recording backend and a way to
 // let the engine's queue run to a request's completion.
 
-#include "metronome_engine.h"
+#include "audio/metronome_engine.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

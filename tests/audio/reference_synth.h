@@ -3,7 +3,7 @@
 // The click formulas written out plainly, one exp and one sin per sample of every partial, with
 // their own encoder: the yardstick for the optimized renderer.
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "beat_pattern.h"
-#include "click_synth.h"
-#include "gap_training.h"
+#include "audio/beat_pattern.h"
+#include "audio/click_synth.h"
+#include "audio/gap_training.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "bar_feed.h"
-#include "click_synth.h"
+#include "audio/bar_feed.h"
+#include "audio/click_synth.h"
 #include "reference_synth.h"
 
 #include <QTest>

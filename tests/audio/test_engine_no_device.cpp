@@ -1,8 +1,8 @@
 // The engine on the default OpenAL device when none can be opened (the test forbids every
 // OpenAL Soft driver): every request completes without sound and nothing crashes.
 
+#include "audio/metronome_engine.h"
 #include "engine_test_support.h"
-#include "metronome_engine.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The engine on OpenAL Soft, rendered through a loopback device: float32 mono output carries
 // the 16-bit input exactly, so what is heard can be compared sample by sample.
 
+#include "audio/metronome_engine.h"
+#include "audio/openal_backend.h"
 #include "engine_test_support.h"
-#include "metronome_engine.h"
-#include "openal_backend.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
+#include "audio/metronome_engine.h"
 #include "engine_test_support.h"
-#include "metronome_engine.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,8 +2,8 @@
 // random moments. Every round writes one value to every day, so a file mixing rounds or cut
 // short shows up at once. Before and after each save it prints "saving N" and "saved N", so the
 // test knows what was reported saved and whether a kill landed inside a save.
-#include "practice_clock.h"
-#include "practice_log_files.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_log_files.h"
 
 #include <QString>
 #include <chrono>

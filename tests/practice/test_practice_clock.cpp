@@ -1,4 +1,4 @@
-#include "practice_clock.h"
+#include "practice/practice_clock.h"
 
 #include <QTest>
 #include <ctime>

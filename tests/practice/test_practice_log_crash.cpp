@@ -1,5 +1,5 @@
-#include "practice_clock.h"
-#include "practice_log_files.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_log_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "practice_plan.h"
+#include "practice/practice_plan.h"
 
 #include <QTest>
 #include <cmath>

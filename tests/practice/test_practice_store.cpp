@@ -1,7 +1,7 @@
 #include "platform/preference_store.h"
-#include "practice_clock.h"
-#include "practice_log_files.h"
-#include "practice_store.h"
+#include "practice/practice_clock.h"
+#include "practice/practice_log_files.h"
+#include "practice/practice_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app_localizations.h"
+#include "shell/l10n/app_localizations.h"
 
 #include <QRegularExpression>
 #include <QSet>

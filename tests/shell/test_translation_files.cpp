@@ -1,5 +1,5 @@
-#include "app_localizations.h"
-#include "arb_catalog.h"
+#include "shell/l10n/app_localizations.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "practice/practice_seconds_variant.h"
-#include "practice_store.h"
-#include "stats_page_state.h"
+#include "practice/practice_store.h"
+#include "stats/stats_page_state.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 #include "platform/platform_services.h"
 #include "practice/practice_seconds_variant.h"
 #include "quick_test_util.h"
-#include "stats_page_state.h"
+#include "stats/stats_page_state.h"
 
 #include <QFile>
 #include <QGuiApplication>

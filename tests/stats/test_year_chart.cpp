@@ -1,5 +1,5 @@
-#include "year_chart.h"
-#include "year_summary.h"
+#include "stats/year_chart.h"
+#include "stats/year_summary.h"
 
 #include <QTest>
 

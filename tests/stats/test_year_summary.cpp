@@ -1,4 +1,4 @@
-#include "year_summary.h"
+#include "stats/year_summary.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "click_synth.h"
-#include "practice_plan.h"
+#include "audio/click_synth.h"
+#include "home/trainer/trainer_track.h"
+#include "practice/practice_plan.h"
 #include "render_tool.h"
-#include "trainer_track.h"
 
 #include <QFile>
 #include <QProcess>

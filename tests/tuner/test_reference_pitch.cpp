@@ -2,8 +2,8 @@
 // half a cent of its note. The estimate is independent of the synthesis: the frequency where the
 // Hann-windowed spectrum of the ringing string peaks.
 
-#include "click_synth.h"
-#include "tunings.h"
+#include "audio/click_synth.h"
+#include "tuner/tunings.h"
 
 #include <QTest>
 #include <cmath>

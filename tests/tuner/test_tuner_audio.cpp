@@ -1,9 +1,9 @@
 // The tuner heard through the real engine on OpenAL Soft's loopback device: the pitch is
 // measured from the mixed output, not taken from the tuning table.
 
+#include "audio/metronome_engine.h"
+#include "audio/openal_backend.h"
 #include "fake_timers.h"
-#include "metronome_engine.h"
-#include "openal_backend.h"
 #include "platform/preference_store.h"
 #include "tuner/tuner_page_state.h"
 

@@ -2,10 +2,10 @@
 // the lines for a missing or lost input, the reference pitch, and that nothing runs when it does
 // not listen.
 
+#include "audio/sound_capture.h"
 #include "fake_timers.h"
 #include "platform/preference_store.h"
 #include "shell/localizer.h"
-#include "sound_capture.h"
 #include "tuner/tuner_page_state.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "tunings.h"
+#include "tuner/tunings.h"
 
 #include <QTest>
 #include <cmath>

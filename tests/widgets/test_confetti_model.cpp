@@ -1,4 +1,4 @@
-#include "confetti_model.h"
+#include "widgets/confetti_model.h"
 
 #include <QTest>
 #include <cmath>

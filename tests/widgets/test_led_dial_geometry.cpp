@@ -1,4 +1,4 @@
-#include "led_dial_geometry.h"
+#include "widgets/led_dial_geometry.h"
 
 #include <QTest>
 #include <cmath>

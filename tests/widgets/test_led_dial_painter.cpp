@@ -1,4 +1,4 @@
-#include "led_dial_painter.h"
+#include "widgets/led_dial_painter.h"
 
 #include <QImage>
 #include <QPainter>

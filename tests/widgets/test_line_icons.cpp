@@ -1,4 +1,4 @@
-#include "line_icons.h"
+#include "widgets/line_icons.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "click_synth.h"
-#include "practice_plan.h"
+#include "audio/click_synth.h"
+#include "practice/practice_plan.h"
 
 #include <ostream>
 #include <string>

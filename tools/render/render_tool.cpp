@@ -1,10 +1,10 @@
 #include "render_tool.h"
 
 #include "args.h"
-#include "click_synth.h"
+#include "audio/click_synth.h"
 #include "plan_command.h"
 #include "trainer_command.h"
-#include "tunings.h"
+#include "tuner/tunings.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "click_synth.h"
+#include "audio/click_synth.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "trainer_command.h"
 
 #include "args.h"
-#include "click_synth.h"
+#include "audio/click_synth.h"
+#include "home/trainer/trainer_track.h"
 #include "plan_command.h"
-#include "practice_plan.h"
+#include "practice/practice_plan.h"
 #include "render_tool.h"
-#include "trainer_track.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,8 +2,8 @@
 // with thirty-second clicks (about 10 MB of samples), the engine on OpenAL Soft's null output.
 // Reported as manual time (the worst gap between 1-ms heartbeats); goal: under 16 ms.
 #include "audio/metronome_engine.h"
-#include "stage_sound.h"
-#include "trainer_run.h"
+#include "home/trainer/stage_sound.h"
+#include "home/trainer/trainer_run.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

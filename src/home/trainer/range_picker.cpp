@@ -1,6 +1,6 @@
-#include "range_picker.h"
+#include "home/trainer/range_picker.h"
 
-#include "trainer_view.h"
+#include "home/trainer/trainer_view.h"
 
 #include <algorithm>
 

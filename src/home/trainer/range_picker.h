@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trainer_view.h"
+#include "home/trainer/trainer_view.h"
 
 #include <QObject>
 #include <QPointer>

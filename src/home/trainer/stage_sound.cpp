@@ -1,4 +1,4 @@
-#include "stage_sound.h"
+#include "home/trainer/stage_sound.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include "trainer_run.h"
+#include "home/trainer/trainer_run.h"
 
 #include <QPointer>
 #include <algorithm>

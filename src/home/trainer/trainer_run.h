@@ -1,11 +1,11 @@
 #pragma once
 
 #include "audio/click_synth.h"
+#include "home/trainer/stage_sound.h"
+#include "home/trainer/trainer_settings.h"
+#include "home/trainer/trainer_track.h"
 #include "platform/timer.h"
 #include "practice/practice_plan.h"
-#include "stage_sound.h"
-#include "trainer_settings.h"
-#include "trainer_track.h"
 
 #include <QObject>
 #include <cstdint>

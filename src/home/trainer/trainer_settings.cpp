@@ -1,4 +1,4 @@
-#include "trainer_settings.h"
+#include "home/trainer/trainer_settings.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "trainer_track.h"
+#include "home/trainer/trainer_track.h"
 
-#include "trainer_settings.h"
+#include "home/trainer/trainer_settings.h"
 
 #include <algorithm>
 #include <cmath>

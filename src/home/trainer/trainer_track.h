@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/click_synth.h"
+#include "home/trainer/stage_sound.h"
 #include "practice/practice_plan.h"
-#include "stage_sound.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "trainer_view.h"
+#include "home/trainer/trainer_view.h"
 
-#include "localizer.h"
+#include "shell/localizer.h"
 
 #include <algorithm>
 

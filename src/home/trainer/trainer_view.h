@@ -1,7 +1,7 @@
 #pragma once
 
-#include "trainer_run.h"
-#include "trainer_settings.h"
+#include "home/trainer/trainer_run.h"
+#include "home/trainer/trainer_settings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "app_localizations.h"
+#include "shell/l10n/app_localizations.h"
 
-#include "arb_catalog.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "arb_catalog.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_localizations.h"
+#include "shell/l10n/app_localizations.h"
 
 #include <QByteArray>
 #include <QList>

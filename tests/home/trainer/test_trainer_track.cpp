@@ -1,6 +1,6 @@
-#include "click_synth.h"
+#include "audio/click_synth.h"
+#include "home/trainer/trainer_track.h"
 #include "render_tool.h"
-#include "trainer_track.h"
 
 #include <QtTest>
 #include <sstream>

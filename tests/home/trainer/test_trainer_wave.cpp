@@ -1,10 +1,10 @@
 // A whole trainer run played in real time through the engine into OpenAL Soft's wave writer:
 // what comes out must be every stage and count-in image, each sample exact.
 #include "audio/metronome_engine.h"
+#include "home/trainer/stage_sound.h"
+#include "home/trainer/trainer_run.h"
+#include "home/trainer/trainer_track.h"
 #include "platform/timer.h"
-#include "stage_sound.h"
-#include "trainer_run.h"
-#include "trainer_track.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fake_timers.h"
-#include "stage_sound.h"
-#include "trainer_run.h"
+#include "home/trainer/stage_sound.h"
+#include "home/trainer/trainer_run.h"
 
 #include <algorithm>
 #include <deque>

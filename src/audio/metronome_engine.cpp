@@ -1,5 +1,6 @@
 #include "audio/metronome_engine.h"
 
+#include "audio/bar_feed.h"
 #include "audio/openal_backend.h"
 
 #include <QPromise>
@@ -46,6 +47,40 @@ struct MetronomeEngine::Content
     std::optional<WavImage> image;
     MeasureSound measure;
     int measures = 0; // passes of the loop; 0: endless
+    BeatPattern levels;
+    GapTraining gaps;
+};
+
+// Bars rendered one at a time as the feeder reaches them, for loops whose bars differ (gaps).
+// Only the feeder touches it, under the feed lock; it only moves forward.
+struct MetronomeEngine::BarFeed
+{
+    MeasureSound sound;
+    BeatPattern levels;
+    GapTraining gaps;
+    std::int64_t barLength = 0;
+    std::int64_t bar = -1; // the bar in `samples`
+    BarMutes previous;
+    BarMutes current;
+    std::vector<std::int16_t> samples;
+
+    const std::vector<std::int16_t> &barAt(std::int64_t n)
+    {
+        if (n < bar)
+            bar = -1; // never happens while feeding; decided again from the start if it did
+        if (n == bar)
+            return samples;
+        const BarMutes before(static_cast<std::size_t>(sound.beats), true);
+        while (bar < n) {
+            // Decided exactly as barMuteSequence does, so the feed equals the rendered track.
+            const bool previousSilent = bar >= 0 && !current.empty() && current.front();
+            previous = bar >= 0 ? current : before;
+            ++bar;
+            current = barMutes(gaps, sound.beats, bar, previousSilent);
+        }
+        samples = renderBar(sound, levels, previous, current);
+        return samples;
+    }
 };
 
 // One sound on the stream: `head`, then `body` `repeats` times (endless when negative).
@@ -60,11 +95,19 @@ struct MetronomeEngine::Segment
     std::int64_t lead = 0;        // samples of its measure before its first one (joined mid-bar)
     std::int64_t limit = endless; // cut short here by a change
     std::optional<MeasureSound> measure; // what a loop plays
+    std::shared_ptr<BarFeed> feed;       // bars made as they are fed, in place of head and body
 
+    // Samples from one bar line to the next; 0 for a one-shot.
+    std::int64_t barLength() const
+    {
+        return feed ? feed->barLength : static_cast<std::int64_t>(body.size());
+    }
     std::int64_t length() const
     {
         std::int64_t n = endless;
-        if (repeats >= 0 || body.empty())
+        if (feed)
+            n = repeats >= 0 ? (repeats + 1) * feed->barLength : endless;
+        else if (repeats >= 0 || body.empty())
             n = static_cast<std::int64_t>(head.size()) +
                 static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
         return std::min(n, limit);
@@ -84,7 +127,14 @@ struct MetronomeEngine::Segment
         const auto bodySize = static_cast<std::int64_t>(body.size());
         while (done < out.size() && k < stop) {
             std::int64_t n = 0;
-            if (k < headSize) {
+            if (feed) {
+                const std::int64_t inBar = k % feed->barLength;
+                const auto &bar = feed->barAt(k / feed->barLength);
+                n = std::min<std::int64_t>(feed->barLength - inBar,
+                                           std::int64_t(out.size() - done));
+                n = std::min(n, stop - k);
+                std::copy_n(bar.begin() + inBar, n, out.begin() + std::ptrdiff_t(done));
+            } else if (k < headSize) {
                 n = std::min<std::int64_t>(headSize - k, std::int64_t(out.size() - done));
                 std::copy_n(head.begin() + k, n, out.begin() + std::ptrdiff_t(done));
             } else {
@@ -401,7 +451,7 @@ std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
     for (const auto &segment : _segments) {
         if (segment->start > at || segment->end() <= at)
             continue;
-        const auto bar = static_cast<std::int64_t>(segment->body.size());
+        const std::int64_t bar = segment->barLength();
         if (bar == 0)
             return at;
         const std::int64_t barLine = segment->start - segment->lead;
@@ -422,6 +472,16 @@ QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int mea
     content->measure = measure;
     content->measures = std::max(measures, 0);
     return _play(content, Placement::now);
+}
+
+QFuture<PlayOutcome> MetronomeEngine::startPattern(const MeasureSound &measure, BeatPattern levels,
+                                                   GapTraining gaps, bool next)
+{
+    auto content = std::make_shared<Content>();
+    content->measure = measure;
+    content->levels = std::move(levels);
+    content->gaps = gaps;
+    return _play(content, next ? Placement::next : Placement::now);
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playOnce(WavImage wav)
@@ -600,16 +660,30 @@ QFuture<PlayOutcome> MetronomeEngine::_play(const std::shared_ptr<Content> &cont
                     segment->head = std::move(decoded->samples);
                 else
                     segment.reset();
+            } else if (c->gaps.active()) {
+                MeasureSound m = c->measure;
+                m.beats = std::max(m.beats, 1);
+                m.clicks = std::max(m.clicks, 1);
+                m.bpm = std::clamp(m.bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+                auto feed = std::make_shared<BarFeed>();
+                feed->sound = m;
+                feed->levels = effectiveBeatPattern(c->levels, m.beats);
+                feed->gaps = c->gaps;
+                feed->barLength = ClickSynth::samplesPerMeasure(m.beats, m.bpm);
+                feed->barAt(0); // the first bar is ready before the stream starts
+                segment->feed = std::move(feed);
+                segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
             } else {
                 const MeasureSound &m = c->measure;
-                auto loop = ClickSynth::buildLoopedMeasure(
-                    m.voices.accentTimbre, m.beats, m.bpm, m.clicks, m.voices.normalTimbre,
-                    m.voices.subTimbre, m.voices.accentVolume, m.voices.normalVolume,
-                    m.voices.subVolume);
+                auto loop = ClickSynth::buildLoopedMeasure(m, c->levels);
                 segment->head = std::move(loop.first);
                 segment->body = std::move(loop.carried);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
-                segment->measure = m;
+                // A change joins a loop by its seam, which knows only the default levels.
+                const bool plain = c->levels.empty() || effectiveBeatPattern(c->levels, m.beats) ==
+                                                            defaultBeatPattern(m.beats);
+                if (plain)
+                    segment->measure = m;
             }
             loading->putPrepared(std::move(segment));
             QMetaObject::invokeMethod(this, "_finishLoad", Qt::QueuedConnection);
@@ -632,7 +706,12 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             if (!_segments.empty()) {
                 Segment &last = *_segments.back();
                 std::int64_t at = last.end();
-                if (at == endless) {
+                if (at == endless && last.feed) {
+                    const std::int64_t bar = last.feed->barLength;
+                    last.limit =
+                        std::max<std::int64_t>(0, reached - last.start + bar - 1) / bar * bar;
+                    at = last.end();
+                } else if (at == endless) {
                     // An endless loop ends at its first bar line not yet queued.
                     const auto headSize = static_cast<std::int64_t>(last.head.size());
                     const auto bodySize = static_cast<std::int64_t>(last.body.size());

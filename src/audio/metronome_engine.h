@@ -82,6 +82,11 @@ public:
     QFuture<PlayOutcome> start(const MeasureSound &measure, int measures = 0);
     // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);
+    // An endless loop of `measure` at the beat `levels` (empty: the default) with the bars and
+    // beats that `gaps` silences, counted from its first bar; at once, or queued as startNext.
+    // Without gaps the loop is one measure image; with them each bar is rendered as it is fed.
+    QFuture<PlayOutcome> startPattern(const MeasureSound &measure, BeatPattern levels,
+                                      GapTraining gaps, bool next = false);
     // Queues a one-shot to start on the sample where what is queued ends (a looping measure
     // ends at its next bar line). With nothing sounding it starts at once.
     QFuture<PlayOutcome> playNext(WavImage wav);
@@ -147,6 +152,7 @@ private:
         bar,
     };
     struct Content;
+    struct BarFeed;
 
     void _enqueue(Step step);
     void _runNext();

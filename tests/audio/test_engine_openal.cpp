@@ -11,6 +11,7 @@ using namespace taktora;
 using namespace taktora::testing;
 
 Q_DECLARE_METATYPE(taktora::PlayOutcome)
+Q_DECLARE_METATYPE(taktora::GapTraining)
 
 namespace {
 
@@ -110,7 +111,29 @@ private slots:
     void effectSoundsOverTheLoop_data();
     void effectSoundsOverTheLoop();
     void soundingPositionFollowsTheDevice();
+    void patternLoopEqualsTheRenderedTrack_data();
+    void patternLoopEqualsTheRenderedTrack();
 };
+
+// Beat levels and gaps as the metronome plays them and as the render tool writes them.
+static void patternRows()
+{
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("levels");
+    QTest::addColumn<GapTraining>("gaps");
+    QTest::addColumn<int>("bars");
+    QTest::newRow("levels only: one looped image")
+        << 7 << 240 << 2 << "ANANSNM" << GapTraining{} << 4;
+    QTest::newRow("7/8 as 2+2+3, 2 on 1 off")
+        << 7 << 300 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 7;
+    QTest::newRow("soft and muted beats, 30 % at random")
+        << 4 << 200 << 1 << "ASMN" << GapTraining{0, 0, 30, 42} << 10;
+    // Tails ring across every bar line, into silenced bars and out of them.
+    QTest::newRow("1/4 at 400, thirty-seconds, 1 on 1 off and 50 %")
+        << 1 << 400 << 8 << "" << GapTraining{1, 1, 50, 7} << 24;
+}
 
 void TestEngineOpenAl::initTestCase()
 {
@@ -340,6 +363,29 @@ void TestEngineOpenAl::soundingPositionFollowsTheDevice()
     const double expectedUs = frames * 1e6 / 44100 + 5000;
     const auto heard = rig.engine->soundingElapsedUs();
     QVERIFY2(std::abs(heard - expectedUs) < 1000, qPrintable(QString::number(heard)));
+}
+
+void TestEngineOpenAl::patternLoopEqualsTheRenderedTrack_data()
+{
+    patternRows();
+}
+
+// Bar after bar the feed equals the track rendered in one piece, silenced bars exactly silent.
+void TestEngineOpenAl::patternLoopEqualsTheRenderedTrack()
+{
+    QFETCH(int, beats);
+    QFETCH(int, bpm);
+    QFETCH(int, clicks);
+    QFETCH(QString, levels);
+    QFETCH(GapTraining, gaps);
+    QFETCH(int, bars);
+    const MeasureSound sound = loopMeasure(beats, bpm, clicks, ClickTimbre::wood);
+    const BeatPattern pattern =
+        levels.isEmpty() ? BeatPattern{} : *parseBeatPattern(levels.toStdString(), beats);
+    Rig rig;
+    QCOMPARE(await(rig.engine->startPattern(sound, pattern, gaps)), PlayOutcome::played);
+    const auto expected = samplesOf(ClickSynth::buildTrackWav(sound, pattern, bars, gaps));
+    QCOMPARE(firstMismatch(rig.render(expected.size()), expected, 0), -1);
 }
 
 QTEST_GUILESS_MAIN(TestEngineOpenAl)

@@ -49,6 +49,7 @@ struct MetronomeEngine::Content
     int measures = 0; // passes of the loop; 0: endless
     BeatPattern levels;
     GapTraining gaps;
+    std::int64_t firstBar = 0;
 };
 
 // Bars rendered one at a time as the feeder reaches them, for loops whose bars differ (gaps).
@@ -59,25 +60,30 @@ struct MetronomeEngine::BarFeed
     BeatPattern levels;
     GapTraining gaps;
     std::int64_t barLength = 0;
-    std::int64_t bar = -1; // the bar in `samples`
+    std::int64_t firstBar = 0; // the run's bar number of the loop's first bar
+    std::int64_t bar = -1;     // the loop's bar in `samples`
+    std::int64_t decided = -1; // the run's bar that `current` holds
     BarMutes previous;
     BarMutes current;
     std::vector<std::int16_t> samples;
 
     const std::vector<std::int16_t> &barAt(std::int64_t n)
     {
-        if (n < bar)
-            bar = -1; // never happens while feeding; decided again from the start if it did
         if (n == bar)
             return samples;
-        const BarMutes before(static_cast<std::size_t>(sound.beats), true);
-        while (bar < n) {
-            // Decided exactly as barMuteSequence does, so the feed equals the rendered track.
-            const bool previousSilent = bar >= 0 && !current.empty() && current.front();
-            previous = bar >= 0 ? current : before;
-            ++bar;
-            current = barMutes(gaps, sound.beats, bar, previousSilent);
+        if (n < bar || bar < 0)
+            decided = -1;
+        // Decided exactly as barMuteSequence does, from the run's first bar on, so the feed
+        // equals the rendered track; the bar before the loop's first is all silence.
+        while (decided < firstBar + n) {
+            const bool previousSilent = decided >= 0 && !current.empty() && current.front();
+            previous = std::move(current);
+            ++decided;
+            current = barMutes(gaps, sound.beats, decided, previousSilent);
         }
+        if (n == 0)
+            previous.assign(static_cast<std::size_t>(sound.beats), true);
+        bar = n;
         samples = renderBar(sound, levels, previous, current);
         return samples;
     }
@@ -475,10 +481,13 @@ QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int mea
 }
 
 QFuture<PlayOutcome> MetronomeEngine::startPattern(const MeasureSound &measure, BeatPattern levels,
-                                                   GapTraining gaps, bool next)
+                                                   GapTraining gaps, std::int64_t firstBar,
+                                                   int measures, bool next)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
+    content->measures = std::max(measures, 0);
+    content->firstBar = std::max<std::int64_t>(firstBar, 0);
     content->levels = std::move(levels);
     content->gaps = gaps;
     return _play(content, next ? Placement::next : Placement::now);
@@ -669,6 +678,7 @@ QFuture<PlayOutcome> MetronomeEngine::_play(const std::shared_ptr<Content> &cont
                 feed->sound = m;
                 feed->levels = effectiveBeatPattern(c->levels, m.beats);
                 feed->gaps = c->gaps;
+                feed->firstBar = c->firstBar;
                 feed->barLength = ClickSynth::samplesPerMeasure(m.beats, m.bpm);
                 feed->barAt(0); // the first bar is ready before the stream starts
                 segment->feed = std::move(feed);

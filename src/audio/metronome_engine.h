@@ -82,11 +82,13 @@ public:
     QFuture<PlayOutcome> start(const MeasureSound &measure, int measures = 0);
     // Replaces whatever sounds with a one-shot; nothing resumes afterwards.
     QFuture<PlayOutcome> playOnce(WavImage wav);
-    // An endless loop of `measure` at the beat `levels` (empty: the default) with the bars and
-    // beats that `gaps` silences, counted from its first bar; at once, or queued as startNext.
-    // Without gaps the loop is one measure image; with them each bar is rendered as it is fed.
+    // A loop of `measure` at the beat `levels` (empty: the default) with the bars and beats
+    // that `gaps` silences, its first bar being bar `firstBar` of a run; `measures` passes
+    // (endless when 0), at once or queued as startNext. Without gaps the loop is one measure
+    // image; with them each bar is rendered as it is fed.
     QFuture<PlayOutcome> startPattern(const MeasureSound &measure, BeatPattern levels,
-                                      GapTraining gaps, bool next = false);
+                                      GapTraining gaps, std::int64_t firstBar = 0, int measures = 0,
+                                      bool next = false);
     // Queues a one-shot to start on the sample where what is queued ends (a looping measure
     // ends at its next bar line). With nothing sounding it starts at once.
     QFuture<PlayOutcome> playNext(WavImage wav);

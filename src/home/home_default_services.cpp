@@ -51,6 +51,11 @@ public:
     {
         whenDone(next ? m_engine.startNext(m, measures) : m_engine.start(m, measures), done);
     }
+    void startPattern(const MeasureSound &m, const BeatPattern &levels, const GapTraining &gaps,
+                      std::int64_t firstBar, int measures, bool next, Done done) override
+    {
+        whenDone(m_engine.startPattern(m, levels, gaps, firstBar, measures, next), done);
+    }
     void playNext(WavImage wav, Done done) override
     {
         whenDone(m_engine.playNext(std::move(wav)), done);

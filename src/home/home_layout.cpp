@@ -99,7 +99,15 @@ void HomePageState::chooseTimeSignature(int index)
     if (_practicePlan || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
         return;
     const TimeSignature chosen = allTimeSignatures[static_cast<std::size_t>(index)];
-    _applySettings([this, chosen] { m_settings.timeSignature = chosen; });
+    _applySettings([this, chosen] {
+        // The old levels would land on other beats: the new meter starts from its default.
+        BeatPattern levels =
+            beatPatternAfterMeterChange(m_settings.beatLevels, m_settings.timeSignature, chosen);
+        if (levels == defaultBeatPattern(beats(chosen)))
+            levels.clear();
+        m_settings.beatLevels = std::move(levels);
+        m_settings.timeSignature = chosen;
+    });
 }
 
 void HomePageState::chooseSubdivision(int index)

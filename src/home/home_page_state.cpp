@@ -59,6 +59,8 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         new PracticeTracker(m_services.time, m_services.player, std::move(trackerHooks), this);
     m_sound = new SoundOptions(_settingsAccess(), m_services.player, this);
     connect(this, &HomePageState::settingsChanged, m_sound, &SoundOptions::changed);
+    m_tools = new PracticeTools(_settingsAccess(), this);
+    connect(this, &HomePageState::settingsChanged, m_tools, &PracticeTools::changed);
     m_presets = new PresetSlots(
         _settingsAccess(), [this] { return trainerRunning(); }, m_services.preferences, this);
     connect(this, &HomePageState::trainerChanged, m_presets, &PresetSlots::lockedChanged);

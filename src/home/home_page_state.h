@@ -3,6 +3,7 @@
 #include "home/compact_window.h"
 #include "home/home_services.h"
 #include "home/main_settings.h"
+#include "home/practice_tools.h"
 #include "home/practice_tracker.h"
 #include "home/preset_slots.h"
 #include "home/settings_access.h"
@@ -73,6 +74,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::Transport *transport READ transport CONSTANT)
     Q_PROPERTY(taktora::PracticeTracker *tracker READ tracker CONSTANT)
     Q_PROPERTY(taktora::SoundOptions *sound READ sound CONSTANT)
+    Q_PROPERTY(taktora::PracticeTools *tools READ tools CONSTANT)
     Q_PROPERTY(taktora::PresetSlots *presets READ presets CONSTANT)
     Q_PROPERTY(taktora::CompactWindow *compact READ compact CONSTANT)
     // The audio engine handed to pages that play through it (the tuner); null in tests.
@@ -117,6 +119,7 @@ public:
     Transport *transport() const { return m_transport; }
     PracticeTracker *tracker() const { return m_tracker; }
     SoundOptions *sound() const { return m_sound; }
+    PracticeTools *tools() const { return m_tools; }
     PresetSlots *presets() const { return m_presets; }
     CompactWindow *compact() const { return m_compact; }
     bool savePending() const;
@@ -191,6 +194,7 @@ private:
     Transport *m_transport = nullptr;
     PracticeTracker *m_tracker = nullptr;
     SoundOptions *m_sound = nullptr;
+    PracticeTools *m_tools = nullptr;
     PresetSlots *m_presets = nullptr;
     CompactWindow *m_compact = nullptr;
 

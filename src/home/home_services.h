@@ -45,6 +45,14 @@ public:
     virtual void startNext(const MeasureSound &measure, Done done) = 0;
     // A loop of `measures` passes, then silence: at once, or queued as startNext is.
     virtual void startPasses(const MeasureSound &measure, int measures, bool next, Done done) = 0;
+    // A loop at the beat `levels` with the bars and beats `gaps` silences, its first bar being
+    // bar `firstBar` of a run: `measures` passes (endless when 0), at once or queued.
+    virtual void startPattern(const MeasureSound &measure, const BeatPattern & /*levels*/,
+                              const GapTraining & /*gaps*/, std::int64_t /*firstBar*/, int measures,
+                              bool next, Done done)
+    {
+        startPasses(measure, measures, next, std::move(done));
+    }
     // Queues a one-shot as startNext does.
     virtual void playNext(WavImage wav, Done done) = 0;
     // True inside a `done` whose sound could not be loaded or played.

@@ -18,14 +18,21 @@ public:
     void startLoop(const StageSound &s, Started started) override
     {
         const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
-        m_home.m_services.player->startPasses(
-            measure, s.measures, false,
-            track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats));
+        auto done = track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats);
+        if (plain(s))
+            m_home.m_services.player->startPasses(measure, s.measures, false, std::move(done));
+        else
+            m_home.m_services.player->startPattern(measure, s.levels, s.gaps, s.firstBar,
+                                                   s.measures, false, std::move(done));
     }
     void queueLoop(const StageSound &s, Started queued) override
     {
         const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
-        m_home.m_services.player->startPasses(measure, s.measures, true, onStream(queued));
+        if (plain(s))
+            m_home.m_services.player->startPasses(measure, s.measures, true, onStream(queued));
+        else
+            m_home.m_services.player->startPattern(measure, s.levels, s.gaps, s.firstBar,
+                                                   s.measures, true, onStream(queued));
     }
     void queueOnce(WavImage wav, Started queued) override
     {
@@ -51,6 +58,11 @@ public:
     }
 
 private:
+    static bool plain(const StageSound &s)
+    {
+        return !s.gaps.active() &&
+               effectiveBeatPattern(s.levels, s.beats) == defaultBeatPattern(s.beats);
+    }
     MetronomePlayer::Done onStream(Started queued)
     {
         // The player runs its own completions, so it outlives them.
@@ -146,6 +158,8 @@ TrainerSettings HomePageState::_trainerSettings() const
     s.practiceMinutes = m_settings.practiceMinutes;
     s.practiceRange = m_settings.practiceRange;
     s.smoothness = m_settings.smoothness;
+    s.beatLevels = m_settings.beatLevels;
+    s.gaps = m_settings.gapTraining(0);
     return s;
 }
 

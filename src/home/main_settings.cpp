@@ -108,6 +108,8 @@ const std::vector<SettingRow> &table()
          TAKTORA_FIELD(gapOffBars, int)},
         {"randomMutePercent", SettingType::whole, 0, 0, GapTraining::maxRandomPercent,
          TAKTORA_FIELD(randomMutePercent, int)},
+        {"lightsOffWhileMuted", SettingType::flag, false, 0, 0,
+         TAKTORA_FIELD(lightsOffWhileMuted, bool)},
         // 0 is off; a stored 1…4 means the shortest timer.
         {"practiceTimerMinutes", SettingType::whole, 0, 0, maxPracticeTimerMinutes,
          [](const MainSettings &s) { return QVariant(s.practiceTimerMinutes); },

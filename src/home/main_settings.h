@@ -34,6 +34,8 @@ struct MainSettings
     int gapOnBars = 0;
     int gapOffBars = 0;
     int randomMutePercent = 0;
+    // The beat lights go dark with the silenced beats (a true test), instead of going on.
+    bool lightsOffWhileMuted = false;
     // Stop playing after this many minutes; 0 = no timer.
     int practiceTimerMinutes = 0;
 

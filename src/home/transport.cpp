@@ -6,6 +6,7 @@
 #include "platform/platform_services.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,7 @@ Transport::Transport(SettingsAccess settings, HomeServices services, Hooks hooks
     _restartTimer = time.createTimer([this] { restart(); });
     _countInTimer = time.createTimer([this] { countInEnded(); });
     _changeTimer = time.createTimer([this] { changeHeard(); });
+    _practiceTimer = time.createTimer([this] { updatePracticeTimer(); });
     m_services.player->watchOutput([self = QPointer<Transport>(this)] {
         if (self)
             emit self->soundOutputChanged();
@@ -30,7 +32,8 @@ Transport::~Transport() = default;
 void Transport::tearDown()
 {
     m_services.sleepInhibitor().disable();
-    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _changeTimer.get()})
+    for (auto *timer :
+         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _practiceTimer.get()})
         timer->cancel();
 }
 
@@ -96,11 +99,17 @@ void Transport::togglePlay()
         setPlaying(false, false);
         syncWakelock();
         m_services.player->stop();
+        updatePracticeTimer();
         return;
     }
     setPlaying(true, false);
     syncWakelock();
     m_voiceBpm = 0; // nothing of an earlier voice sounds any more
+    m_gapSeed = QRandomGenerator::global()->generate64();
+    m_lightBar = -1;
+    m_playStartUs = m_services.time->monotonicMicros();
+    m_timerEndUs = 0;
+    updatePracticeTimer();
     if (settings().countInEnabled)
         startMetronomeCountIn();
     else
@@ -113,7 +122,10 @@ void Transport::restart()
         return;
     _countInTimer->cancel();
     ++m_countInToken;
-    const bool loopSounds = !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0;
+    const bool plain = plainPattern();
+    // A loop with levels or gaps starts again on its bar line rather than joining on the beat.
+    const bool loopSounds =
+        !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0 && plain && m_voicePlain;
     if (_countingIn)
         setPlaying(true, false);
 
@@ -147,10 +159,64 @@ void Transport::restart()
     }
     m_voiceClicks = measure.clicks;
     m_changedVoices.clear();
-    m_services.player->start(measure, [self, request, loopFrames, bpm, measureBeats] {
+    m_lightBar = -1;
+    startWithPattern(measure, false, [self, request, loopFrames, bpm, measureBeats] {
         if (self && !self->voiceFailed(request))
             self->voiceStarted(request, loopFrames, bpm, measureBeats);
     });
+}
+
+BeatPattern Transport::currentLevels() const
+{
+    return effectiveBeatPattern(settings().beatLevels, beats(settings().timeSignature));
+}
+
+GapTraining Transport::currentGaps() const
+{
+    return settings().gapTraining(m_gapSeed);
+}
+
+bool Transport::plainPattern() const
+{
+    return !currentGaps().active() &&
+           currentLevels() == defaultBeatPattern(beats(settings().timeSignature));
+}
+
+void Transport::startWithPattern(const MeasureSound &measure, bool next, MetronomePlayer::Done done)
+{
+    m_voicePlain = plainPattern();
+    if (m_voicePlain && next)
+        m_services.player->startNext(measure, std::move(done));
+    else if (m_voicePlain)
+        m_services.player->start(measure, std::move(done));
+    else
+        m_services.player->startPattern(measure, currentLevels(), currentGaps(), 0, 0, next,
+                                        std::move(done));
+}
+
+bool Transport::beatSilent(long long heardMicros, int beat)
+{
+    const BeatPattern levels = currentLevels();
+    if (beat < 0 || beat >= static_cast<int>(levels.size()))
+        return false;
+    if (levels[static_cast<std::size_t>(beat)] == BeatLevel::muted)
+        return true;
+    const GapTraining gaps = currentGaps();
+    if (!gaps.active() || m_voiceLoopFrames <= 0 || heardMicros < 0)
+        return false;
+    const std::int64_t bar = heardMicros * ClickSynth::sampleRate / 1'000'000 / m_voiceLoopFrames;
+    if (bar < m_lightBar || m_lightBar < 0) {
+        m_lightBar = -1;
+        m_lightMutes.clear();
+    }
+    // Forward from the last bar shown, deciding each as the player did.
+    while (m_lightBar < bar) {
+        const bool previousSilent = !m_lightMutes.empty() && m_lightMutes.front();
+        ++m_lightBar;
+        m_lightMutes = barMutes(gaps, static_cast<int>(levels.size()), m_lightBar,
+                                m_lightBar > 0 && previousSilent);
+    }
+    return beat < static_cast<int>(m_lightMutes.size()) && m_lightMutes[std::size_t(beat)];
 }
 
 MeasureSound Transport::currentMeasure() const
@@ -177,7 +243,7 @@ void Transport::startMetronomeCountIn()
     // interface does meanwhile; the timer only moves the screen from count-in to loop when the
     // loop's first click is heard. A count-in left meanwhile (stop, or a setting change that
     // started the loop at once) drops the queued loop and arms nothing.
-    m_services.player->startNext(measure, [self, token, measure] {
+    startWithPattern(measure, true, [self, token, measure] {
         if (!self || token != self->m_countInToken || !self->_countingIn)
             return;
         self->m_countInLoop = measure;
@@ -309,6 +375,49 @@ void Transport::showFlash(double level)
     emit flashLevelChanged();
 }
 
+QString Transport::timerText() const
+{
+    if (m_timerSecondsLeft < 0)
+        return {};
+    return QStringLiteral("%1:%2")
+        .arg(m_timerSecondsLeft / 60)
+        .arg(m_timerSecondsLeft % 60, 2, 10, QLatin1Char('0'));
+}
+
+void Transport::setTimerSecondsLeft(int seconds)
+{
+    if (seconds == m_timerSecondsLeft)
+        return;
+    m_timerSecondsLeft = seconds;
+    emit timerChanged();
+}
+
+void Transport::updatePracticeTimer()
+{
+    const int minutes = settings().practiceTimerMinutes;
+    if (!_isPlaying || m_hooks.trainerRunning() || minutes <= 0) {
+        _practiceTimer->cancel();
+        m_timerEndUs = 0;
+        setTimerSecondsLeft(-1);
+        return;
+    }
+    // Counted from the press of play, so a change of the minutes while playing keeps the time
+    // already played.
+    const std::int64_t end = m_playStartUs + std::int64_t(minutes) * 60'000'000;
+    const std::int64_t left = end - m_services.time->monotonicMicros();
+    if (left <= 0) {
+        togglePlay();
+        // A soft pluck rather than an alarm: the practice is over, nothing is wrong.
+        m_services.player->playEffect(ClickSynth::buildPluckWav(0.5, 1.6, 1.4, 523.25));
+        return;
+    }
+    setTimerSecondsLeft(static_cast<int>((left + 999'999) / 1'000'000));
+    if (end != m_timerEndUs || !_practiceTimer->isActive()) {
+        m_timerEndUs = end;
+        _practiceTimer->start(static_cast<int>((left + 999) / 1000));
+    }
+}
+
 void Transport::tick()
 {
     if (m_hooks.trainerRunning())
@@ -320,6 +429,9 @@ void Transport::tick()
         return;
     }
 
+    updatePracticeTimer();
+    if (!_isPlaying)
+        return;
     MetronomePlayer &player = *m_services.player;
     const double elapsed = static_cast<double>(player.elapsedMicros()) / 1'000'000.0;
     if (elapsed != _elapsedSeconds) {
@@ -350,6 +462,13 @@ void Transport::tick()
                                        m_hooks.trainerPhase() != PracticePhase::playing);
     const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
 
+    if (settings().lightsOffWhileMuted && !_countingIn && !m_hooks.trainerRunning() &&
+        beatSilent(player.heardMicros() + settings().lightOffsetMs * 1000LL, frame.beat)) {
+        showBeat(-1);
+        showFlash(0.0);
+        updateFrameNeeded();
+        return;
+    }
     showBeat(frame.beat);
     const bool blinking = _countingIn || (m_hooks.trainerRunning() &&
                                           m_hooks.trainerPhase() == PracticePhase::countIn);

@@ -37,6 +37,10 @@ class Transport : public QObject
     Q_PROPERTY(double elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
     // The per-frame callback is needed only while sound plays or a shown value must settle.
     Q_PROPERTY(bool frameNeeded READ frameNeeded NOTIFY frameNeededChanged)
+    // The practice timer while the metronome plays: whole seconds left, −1 when no timer runs.
+    Q_PROPERTY(int timerSecondsLeft READ timerSecondsLeft NOTIFY timerChanged)
+    // "12:05", empty when no timer runs.
+    Q_PROPERTY(QString timerText READ timerText NOTIFY timerChanged)
 
 public:
     // What the transport needs of the rest of the screen.
@@ -67,6 +71,8 @@ public:
     double flashLevel() const { return _flashLevel; }
     double elapsedSeconds() const { return _elapsedSeconds; }
     bool frameNeeded() const { return m_frameNeeded; }
+    int timerSecondsLeft() const { return m_timerSecondsLeft; }
+    QString timerText() const;
 
     // Operations the screen calls (one QML handler each).
     Q_INVOKABLE void togglePlay();
@@ -107,6 +113,7 @@ signals:
     void flashLevelChanged();
     void elapsedSecondsChanged();
     void frameNeededChanged();
+    void timerChanged();
 
 private:
     const MainSettings &settings() const { return m_settings.read(); }
@@ -116,11 +123,23 @@ private:
     void countInEnded();
     void changeHeard();
     MeasureSound currentMeasure() const;
+    // The levels and gaps the metronome plays now; plain is the default pattern without gaps,
+    // which a change can join on the beat.
+    BeatPattern currentLevels() const;
+    GapTraining currentGaps() const;
+    bool plainPattern() const;
+    // Starts `measure` with the current pattern, at once or behind what is queued.
+    void startWithPattern(const MeasureSound &measure, bool next, MetronomePlayer::Done done);
+    // Whether beat `beat` of the bar heard at `heardMicros` is silenced (by its level or a gap).
+    bool beatSilent(long long heardMicros, int beat);
     void syncWakelock();
     void setPlaying(bool playing, bool countingIn);
     // The lit beat and the flash level, each announced only when it changes.
     void showBeat(int beat);
     void showFlash(double level);
+    // Follows the practice timer: the time left, and the stop with a gentle sound at its end.
+    void updatePracticeTimer();
+    void setTimerSecondsLeft(int seconds);
 
     SettingsAccess m_settings;
     HomeServices m_services;
@@ -155,6 +174,16 @@ private:
     };
     std::deque<ChangedVoice> m_changedVoices;
     std::unique_ptr<Timer> _changeTimer;
+    std::unique_ptr<Timer> _practiceTimer;
+    std::int64_t m_playStartUs = 0; // monotonic, when play was pressed
+    std::int64_t m_timerEndUs = 0;  // where _practiceTimer is armed to; 0: not armed
+    int m_timerSecondsLeft = -1;
+    // Random muting is seeded anew on every start of the metronome.
+    std::uint64_t m_gapSeed = 0;
+    bool m_voicePlain = true; // the loop sounding plays the plain pattern
+    // The silenced beats of the bar the lights last showed, and of the one before it.
+    std::int64_t m_lightBar = -1;
+    BarMutes m_lightMutes;
 };
 
 } // namespace taktora

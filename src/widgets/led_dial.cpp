@@ -61,6 +61,14 @@ void LedDial::setSecondaryAccents(const QList<int> &accents)
 {
     TAKTORA_SET(m_secondaryAccents, accents, secondaryAccentsChanged)
 }
+void LedDial::setLevels(const QString &levels)
+{
+    TAKTORA_SET(m_levels, levels, levelsChanged)
+}
+void LedDial::setSelectedBeat(int beat)
+{
+    TAKTORA_SET(m_selectedBeat, beat, selectedBeatChanged)
+}
 void LedDial::setWarning(bool warning)
 {
     TAKTORA_SET(m_warning, warning, warningChanged)
@@ -181,6 +189,8 @@ dial::Frame LedDial::frame() const
     f.beats = m_beats;
     f.currentBeat = m_currentBeat;
     f.secondaryAccents = m_secondaryAccents;
+    f.levels = m_levels;
+    f.selectedBeat = m_selectedBeat;
     f.warning = m_warning;
     f.progress = m_progress;
     f.color = m_color;
@@ -308,6 +318,13 @@ void LedDial::mousePressEvent(QMouseEvent *event)
 {
     if (!acceptsInput()) {
         event->ignore();
+        return;
+    }
+    const QPointF fromCentre = event->position() - QPointF(width() / 2.0, height() / 2.0);
+    if (const auto beat = dial::beatAtPoint(fromCentre, m_size / 2.0, m_beats)) {
+        // The ring sets beat levels; the wheel inside it turns the tempo.
+        event->accept();
+        emit beatClicked(*beat);
         return;
     }
     m_dragging = true;

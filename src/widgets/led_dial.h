@@ -33,6 +33,10 @@ class LedDial : public QQuickItem
     Q_PROPERTY(int currentBeat READ currentBeat WRITE setCurrentBeat NOTIFY currentBeatChanged)
     Q_PROPERTY(QList<int> secondaryAccents READ secondaryAccents WRITE setSecondaryAccents NOTIFY
                    secondaryAccentsChanged)
+    // One letter per beat: A accent, N normal, S soft, M muted (a dim segment).
+    Q_PROPERTY(QString levels READ levels WRITE setLevels NOTIFY levelsChanged)
+    // The beat the level key is on, marked outside the ring; −1 for none.
+    Q_PROPERTY(int selectedBeat READ selectedBeat WRITE setSelectedBeat NOTIFY selectedBeatChanged)
     Q_PROPERTY(bool warning READ warning WRITE setWarning NOTIFY warningChanged)
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
     // A number 0…1 turns the knob ring into a progress ring; undefined/null removes it.
@@ -70,6 +74,10 @@ public:
     void setCurrentBeat(int beat);
     QList<int> secondaryAccents() const { return m_secondaryAccents; }
     void setSecondaryAccents(const QList<int> &accents);
+    QString levels() const { return m_levels; }
+    void setLevels(const QString &levels);
+    int selectedBeat() const { return m_selectedBeat; }
+    void setSelectedBeat(int beat);
     bool warning() const { return m_warning; }
     void setWarning(bool warning);
     bool interactive() const { return m_interactive; }
@@ -107,6 +115,8 @@ signals:
     void beatsChanged();
     void currentBeatChanged();
     void secondaryAccentsChanged();
+    void levelsChanged();
+    void selectedBeatChanged();
     void warningChanged();
     void interactiveChanged();
     void progressChanged();
@@ -122,6 +132,8 @@ signals:
     void shaderGlowActiveChanged();
     // The user chose a new value inside min…max that differs from `value`.
     void changedRequested(int value);
+    // A click on beat `beat`'s ring segment (not a drag of the wheel).
+    void beatClicked(int beat);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -148,6 +160,8 @@ private:
     int m_beats = 4;
     int m_currentBeat = -1;
     QList<int> m_secondaryAccents;
+    QString m_levels;
+    int m_selectedBeat = -1;
     bool m_warning = false;
     bool m_interactive = true;
     std::optional<double> m_progress;

@@ -50,6 +50,28 @@ Arc segmentArc(int index, int beats)
     return {index * span - kPi / 2.0 + gap / 2.0, span - gap};
 }
 
+std::optional<int> beatAtPoint(QPointF fromCentre, double radius, int beats)
+{
+    if (beats <= 0 || radius <= 0.0)
+        return std::nullopt;
+    const double d = std::hypot(fromCentre.x(), fromCentre.y());
+    // Wider than the drawn ring: a finger or a quick click need not hit a thin line.
+    if (std::abs(d - kRingRadius * radius) > 2.0 * kRingWidth * radius)
+        return std::nullopt;
+    double a = std::atan2(fromCentre.y(), fromCentre.x()) + kPi / 2.0;
+    if (a < 0.0)
+        a += 2.0 * kPi;
+    const int index = static_cast<int>(a / (2.0 * kPi / beats));
+    return std::clamp(index, 0, beats - 1);
+}
+
+QChar levelOf(const QString &levels, int index, int beats)
+{
+    if (levels.size() == beats && index >= 0 && index < beats)
+        return levels.at(index).toUpper();
+    return index == 0 ? QLatin1Char('A') : QLatin1Char('N');
+}
+
 int roundHalfAway(double v)
 {
     return int(std::round(v));
@@ -146,8 +168,9 @@ Redraw redrawFor(const Frame &a, const Frame &b)
     Redraw out;
     out.body = a.size != b.size || a.angle != b.angle || a.beats != b.beats ||
                a.currentBeat != b.currentBeat || a.secondaryAccents != b.secondaryAccents ||
-               a.warning != b.warning || a.progress != b.progress || a.color != b.color ||
-               a.exposure != b.exposure || a.boost != b.boost || a.knobShader != b.knobShader;
+               a.levels != b.levels || a.selectedBeat != b.selectedBeat || a.warning != b.warning ||
+               a.progress != b.progress || a.color != b.color || a.exposure != b.exposure ||
+               a.boost != b.boost || a.knobShader != b.knobShader;
     const auto bloomsDiffer = [](const std::optional<Bloom> &x, const std::optional<Bloom> &y) {
         if (x.has_value() != y.has_value())
             return true;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QString>
 #include <array>
 #include <numbers>
 #include <optional>
@@ -46,6 +47,11 @@ struct Arc
 
 double segmentGap(int beats);
 Arc segmentArc(int index, int beats);
+// The beat whose ring segment (with the gaps beside it) lies under `fromCentre`, for a dial of
+// radius `radius`; none off the ring.
+std::optional<int> beatAtPoint(QPointF fromCentre, double radius, int beats);
+// The level letter of beat `index`.
+QChar levelOf(const QString &levels, int index, int beats);
 
 // Rounds halves away from zero.
 int roundHalfAway(double v);
@@ -79,6 +85,9 @@ struct Frame
     int beats = 4;
     int currentBeat = -1;
     QList<int> secondaryAccents;
+    // One letter per beat (A accent, N normal, S soft, M muted); otherwise beat 0 is accented.
+    QString levels;
+    int selectedBeat = -1; // marked for the level key
     bool warning = false;
     std::optional<double> progress;
     QColor color = kAccent;

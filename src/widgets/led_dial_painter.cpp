@@ -77,31 +77,46 @@ void paintBeatRing(QPainter &p, const Frame &f, QPointF o, double r)
         if (arc.sweep <= 0.0)
             continue;
         const bool isLit = i == f.currentBeat;
+        const QChar level = levelOf(f.levels, i, f.beats);
+        const bool accent = level == QLatin1Char('A');
+        // A soft beat is a thinner, darker segment; a muted one barely shows.
+        const double levelWidth = level == QLatin1Char('S')   ? 0.6
+                                  : level == QLatin1Char('M') ? 0.35
+                                                              : 1.0;
         QColor source;
         if (f.warning) {
             source = isLit ? kAmber : withOpacity(kAmber, 0.25);
         } else if (isLit) {
             source = lit;
-        } else if (i == 0) {
+        } else if (accent) {
             source = downbeat;
+        } else if (level == QLatin1Char('M')) {
+            source = withOpacity(kUnlitGrey, 0.45);
         } else {
             source = f.secondaryAccents.contains(i) ? kSecondaryGrey : kUnlitGrey;
+            if (level == QLatin1Char('S'))
+                source = mix(source, kDim, 0.4);
             if (f.exposure > 0.0)
                 source = mix(source, f.color, 0.1);
         }
         const QPainterPath path = arcPath(o, ringR, arc.start, arc.sweep);
+        if (i == f.selectedBeat) {
+            const QPainterPath mark = arcPath(o, ringR + 1.3 * w0, arc.start, arc.sweep);
+            stroke(p, mark, Qt::white, 0.3 * w0, 0.85, 0.0);
+        }
         if (isLit) {
-            const bool first = i == 0;
+            const bool first = accent;
             const double width = (first ? 1.4 : 1.1) * w0 * (1.0 + 0.5 * b);
             const double opacity = first ? 0.9 : 0.75;
             const double blur = (first ? 12.0 : 8.0) * (1.0 + 1.4 * b);
             stroke(p, path, source, width, opacity, blur);
             if (first && !f.warning)
                 stroke(p, path, Qt::white, 0.7 * w0, 0.45 + 0.3 * b + 0.1 * f.exposure, 4.0);
-        } else if (i == 0 && !f.warning) {
+        } else if (accent && !f.warning) {
             stroke(p, path, source, w0, 0.55, 5.0);
         }
-        stroke(p, path, source, isLit && i == 0 ? 1.15 * w0 : w0, 1.0, 0.0);
+        const double width = isLit && accent ? 1.15 * w0 : isLit ? w0 : levelWidth * w0;
+        stroke(p, path, source, width, 1.0, 0.0);
     }
 }
 

@@ -57,13 +57,17 @@ public:
             effect,
             change,
             passes,
-            onceNext
+            onceNext,
+            pattern
         } kind;
         MeasureSound measure;
         std::size_t wavBytes = 0;
         ChangeAt at = ChangeAt::beat;
         int measures = 0;
         bool queued = false;
+        std::string levels = {}; // a pattern's letters
+        GapTraining gaps = {};
+        std::int64_t firstBar = 0;
     };
 
     void init() override { ++inits; }
@@ -85,6 +89,17 @@ public:
     void startPasses(const MeasureSound &measure, int measures, bool next, Done done) override
     {
         requests.push_back({Request::passes, measure, 0, ChangeAt::beat, measures, next});
+        complete(std::move(done));
+    }
+    void startPattern(const MeasureSound &measure, const BeatPattern &levels,
+                      const GapTraining &gaps, std::int64_t firstBar, int measures, bool next,
+                      Done done) override
+    {
+        Request r{Request::pattern, measure, 0, ChangeAt::beat, measures, next};
+        r.levels = beatPatternLetters(levels);
+        r.gaps = gaps;
+        r.firstBar = firstBar;
+        requests.push_back(std::move(r));
         complete(std::move(done));
     }
     void playNext(WavImage wav, Done done) override

@@ -1,6 +1,7 @@
 #include "home/trainer/trainer_run.h"
 
 #include <QPointer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,7 @@ void TrainerRun::_startPractice()
     _restartTimer->cancel();
     _practiceStepTimer->cancel();
     ++m_request;
+    m_gapSeed = QRandomGenerator::global()->generate64();
     _practicePlan = _buildPlan();
     _practiceRemainingSeconds = totalSeconds();
     _practiceDoneMs = 0;
@@ -247,6 +249,17 @@ StageSound TrainerRun::stageSound(const TrainerSettings &settings, int index, in
     sound.bpm = step.bpm;
     sound.clicks = clicks(settings.subdivision);
     sound.measures = measures;
+    sound.levels = effectiveBeatPattern(settings.beatLevels, sound.beats);
+    if (sound.levels == defaultBeatPattern(sound.beats))
+        sound.levels.clear(); // the default plays as before: a plain loop
+    sound.gaps = settings.gaps;
+    if (sound.gaps.active())
+        sound.gaps.seed = m_gapSeed;
+    // Gaps count the run's stage bars: those of the stages before, and of this one so far.
+    std::int64_t bar = std::max(step.bars - measures, 0);
+    for (int i = 0; i < index; ++i)
+        bar += _practicePlan->steps().at(static_cast<std::size_t>(i)).bars;
+    sound.firstBar = bar;
     return sound;
 }
 

@@ -141,6 +141,7 @@ private:
     // Bumped by every sound request and by stop: a completion or timer of an older request
     // does nothing.
     std::uint64_t m_request = 0;
+    std::uint64_t m_gapSeed = 0; // random muting is seeded anew for every run
     bool m_soundStarted = false;
     // Sounds queued behind the current one, in stream order.
     struct Queued

@@ -19,6 +19,9 @@ struct TrainerSettings
     int practiceMinutes = 5;
     std::pair<double, double> practiceRange{60.0, 120.0};
     double smoothness = 0.5;
+    // Played by every stage as by the metronome; the run gives the gaps its own seed.
+    BeatPattern beatLevels;
+    GapTraining gaps;
 };
 
 // Real to integer, halves away from zero (the rounding used everywhere in the trainer).

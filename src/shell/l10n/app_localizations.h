@@ -175,7 +175,23 @@ namespace taktora {
     X(a11yNextYear)                                                                                \
     X(a11yTempoRange)                                                                              \
     X(a11yLightEarlier)                                                                            \
-    X(a11yLightLater)
+    X(a11yLightLater)                                                                              \
+    X(beatLevelsTitle)                                                                             \
+    X(accentGroupsLabel)                                                                           \
+    X(accentGroupsDefault)                                                                         \
+    X(gapTrainingTitle)                                                                            \
+    X(gapPlayBarsLabel)                                                                            \
+    X(gapMuteBarsLabel)                                                                            \
+    X(randomMuteLabel)                                                                             \
+    X(lightsOffWhileMutedTitle)                                                                    \
+    X(lightsOffWhileMutedSubtitle)                                                                 \
+    X(sessionTimerLabel)                                                                           \
+    X(settingOff)                                                                                  \
+    X(minutesShort)                                                                                \
+    X(helpShortcutLevels)                                                                          \
+    X(helpRingLevels)                                                                              \
+    X(helpDrawerPracticeTools)                                                                     \
+    X(a11yTimeLeft)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \

@@ -6,8 +6,14 @@ import Taktora
 // centred in the rest and scaled down when narrow.
 Rectangle {
     id: bar
-    required property HomePageState home
-    required property bool trainer
+    required property Transport transport
+    required property Meter meter
+    required property TrainerView trainer
+    required property PracticeTracker tracker
+    required property SoundOptions sound
+    required property PresetSlots presets
+    // Under the trainer tab: the presets panel shows the trainer's presets.
+    required property bool trainerForm
     implicitHeight: 76
     color: Qt.darker(Theme.surface, 1.18)
 
@@ -22,7 +28,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        tracker: bar.home.tracker
+        tracker: bar.tracker
     }
 
     Item {
@@ -33,8 +39,12 @@ Rectangle {
 
         QuickBar {
             anchors.centerIn: parent
-            home: bar.home
+            transport: bar.transport
+            meter: bar.meter
             trainer: bar.trainer
+            sound: bar.sound
+            presets: bar.presets
+            trainerForm: bar.trainerForm
             scale: Math.min(1, room.width / implicitWidth)
         }
     }

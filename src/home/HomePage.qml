@@ -81,10 +81,22 @@ FocusScope {
                 onCurrentIndexChanged: home.currentTab = currentIndex
 
                 MetronomeTab {
-                    home: home
+                    transport: home.transport
+                    meter: home.meter
+                    glow: home.glow
+                    trainer: home.trainer
+                    tracker: home.tracker
+                    sound: home.sound
+                    presets: home.presets
                 }
                 TrainerTab {
-                    home: home
+                    trainer: home.trainer
+                    transport: home.transport
+                    meter: home.meter
+                    glow: home.glow
+                    tracker: home.tracker
+                    sound: home.sound
+                    presets: home.presets
                 }
                 GuideTab {
                     objectName: "helpTab"
@@ -96,7 +108,11 @@ FocusScope {
         MiniBody {
             anchors.fill: parent
             visible: home.compact.isMini
-            home: home
+            compact: home.compact
+            transport: home.transport
+            meter: home.meter
+            tracker: home.tracker
+            trainer: home.trainer
         }
     }
 
@@ -104,8 +120,10 @@ FocusScope {
     OptionsDrawer {
         id: optionsDrawer
         objectName: "optionsDrawer"
-        home: home
+        sound: home.sound
+        trainer: home.trainer
         interactive: !home.compact.isMini
+        onResetRequested: home.resetToDefaults()
     }
 
     // The tuner plays through the main screen's engine; playback has already stopped.
@@ -114,7 +132,7 @@ FocusScope {
         TunerPage {}
     }
     Connections {
-        target: home
+        target: home.transport
         function onTunerRequested() {
             if (page.StackView.view)
                 page.StackView.view.push(tunerPage, { engine: home.audioEngine })

@@ -8,12 +8,20 @@ import Taktora
 Item {
     id: tab
     objectName: "metronomeTab"
-    required property HomePageState home
+    required property Transport transport
+    required property Meter meter
+    required property DialGlow glow
+    // Locks the tempo controls while it runs.
+    required property TrainerView trainer
+    // For the bottom bar.
+    required property PracticeTracker tracker
+    required property SoundOptions sound
+    required property PresetSlots presets
 
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
         id: spokenTempo
-        bpm: tab.home.transport.bpm
+        bpm: tab.transport.bpm
     }
 
     ColumnLayout {
@@ -46,28 +54,28 @@ Item {
                     Layout.preferredWidth: side
                     Layout.preferredHeight: side
                     size: side
-                    value: tab.home.transport.bpm
+                    value: tab.transport.bpm
                     min: 20
                     max: 400
-                    beats: tab.home.beatsPerMeasure
-                    currentBeat: tab.home.transport.currentBeat
-                    secondaryAccents: tab.home.secondaryAccents
-                    warning: tab.home.transport.countingIn
-                    enabled: !tab.home.trainerRunning
+                    beats: tab.meter.beatsPerMeasure
+                    currentBeat: tab.transport.currentBeat
+                    secondaryAccents: tab.meter.secondaryAccents
+                    warning: tab.transport.countingIn
+                    enabled: !tab.trainer.running
                     interactive: true
                     color: Theme.primary
-                    exposure: tab.home.transport.lit ? 1.0 : 0.0
-                    boost: tab.home.transport.flashLevel
-                    shaderTime: tab.home.transport.elapsedSeconds
-                    knobShader: tab.home.knobGlowShader
-                    beatShader: tab.home.beatGlowShader
-                    onChangedRequested: value => tab.home.transport.setBpm(value)
+                    exposure: tab.transport.lit ? 1.0 : 0.0
+                    boost: tab.transport.flashLevel
+                    shaderTime: tab.transport.elapsedSeconds
+                    knobShader: tab.glow.knob
+                    beatShader: tab.glow.beat
+                    onChangedRequested: value => tab.transport.setBpm(value)
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Dial
                     Accessible.name: spokenTempo.text
 
                     DialCenter {
-                        transport: tab.home.transport
+                        transport: tab.transport
                         dialSize: dial.side
                     }
                 }
@@ -81,7 +89,7 @@ Item {
                         iconName: "minus"
                         Accessible.name: L10n.tr.a11yTempoDown ?? ""
                         Accessible.onPressAction: clicked()
-                        onClicked: tab.home.transport.setBpm(tab.home.transport.bpm - 1)
+                        onClicked: tab.transport.setBpm(tab.transport.bpm - 1)
                     }
                     Button {
                         id: tap
@@ -89,11 +97,11 @@ Item {
                         focusPolicy: Qt.TabFocus
                         Accessible.name: L10n.tr.tapButton ?? ""
                         Accessible.onPressAction: clicked()
-                        enabled: !tab.home.trainerRunning
+                        enabled: !tab.trainer.running
                         flat: true
                         implicitWidth: 112
                         implicitHeight: 44
-                        onClicked: tab.home.transport.tapTempo()
+                        onClicked: tab.transport.tapTempo()
                         FocusRing {
                             controlRadius: height / 2
                         }
@@ -118,21 +126,26 @@ Item {
                         iconName: "plus"
                         Accessible.name: L10n.tr.a11yTempoUp ?? ""
                         Accessible.onPressAction: clicked()
-                        onClicked: tab.home.transport.setBpm(tab.home.transport.bpm + 1)
+                        onClicked: tab.transport.setBpm(tab.transport.bpm + 1)
                     }
                 }
 
                 PlayButton {
                     Layout.alignment: Qt.AlignHCenter
-                    transport: tab.home.transport
+                    transport: tab.transport
                 }
             }
         }
 
         BottomBar {
             Layout.fillWidth: true
-            home: tab.home
-            trainer: false
+            transport: tab.transport
+            meter: tab.meter
+            trainer: tab.trainer
+            tracker: tab.tracker
+            sound: tab.sound
+            presets: tab.presets
+            trainerForm: false
         }
     }
 
@@ -147,7 +160,7 @@ Item {
         id: step
         property string iconName
         focusPolicy: Qt.TabFocus
-        enabled: !tab.home.trainerRunning
+        enabled: !tab.trainer.running
         implicitWidth: 44
         implicitHeight: 44
         flat: true

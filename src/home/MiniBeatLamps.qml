@@ -5,24 +5,26 @@ import Taktora
 Item {
     id: lamps
     objectName: "miniBeatLamps"
-    required property HomePageState home
+    required property CompactWindow compact
+    required property Transport transport
+    required property Meter meter
 
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: lamps.home.compact.miniLampGap
+        spacing: lamps.compact.miniLampGap
         scale: Math.min(1, lamps.width / Math.max(1, implicitWidth))
 
         Repeater {
-            model: lamps.home.beatsPerMeasure
+            model: lamps.meter.beatsPerMeasure
             Item {
                 id: cell
                 required property int index
                 // Redrawn with the flash level and the lit beat.
-                readonly property var look: lamps.home.compact.miniLamp(index, lamps.home.transport.currentBeat,
-                                                                 lamps.home.transport.flashLevel)
+                readonly property var look: lamps.compact.miniLamp(index, lamps.transport.currentBeat,
+                                                                 lamps.transport.flashLevel)
                 objectName: "miniLamp" + index
-                width: lamps.home.compact.miniLampCell
+                width: lamps.compact.miniLampCell
                 height: width
 
                 Repeater {

@@ -8,14 +8,19 @@ import Taktora
 Rectangle {
     id: body
     objectName: "miniBody"
-    required property HomePageState home
+    required property CompactWindow compact
+    required property Transport transport
+    required property Meter meter
+    required property PracticeTracker tracker
+    // The stage caption and progress show while it runs.
+    required property TrainerView trainer
     color: Theme.surface
     border.width: 1
     border.color: Theme.miniBorder
 
     DragHandler {
         target: null
-        onActiveChanged: if (active) body.home.compact.startWindowDrag()
+        onActiveChanged: if (active) body.compact.startWindowDrag()
     }
 
     ColumnLayout {
@@ -37,7 +42,7 @@ Rectangle {
             }
             Text {
                 objectName: "miniTodayTime"
-                text: body.home.tracker.todayTime
+                text: body.tracker.todayTime
                 font.family: Theme.digitsFamily
                 color: Theme.textMuted
                 font.pixelSize: 12
@@ -48,10 +53,10 @@ Rectangle {
                 Layout.preferredHeight: 20
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: body.home.compact.miniTrainerCaption
+                text: body.compact.miniTrainerCaption
                 font.family: Theme.digitsFamily
-                visible: body.home.trainerRunning
-                color: body.home.compact.miniCaptionColor
+                visible: body.trainer.running
+                color: body.compact.miniCaptionColor
                 font.pixelSize: 12
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 7
@@ -60,8 +65,8 @@ Rectangle {
                 objectName: "miniNoSoundOutput"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: body.home.transport.soundOutputAvailable ? "" : L10n.tr.noSoundOutput
-                visible: !body.home.trainerRunning
+                text: body.transport.soundOutputAvailable ? "" : L10n.tr.noSoundOutput
+                visible: !body.trainer.running
                 color: Theme.amber
                 font.pixelSize: 12
                 fontSizeMode: Text.HorizontalFit
@@ -74,7 +79,7 @@ Rectangle {
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.tooltipExitMini ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: body.home.compact.exitMini()
+                onClicked: body.compact.exitMini()
                 contentItem: Item {
                     HomeIcon {
                         anchors.centerIn: parent
@@ -103,7 +108,7 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.NoButton
-                onWheel: wheel => body.home.compact.onMiniWheel(wheel.angleDelta, wheel.pixelDelta, wheel.phase)
+                onWheel: wheel => body.compact.onMiniWheel(wheel.angleDelta, wheel.pixelDelta, wheel.phase)
             }
 
             RowLayout {
@@ -111,7 +116,7 @@ Rectangle {
                 spacing: 10
 
                 MiniPlayButton {
-                    compact: body.home.compact
+                    compact: body.compact
                 }
                 Item {
                     Layout.preferredWidth: tempo.implicitWidth + 4 + bpmLabel.implicitWidth
@@ -119,9 +124,9 @@ Rectangle {
                     Text {
                         id: tempo
                         objectName: "miniTempo"
-                        text: body.home.transport.bpm
+                        text: body.transport.bpm
                         font.family: Theme.digitsFamily
-                        color: body.home.compact.miniAccent
+                        color: body.compact.miniAccent
                         font.pixelSize: 34
                         font.bold: true
                         TextGlow {
@@ -144,7 +149,9 @@ Rectangle {
                 MiniBeatLamps {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    home: body.home
+                    compact: body.compact
+                    transport: body.transport
+                    meter: body.meter
                 }
             }
         }
@@ -154,11 +161,11 @@ Rectangle {
             Layout.fillWidth: true
             Layout.rightMargin: 6
             Layout.preferredHeight: 3
-            visible: body.home.trainerRunning
+            visible: body.trainer.running
             radius: 1.5
             color: Theme.surfaceContainerHighest
             Rectangle {
-                width: parent.width * body.home.compact.miniTrainerProgress
+                width: parent.width * body.compact.miniTrainerProgress
                 height: parent.height
                 radius: 1.5
                 color: Theme.primary

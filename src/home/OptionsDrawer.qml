@@ -10,7 +10,10 @@ import Taktora
 Drawer {
     id: drawer
     focus: true
-    required property HomePageState home
+    required property SoundOptions sound
+    required property TrainerView trainer
+    // The reset button was pressed; the screen resets every setting.
+    signal resetRequested()
     readonly property color errorColor: Theme.error
     readonly property var languageTags: L10n.languageChoiceTags
 
@@ -55,7 +58,7 @@ Drawer {
             }
             Text {
                 objectName: "optionsLockedNote"
-                visible: drawer.home.trainerRunning
+                visible: drawer.trainer.running
                 Layout.fillWidth: true
                 text: L10n.tr.optionsLockedInPractice ?? ""
                 wrapMode: Text.Wrap
@@ -70,20 +73,20 @@ Drawer {
             TimbreSelector {
                 objectName: "accentSound"
                 label: L10n.tr.accentBeat ?? ""
-                current: drawer.home.sound.soundAccent
-                onChosen: index => drawer.home.sound.setTimbre(0, index)
+                current: drawer.sound.soundAccent
+                onChosen: index => drawer.sound.setTimbre(0, index)
             }
             TimbreSelector {
                 objectName: "normalSound"
                 label: L10n.tr.normalBeat ?? ""
-                current: drawer.home.sound.soundNormal
-                onChosen: index => drawer.home.sound.setTimbre(1, index)
+                current: drawer.sound.soundNormal
+                onChosen: index => drawer.sound.setTimbre(1, index)
             }
             TimbreSelector {
                 objectName: "subSound"
                 label: L10n.tr.noteValueLabel ?? ""
-                current: drawer.home.sound.soundSub
-                onChosen: index => drawer.home.sound.setTimbre(2, index)
+                current: drawer.sound.soundSub
+                onChosen: index => drawer.sound.setTimbre(2, index)
             }
 
             Divider {}
@@ -91,24 +94,24 @@ Drawer {
                 objectName: "flashSwitch"
                 title: L10n.tr.flashTitle ?? ""
                 subtitle: L10n.tr.flashSubtitle ?? ""
-                checked: drawer.home.sound.flashEnabled
-                onToggled: on => drawer.home.sound.setFlashEnabled(on)
+                checked: drawer.sound.flashEnabled
+                onToggled: on => drawer.sound.setFlashEnabled(on)
             }
             SwitchRow {
                 objectName: "flashAccentOnlySwitch"
                 Layout.leftMargin: 16
                 title: L10n.tr.flashAccentOnlyTitle ?? ""
                 subtitle: L10n.tr.flashAccentOnlySubtitle ?? ""
-                checked: drawer.home.sound.flashAccentOnly
-                enabled: drawer.home.sound.flashEnabled
-                onToggled: on => drawer.home.sound.setFlashAccentOnly(on)
+                checked: drawer.sound.flashAccentOnly
+                enabled: drawer.sound.flashEnabled
+                onToggled: on => drawer.sound.setFlashAccentOnly(on)
             }
             SwitchRow {
                 objectName: "countInSwitch"
                 title: L10n.tr.countInTitle ?? ""
                 subtitle: L10n.tr.countInSubtitle ?? ""
-                checked: drawer.home.sound.countInEnabled
-                onToggled: on => drawer.home.sound.setCountInEnabled(on)
+                checked: drawer.sound.countInEnabled
+                onToggled: on => drawer.sound.setCountInEnabled(on)
             }
             LightOffsetRow {
                 objectName: "lightOffsetRow"
@@ -122,8 +125,8 @@ Drawer {
                 focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.tr.resetDefaults ?? ""
                 Accessible.onPressAction: clicked()
-                enabled: !drawer.home.trainerRunning
-                onClicked: drawer.home.resetToDefaults()
+                enabled: !drawer.trainer.running
+                onClicked: drawer.resetRequested()
                 background: Rectangle {
                     radius: height / 2
                     color: resetButton.down ? Theme.errorPressed : "transparent"
@@ -225,7 +228,7 @@ Drawer {
             Layout.fillWidth: true
             focusPolicy: Qt.TabFocus
             Accessible.name: selector.label
-            model: drawer.home.sound.timbreItems
+            model: drawer.sound.timbreItems
             currentIndex: selector.current
             // Texts in a new language arrive as a new model, which resets the index.
             onModelChanged: currentIndex = Qt.binding(() => selector.current)
@@ -252,9 +255,9 @@ Drawer {
             }
             Text {
                 objectName: "lightOffsetValue"
-                text: drawer.home.sound.lightOffsetText
+                text: drawer.sound.lightOffsetText
                 font.pixelSize: 14
-                color: drawer.home.sound.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
+                color: drawer.sound.lightOffsetMs !== 0 ? Theme.primary : Theme.outline
             }
         }
         RowLayout {
@@ -265,18 +268,18 @@ Drawer {
                 iconName: "minus"
                 Accessible.name: L10n.tr.a11yLightEarlier ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: drawer.home.sound.stepLightOffset(-1)
+                onClicked: drawer.sound.stepLightOffset(-1)
             }
             Slider {
                 id: offsetSlider
                 objectName: "lightOffsetSlider"
                 Layout.fillWidth: true
                 Accessible.name: L10n.tr.lightOffsetLabel ?? ""
-                from: -drawer.home.sound.lightOffsetMax
-                to: drawer.home.sound.lightOffsetMax
-                stepSize: drawer.home.sound.lightOffsetStep
+                from: -drawer.sound.lightOffsetMax
+                to: drawer.sound.lightOffsetMax
+                stepSize: drawer.sound.lightOffsetStep
                 snapMode: Slider.SnapAlways
-                value: drawer.home.sound.lightOffsetMs
+                value: drawer.sound.lightOffsetMs
                 focusPolicy: Qt.TabFocus
                 // The fill runs from zero to the handle, either way, past a mark at zero.
                 background: Item {
@@ -307,13 +310,13 @@ Drawer {
                         color: Theme.outline
                     }
                 }
-                onMoved: drawer.home.sound.setLightOffset(Math.round(value))
+                onMoved: drawer.sound.setLightOffset(Math.round(value))
                 // A drag breaks the binding; the state's value is shown again on release.
                 onPressedChanged: {
                     if (pressed)
                         return
-                    drawer.home.sound.flushSave()
-                    value = Qt.binding(() => drawer.home.sound.lightOffsetMs)
+                    drawer.sound.flushSave()
+                    value = Qt.binding(() => drawer.sound.lightOffsetMs)
                 }
             }
             StepButton {
@@ -321,7 +324,7 @@ Drawer {
                 iconName: "plus"
                 Accessible.name: L10n.tr.a11yLightLater ?? ""
                 Accessible.onPressAction: clicked()
-                onClicked: drawer.home.sound.stepLightOffset(1)
+                onClicked: drawer.sound.stepLightOffset(1)
             }
         }
     }

@@ -6,8 +6,13 @@ import Taktora
 // Tuner, volume, time signature, subdivision and presets.
 Row {
     id: bar
-    required property HomePageState home
-    required property bool trainer
+    required property Transport transport
+    required property Meter meter
+    // The tuner, meter and presets are locked while it runs.
+    required property TrainerView trainer
+    required property SoundOptions sound
+    required property PresetSlots presets
+    required property bool trainerForm
     readonly property color iconGrey: Theme.textMuted
     // A drop-down panel is at most the window's width less 40.
     function panelWidth(preferred) {
@@ -18,8 +23,8 @@ Row {
     QuickItem {
         objectName: "tunerItem"
         tip: L10n.tr.tunerTitle ?? ""
-        locked: bar.home.trainerRunning
-        onTap: bar.home.openTuner()
+        locked: bar.trainer.running
+        onTap: bar.transport.openTuner()
         glyph: Component {
             HeadstockIconPainter {
                 objectName: "tunerIcon"
@@ -37,14 +42,14 @@ Row {
             HomeIcon {
                 width: 24
                 height: 24
-                name: bar.home.sound.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
+                name: bar.sound.masterVolume <= 0.001 ? "speakerMuted" : "speaker"
                 color: bar.iconGrey
             }
         }
         VolumePanel {
             id: volumePanel
             objectName: "volumePanel"
-            sound: bar.home.sound
+            sound: bar.sound
             width: bar.panelWidth(320)
             x: (volumeItem.width - width) / 2
             y: -height - 8
@@ -54,11 +59,11 @@ Row {
         id: meterItem
         objectName: "timeSignatureItem"
         tip: L10n.tr.timeSignatureLabel ?? ""
-        locked: bar.home.trainerRunning
+        locked: bar.trainer.running
         menu: meterMenu
         glyph: Component {
             Text {
-                text: bar.home.timeSignatureLabel
+                text: bar.meter.timeSignatureLabel
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: bar.iconGrey
@@ -71,21 +76,21 @@ Row {
             panelHeight: 380
             x: (meterItem.width - width) / 2
             y: -height - 8
-            items: bar.home.timeSignatureItems
-            current: bar.home.timeSignature
-            choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home.chooseTimeSignature(index)
+            items: bar.meter.timeSignatureItems
+            current: bar.meter.timeSignature
+            choicesEnabled: !bar.trainer.running
+            onChosen: index => bar.meter.chooseTimeSignature(index)
         }
     }
     QuickItem {
         id: subItem
         objectName: "subdivisionItem"
         tip: L10n.tr.noteValueLabel ?? ""
-        locked: bar.home.trainerRunning
+        locked: bar.trainer.running
         menu: subMenu
         glyph: Component {
             Text {
-                text: bar.home.subdivisionSymbol
+                text: bar.meter.subdivisionSymbol
                 font.pixelSize: 24
                 color: bar.iconGrey
             }
@@ -96,17 +101,17 @@ Row {
             width: bar.panelWidth(320)
             x: (subItem.width - width) / 2
             y: -height - 8
-            items: bar.home.subdivisionItems
-            current: bar.home.subdivision
-            choicesEnabled: !bar.home.trainerRunning
-            onChosen: index => bar.home.chooseSubdivision(index)
+            items: bar.meter.subdivisionItems
+            current: bar.meter.subdivision
+            choicesEnabled: !bar.trainer.running
+            onChosen: index => bar.meter.chooseSubdivision(index)
         }
     }
     QuickItem {
         id: presetsItem
         objectName: "presetsItem"
         tip: L10n.tr.presetsTitle ?? ""
-        locked: bar.home.trainerRunning
+        locked: bar.trainer.running
         menu: presetsPanel
         glyph: Component {
             HomeIcon {
@@ -119,8 +124,8 @@ Row {
         PresetsPanel {
             id: presetsPanel
             objectName: "presetsPanel"
-            presets: bar.home.presets
-            trainer: bar.trainer
+            presets: bar.presets
+            trainer: bar.trainerForm
             width: bar.panelWidth(300)
             x: Math.min(0, presetsItem.width - width)
             y: -height - 8

@@ -1,4 +1,4 @@
-// The reset to defaults and the way to the tuner.
+// The reset to defaults and the engine handed to the tuner.
 #include "home/home_page_state.h"
 #include "platform/platform_services.h"
 #include "shell/locale_controller.h"
@@ -12,7 +12,7 @@ QObject *HomePageState::audioEngine() const
 
 void HomePageState::resetToDefaults()
 {
-    if (_practicePlan)
+    if (m_trainer->running())
         return;
     m_services.preferences().clear();
     _applySettings([this] { m_settings = MainSettings::defaults(); });
@@ -22,15 +22,6 @@ void HomePageState::resetToDefaults()
     if (WindowController *window = m_services.window())
         window->setAlwaysOnTop(false);
     LocaleController::instance()->saveLocaleOverride(std::nullopt);
-}
-
-void HomePageState::openTuner()
-{
-    if (_practicePlan)
-        return;
-    // Requests to the engine run in order, so the tuner's sounds come after this stop.
-    m_transport->stopAll();
-    emit tunerRequested();
 }
 
 } // namespace taktora

@@ -1,7 +1,6 @@
 #include "home/home_page_state.h"
 
 #include "platform/platform_services.h"
-#include "shell/localizer.h"
 
 #include <QTimer>
 
@@ -23,31 +22,45 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     : QObject(parent), m_services(std::move(services))
 {
     auto &time = *m_services.time;
-    _saveTimer = time.createTimer([this] { _saveNow(); });
+    _saveTimer = time.createTimer([this] { saveNow(); });
+    // The transport and the trainer reach each other through the hooks, filled in once both
+    // exist.
     Transport::Hooks transportHooks;
     transportHooks.trainerRunning = [this] {
-        return trainerRunning();
+        return m_trainer->running();
     };
     transportHooks.trainerPhase = [this] {
-        return _practicePhase;
+        return m_trainer->phase();
     };
     transportHooks.startPractice = [this] {
-        _startPractice();
+        m_trainer->start();
     };
     transportHooks.stopPractice = [this] {
-        _stopPractice();
+        m_trainer->stop();
     };
     transportHooks.trainerTick = [this] {
-        m_trainer->_onTick();
+        m_trainer->tick();
     };
     transportHooks.currentTab = [this] {
-        return _lastTabIndex;
+        return m_currentTab;
     };
     transportHooks.touchClock = [this] {
         m_tracker->touch();
     };
     m_transport = new Transport(_settingsAccess(), m_services, std::move(transportHooks), this);
     connect(this, &HomePageState::settingsChanged, m_transport, &Transport::settingsChanged);
+    // A run's tempo shows on the screen; it is stored with the next save.
+    const auto showTempo = [this](int bpm) {
+        m_settings.bpm = bpm;
+        emit settingsChanged();
+    };
+    m_trainer = new TrainerController(_settingsAccess(), m_services, *m_transport, showTempo, this);
+    connect(this, &HomePageState::settingsChanged, trainer(), &TrainerView::refresh);
+    const auto trainerRunning = [this] {
+        return m_trainer->running();
+    };
+    m_meter = new Meter(_settingsAccess(), trainerRunning, this);
+    connect(this, &HomePageState::settingsChanged, m_meter, &Meter::changed);
     PracticeTracker::Hooks trackerHooks;
     trackerHooks.sounding = [this] {
         return m_transport->lit();
@@ -61,12 +74,8 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     connect(this, &HomePageState::settingsChanged, m_sound, &SoundOptions::changed);
     m_tools = new PracticeTools(_settingsAccess(), this);
     connect(this, &HomePageState::settingsChanged, m_tools, &PracticeTools::changed);
-    m_presets = new PresetSlots(
-        _settingsAccess(), [this] { return trainerRunning(); }, m_services.preferences, this);
-    connect(this, &HomePageState::trainerChanged, m_presets, &PresetSlots::lockedChanged);
-    _setUpTrainer();
-    // Menu texts follow the interface language.
-    connect(Localizer::instance(), &Localizer::changed, this, &HomePageState::textsChanged);
+    m_presets = new PresetSlots(_settingsAccess(), trainerRunning, m_services.preferences, this);
+    connect(m_trainer, &TrainerController::runningChanged, m_presets, &PresetSlots::lockedChanged);
     CompactWindow::Transport compactTransport;
     compactTransport.togglePlay = [this] {
         m_transport->togglePlay();
@@ -74,13 +83,15 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     compactTransport.setBpm = [this](int bpm) {
         m_transport->setBpm(bpm);
     };
-    m_compact = new CompactWindow(_settingsAccess(), *m_trainer, std::move(compactTransport),
+    m_compact = new CompactWindow(_settingsAccess(), m_trainer->run(), std::move(compactTransport),
                                   m_services.window, this);
     // Every value the compact body shows of the trainer and the transport moves with these.
-    connect(this, &HomePageState::trainerChanged, m_compact, &CompactWindow::miniTrainerChanged);
+    connect(m_trainer, &TrainerController::runningChanged, m_compact,
+            &CompactWindow::miniTrainerChanged);
     for (auto signal : {&Transport::playingChanged, &Transport::elapsedSecondsChanged})
         connect(m_transport, signal, m_compact, &CompactWindow::miniTrainerChanged);
     connect(this, &HomePageState::settingsChanged, m_compact, &CompactWindow::settingsChanged);
+    m_glow = new DialGlow(this);
 }
 
 HomePageState::~HomePageState()
@@ -102,25 +113,13 @@ void HomePageState::setUp()
     m_services.player->init();
     m_transport->updateFrameNeeded();
     _loadSettings();
-    _loadGlowShader();
+    m_glow->load();
     // The close request comes to this screen, which saves before the window goes.
     if (WindowController *window = m_services.window()) {
         window->setPreventClose(true);
         m_windowConnection = window;
         connect(window, &WindowController::closeRequested, this, &HomePageState::onWindowClose);
     }
-}
-
-void HomePageState::_loadGlowShader()
-{
-    // Without the program the dial draws its stroked glow; nothing is reported.
-    LedGlowShader::load(this, [this](bool ok) {
-        if (!ok || !m_setUp)
-            return;
-        _knobGlowShader = new LedGlowShader(this);
-        _beatGlowShader = new LedGlowShader(this);
-        emit glowShadersChanged();
-    });
 }
 
 void HomePageState::_tearDown()
@@ -137,6 +136,16 @@ void HomePageState::_tearDown()
     m_services.player->stop();
 }
 
+void HomePageState::setCurrentTab(int index)
+{
+    if (index == m_currentTab)
+        return;
+    m_currentTab = index;
+    emit currentTabChanged();
+    // Changing the tab stops the metronome or the trainer.
+    m_transport->stopAll();
+}
+
 void HomePageState::onWindowClose()
 {
     // Closing while asked whether anyone is there counts as away: the idle hour is not practice.
@@ -145,7 +154,7 @@ void HomePageState::onWindowClose()
     _saveTimer->cancel();
     // The window closes even when writing fails.
     try {
-        _saveNow(true);
+        saveNow(true);
     } catch (...) {
     }
     if (WindowController *window = m_services.window()) {

@@ -17,9 +17,10 @@ void HomePageState::_loadSettings()
 {
     PreferenceStore &prefs = m_services.preferences();
     // Every field is assigned before the one redraw, so no half-loaded state is ever shown.
-    _readSettings(prefs);
+    m_settings = readMainSettings(prefs);
+    m_presets->read(prefs);
     emit settingsChanged();
-    emit textsChanged();
+    emit m_meter->textsChanged();
 
     m_services.player->setMasterVolume(m_settings.masterVolume);
     if (m_settings.alwaysOnTop) {
@@ -34,12 +35,6 @@ void HomePageState::_loadSettings()
     });
 }
 
-void HomePageState::_readSettings(const PreferenceStore &prefs)
-{
-    m_settings = readMainSettings(prefs);
-    m_presets->read(prefs);
-}
-
 void HomePageState::_updateSetting(const std::function<void()> &change)
 {
     change();
@@ -50,7 +45,10 @@ void HomePageState::_updateSetting(const std::function<void()> &change)
 void HomePageState::_applySettings(const std::function<void()> &change)
 {
     _updateSetting(change);
-    _scheduleVoiceRestart();
+    if (m_trainer->running())
+        m_trainer->scheduleVoiceRestart();
+    else
+        m_transport->scheduleRestart();
 }
 
 SettingsAccess HomePageState::_settingsAccess()
@@ -89,10 +87,10 @@ void HomePageState::flushSave()
     if (!_saveTimer->isActive())
         return;
     _saveTimer->cancel();
-    _saveNow();
+    saveNow();
 }
 
-void HomePageState::_saveNow(bool waitForLog)
+void HomePageState::saveNow(bool waitForLog)
 {
     PreferenceStore &prefs = m_services.preferences();
     writeMainSettings(prefs, m_settings);

@@ -12,12 +12,12 @@ list(APPEND APP_SOURCES
   home/home_services.h home/home_default_services.cpp
   home/home_page_state.h home/home_page_state.cpp
   home/main_settings.h home/main_settings.cpp
-  home/home_settings.cpp home/transport.h home/transport.cpp home/home_layout.cpp home/compact_window.h
+  home/home_settings.cpp home/transport.h home/transport.cpp home/meter.h home/meter.cpp home/dial_glow.h home/compact_window.h
   home/compact_window.cpp
   home/preset_slots.h home/preset_slots.cpp home/home_controls.cpp home/settings_access.h
   home/sound_options.h home/sound_options.cpp
   home/practice_tools.h home/practice_tools.cpp
-  home/practice_tracker.h home/practice_tracker.cpp home/home_trainer.cpp
+  home/practice_tracker.h home/practice_tracker.cpp
   home/activity_area.h home/activity_area.cpp
   home/key_router.h home/key_router.cpp
   home/spoken_tempo.h home/spoken_tempo.cpp)

@@ -306,6 +306,15 @@ void Transport::stopAll()
         togglePlay();
 }
 
+void Transport::openTuner()
+{
+    if (m_hooks.trainerRunning())
+        return;
+    // Requests to the engine run in order, so the tuner's sounds come after this stop.
+    stopAll();
+    emit tunerRequested();
+}
+
 void Transport::syncWakelock()
 {
     SleepInhibitor &inhibitor = m_services.sleepInhibitor();

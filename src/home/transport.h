@@ -83,6 +83,9 @@ public:
     Q_INVOKABLE void pointerActivity();
     // The per-frame callback.
     Q_INVOKABLE void tick();
+    // Stops all sound, then asks the screen to open the tuner (tunerRequested); not during a
+    // trainer run.
+    Q_INVOKABLE void openTuner();
 
     // Restarts the sounding measure with the current settings (a change made while playing).
     void restart();
@@ -114,6 +117,7 @@ signals:
     void elapsedSecondsChanged();
     void frameNeededChanged();
     void timerChanged();
+    void tunerRequested();
 
 private:
     const MainSettings &settings() const { return m_settings.read(); }

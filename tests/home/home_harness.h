@@ -20,6 +20,8 @@ struct HomeHarness
     RecordingInhibitor *inhibitor = nullptr;
     FakeWindow *window = nullptr;
     std::unique_ptr<HomePageState> state;
+    // The tempo a trainer run started at (startTrainer).
+    int trainerBpm = 0;
 
     // `stored` settings in a recording store, `practice` as the stored practice log.
     explicit HomeHarness(const std::map<QString, QVariant> &stored = {},
@@ -56,6 +58,15 @@ struct HomeHarness
         player->requests.clear();
     }
 
+    // Starts a trainer run and forgets the requests so far. The run sets the tempo to its
+    // first stage's, kept in trainerBpm.
+    void startTrainer()
+    {
+        state->trainer()->start();
+        trainerBpm = state->transport()->bpm();
+        player->requests.clear();
+    }
+
 private:
     void open(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<FakeWindow> win,
               PracticeSecondsMap practice)
@@ -75,20 +86,3 @@ private:
 };
 
 } // namespace taktora::test
-
-namespace taktora {
-
-struct HomeControlsTestPeer
-{
-    // A trainer run as far as the locks are concerned.
-    static void setTrainerRunning(HomePageState &state, bool running)
-    {
-        if (running)
-            state._practicePlan = PracticePlan::generate(4, 60, 120, std::chrono::minutes{5}, 0.5);
-        else
-            state._practicePlan.reset();
-        emit state.trainerChanged();
-    }
-};
-
-} // namespace taktora

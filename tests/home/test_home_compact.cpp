@@ -86,7 +86,7 @@ class TestHomeCompact : public QObject
     // at 60 BPM (28 s), then a count-in at 66 BPM. The stage images render on worker threads.
     static void startTrainer(Harness &h, PracticePhase phase)
     {
-        h.state->_startPractice();
+        h.state->trainerController()->start();
         QVERIFY(awaitPlays(h, 1));
         if (phase == PracticePhase::countIn) {
             h.time->advance(28000);
@@ -254,7 +254,8 @@ private slots:
         h.state->compact()->enterMini();
         QSignalSpy changes(h.state->compact(), &CompactWindow::miniTrainerChanged);
         startTrainer(h, PracticePhase::playing);
-        const int stages = static_cast<int>(h.state->trainerRun().plan()->steps().size());
+        const int stages =
+            static_cast<int>(h.state->trainerController()->run().plan()->steps().size());
         const QString of = QStringLiteral("/%1 · ").arg(stages);
         QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Stage 1") + of + "5:04 left · 7/7");
@@ -282,14 +283,14 @@ private slots:
         QVERIFY(awaitPlays(h, 3));
         h.player->elapsedUs = 0;
         h.state->transport()->tick();
-        const int bars = h.state->trainerRun().plan()->steps()[1].bars;
+        const int bars = h.state->trainerController()->run().plan()->steps()[1].bars;
         QCOMPARE(h.state->compact()->miniTrainerCaption(),
                  QStringLiteral("Stage 2") + of + QStringLiteral("4:37 left · %1/%1").arg(bars));
         QCOMPARE(h.state->compact()->miniAccent(), QColor(0x3E, 0xE7, 0xF2));
 
         // The play button ends the whole run, count-in or not.
         h.state->compact()->onMiniPlayPressed();
-        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->trainerController()->running());
         QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.state->compact()->miniTrainerCaption(), QString());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
@@ -397,7 +398,7 @@ private slots:
         QVERIFY(h.state->compact()->miniShowsStop());
         const int starts = h.player->count(FakePlayer::Request::start);
         h.state->compact()->onMiniPlayPressed();
-        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->trainerController()->running());
         QVERIFY(!h.state->transport()->isPlaying());
         QCOMPARE(h.player->count(FakePlayer::Request::start), starts);
     }

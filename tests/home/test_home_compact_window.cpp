@@ -199,10 +199,10 @@ private slots:
         QFETCH(double, gap);
         for (std::size_t i = 0; i < allTimeSignatures.size(); ++i)
             if (taktora::beats(allTimeSignatures[i]) == beats) {
-                m_state->chooseTimeSignature(static_cast<int>(i));
+                m_state->meter()->chooseTimeSignature(static_cast<int>(i));
                 break;
             }
-        QCOMPARE(m_state->beatsPerMeasure(), beats);
+        QCOMPARE(m_state->meter()->beatsPerMeasure(), beats);
         enterMini();
         QQuickItem *lamps = item("miniBeatLamps");
         QVERIFY(lamps);
@@ -237,7 +237,7 @@ private slots:
         wheel(item("miniTempo"), QPoint(), Qt::ScrollEnd);
         QCOMPARE(m_state->transport()->bpm(), 119);
         // The trainer owns the tempo while it runs.
-        m_state->_startPractice();
+        m_state->trainerController()->start();
         QVERIFY(awaitPlays(1));
         wheel(item("miniTempo"), QPoint(0, -120));
         QCOMPARE(m_state->transport()->bpm(), 60);
@@ -249,7 +249,7 @@ private slots:
     {
         enterMini();
         grabAndMaybeSave(*m_view, "compact_stopped");
-        m_state->_startPractice();
+        m_state->trainerController()->start();
         QVERIFY(awaitPlays(1));
         m_player->elapsedUs = 10'000'000;
         m_state->transport()->tick();
@@ -275,7 +275,7 @@ private slots:
         grabAndMaybeSave(*m_view, "compact_trainer_countin");
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
-        QVERIFY(!m_state->trainerRunning());
+        QVERIFY(!m_state->trainerController()->running());
         QVERIFY(!m_state->transport()->isPlaying());
         QCOMPARE(m_player->count(FakePlayer::Request::start), 0);
         QCOMPARE(m_player->requests.back().kind, FakePlayer::Request::stop);

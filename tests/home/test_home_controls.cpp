@@ -104,7 +104,7 @@ private slots:
         if (playing)
             h.play();
         if (trainer)
-            HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+            h.startTrainer();
         h.state->sound()->setTimbre(2, 3);
         h.state->sound()->setTimbre(5, 1);
         h.state->sound()->setTimbre(0, 9);
@@ -200,7 +200,7 @@ private slots:
     {
         HomeHarness h;
         h.play();
-        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        h.startTrainer();
         QSignalSpy settings(h.state.get(), &HomePageState::settingsChanged);
         h.state->sound()->setLightOffset(999);
         h.state->sound()->stepLightOffset(-3);
@@ -267,11 +267,11 @@ private slots:
     void resetAndTunerLockedDuringRun()
     {
         HomeHarness h({{"bpm", 200}});
-        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
-        QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
+        h.startTrainer();
+        QSignalSpy tuner(h.state->transport(), &Transport::tunerRequested);
         h.state->resetToDefaults();
-        h.state->openTuner();
-        QCOMPARE(h.state->transport()->bpm(), 200);
+        h.state->transport()->openTuner();
+        QCOMPARE(h.state->transport()->bpm(), h.trainerBpm);
         QVERIFY(h.store->contains("bpm"));
         QCOMPARE(tuner.count(), 0);
     }
@@ -281,8 +281,8 @@ private slots:
     {
         HomeHarness h;
         h.play();
-        QSignalSpy tuner(h.state.get(), &HomePageState::tunerRequested);
-        h.state->openTuner();
+        QSignalSpy tuner(h.state->transport(), &Transport::tunerRequested);
+        h.state->transport()->openTuner();
         QCOMPARE(tuner.count(), 1);
         QCOMPARE(h.player->count(Kind::stop), 1);
         QVERIFY(!h.state->transport()->isPlaying());

@@ -59,7 +59,7 @@ private slots:
 
         click(item("presetLoad", item("presetRow2")));
         QCOMPARE(m_state->transport()->bpm(), 140);
-        QCOMPARE(m_state->subdivision(), Subdivision::triplet);
+        QCOMPARE(m_state->meter()->subdivision(), Subdivision::triplet);
         click(item("presetSave", item("presetRow1")));
         QCOMPARE(rowEnabled(1), (QList<bool>{true, true, true}));
         click(item("presetDelete", item("presetRow0")));
@@ -82,8 +82,9 @@ private slots:
     // sounds, switches and language stay usable, the reset does not.
     void lockedDuringTrainerRun()
     {
-        HomeControlsTestPeer::setTrainerRunning(*m_state, true);
-        QSignalSpy tuner(m_state, &HomePageState::tunerRequested);
+        m_state->trainer()->start();
+        QVERIFY(m_state->trainer()->running());
+        QSignalSpy tuner(m_state->transport(), &Transport::tunerRequested);
         click(item("tunerItem"));
         click(item("presetsItem"));
         click(item("timeSignatureItem"));

@@ -115,7 +115,7 @@ private slots:
         // The third entry is 3/4.
         const QPointF third = list->mapToScene(QPointF(60, 42 * 2 + 21));
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, third.toPoint());
-        QCOMPARE(m_state->timeSignature(), TimeSignature::threeFour);
+        QCOMPARE(m_state->meter()->timeSignature(), TimeSignature::threeFour);
         QTRY_VERIFY(!menu->property("visible").toBool());
     }
 
@@ -168,7 +168,7 @@ private slots:
         QGuiApplication::setFont(proportional);
         const auto restore = qScopeGuard([&] { QGuiApplication::setFont(desktop); });
         QVERIFY(openMainScreen());
-        m_state->_startPractice(); // the running trainer view exists
+        m_state->trainerController()->start(); // the running trainer view exists
         // The preset rows are made when their panel first opens.
         QObject *presets = m_view->rootObject()->findChild<QObject *>("presetsPanel");
         QVERIFY(presets);
@@ -185,10 +185,10 @@ private slots:
                 QVERIFY2(sameWidths(font), name);
             }
         }
-        m_state->_stopPractice();
+        m_state->trainerController()->stop();
 
         // The tuner's note and frequency columns.
-        m_state->openTuner();
+        m_state->transport()->openTuner();
         QTRY_VERIFY(item("tunerFrequency"));
         for (const char *name : {"tunerNote", "tunerFrequency"}) {
             QFont font = item(QString::fromLatin1(name))->property("font").value<QFont>();

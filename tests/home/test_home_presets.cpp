@@ -111,10 +111,10 @@ private slots:
             {{"practiceMinutes", 7}, {"smoothness", 0.9}, {trainerKey, QStringList{"", slot}}});
         QTEST(h.state->presets()->trainerPresetLabels().at(1), "label");
         h.state->presets()->loadTrainerPreset(1);
-        QTEST(h.state->practiceMinutes(), "minutes");
-        QTEST(h.state->practiceRange().first, "start");
-        QTEST(h.state->practiceRange().second, "end");
-        QTEST(h.state->smoothness(), "smooth");
+        QTEST(h.state->trainerController()->practiceMinutes(), "minutes");
+        QTEST(h.state->trainerController()->practiceRange().first, "start");
+        QTEST(h.state->trainerController()->practiceRange().second, "end");
+        QTEST(h.state->trainerController()->smoothness(), "smooth");
         QVERIFY(h.state->savePending());
     }
 
@@ -143,8 +143,8 @@ private slots:
                        {metroKey, QStringList{"", "", "", "", slot}}});
         h.state->presets()->loadMetroPreset(4);
         QTEST(h.state->transport()->bpm(), "bpm");
-        QTEST(h.state->timeSignature(), "ts");
-        QTEST(h.state->subdivision(), "sub");
+        QTEST(h.state->meter()->timeSignature(), "ts");
+        QTEST(h.state->meter()->subdivision(), "sub");
     }
 
     // Before loading: 4/4 with levels of its own.
@@ -250,7 +250,7 @@ private slots:
     void lockedDuringTrainerRun()
     {
         HomeHarness h({{metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}, {"bpm", 80}});
-        HomeControlsTestPeer::setTrainerRunning(*h.state, true);
+        h.startTrainer();
         h.store->writes.clear();
         h.state->presets()->loadMetroPreset(0);
         h.state->presets()->loadTrainerPreset(0);
@@ -258,7 +258,7 @@ private slots:
         h.state->presets()->saveTrainerPreset(1);
         h.state->presets()->deletePreset(false, 0);
         h.state->presets()->deletePreset(true, 0);
-        QCOMPARE(h.state->transport()->bpm(), 80);
+        QCOMPARE(h.state->transport()->bpm(), h.trainerBpm);
         QVERIFY(h.store->writes.isEmpty());
         QCOMPARE(h.state->presets()->metroPresetLabels().at(1), QString());
     }

@@ -20,9 +20,9 @@ using Harness = HomeHarness;
 QVariant readBack(const HomePageState &s, const QString &field)
 {
     if (field == QLatin1String("practiceStart"))
-        return s.practiceRange().first;
+        return s.trainerController()->practiceRange().first;
     if (field == QLatin1String("practiceEnd"))
-        return s.practiceRange().second;
+        return s.trainerController()->practiceRange().second;
     if (field == QLatin1String("soundAccent"))
         return QString::fromUtf8(name(s.sound()->soundAccent()).data());
     if (field == QLatin1String("soundNormal"))
@@ -30,14 +30,15 @@ QVariant readBack(const HomePageState &s, const QString &field)
     if (field == QLatin1String("soundSub"))
         return QString::fromUtf8(name(s.sound()->soundSub()).data());
     if (field == QLatin1String("timeSignature"))
-        return QString::fromUtf8(name(s.timeSignature()).data());
+        return QString::fromUtf8(name(s.meter()->timeSignature()).data());
     if (field == QLatin1String("subdivision"))
-        return QString::fromUtf8(name(s.subdivision()).data());
-    // Each value is read where the screen shows it: on the screen, its transport or its sound
-    // options.
+        return QString::fromUtf8(name(s.meter()->subdivision()).data());
+    // Each value is read where the screen shows it: on the screen, its transport, the trainer
+    // tab or its sound options.
     const QByteArray key = field.toLatin1();
     for (const QObject *shown :
-         {static_cast<const QObject *>(&s), static_cast<const QObject *>(s.transport())}) {
+         {static_cast<const QObject *>(&s), static_cast<const QObject *>(s.transport()),
+          static_cast<const QObject *>(s.trainer())}) {
         const QVariant value = shown->property(key.constData());
         if (value.isValid())
             return value;
@@ -64,14 +65,14 @@ private slots:
         Harness h;
         const HomePageState &s = *h.state;
         QCOMPARE(s.transport()->bpm(), 120);
-        QCOMPARE(s.timeSignature(), TimeSignature::fourFour);
-        QCOMPARE(s.subdivision(), Subdivision::quarter);
+        QCOMPARE(s.meter()->timeSignature(), TimeSignature::fourFour);
+        QCOMPARE(s.meter()->subdivision(), Subdivision::quarter);
         QVERIFY(!s.sound()->flashEnabled());
         QVERIFY(!s.sound()->flashAccentOnly());
         QVERIFY(s.sound()->countInEnabled());
-        QCOMPARE(s.practiceMinutes(), 5);
-        QCOMPARE(s.practiceRange(), std::make_pair(60.0, 120.0));
-        QCOMPARE(s.smoothness(), 0.5);
+        QCOMPARE(s.trainerController()->practiceMinutes(), 5);
+        QCOMPARE(s.trainerController()->practiceRange(), std::make_pair(60.0, 120.0));
+        QCOMPARE(s.trainerController()->smoothness(), 0.5);
         for (double v : {s.sound()->masterVolume(), s.sound()->volAccent(), s.sound()->volNormal(),
                          s.sound()->volSub()})
             QCOMPARE(v, 1.0);
@@ -226,8 +227,8 @@ private slots:
         Harness h;
         h.log->stored = PracticeSecondsMap{{"2025-12-31", 600}};
         h.state->transport()->setBpm(133);
-        h.state->chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
-        h.state->chooseSubdivision(static_cast<int>(Subdivision::triplet));
+        h.state->meter()->chooseTimeSignature(static_cast<int>(TimeSignature::sevenEight));
+        h.state->meter()->chooseSubdivision(static_cast<int>(Subdivision::triplet));
         h.time->advance(399);
         QVERIFY(h.store->writes.isEmpty());
         h.time->advance(1);
@@ -735,7 +736,7 @@ private slots:
     void menuTexts()
     {
         Harness h;
-        const QStringList meters = h.state->timeSignatureItems();
+        const QStringList meters = h.state->meter()->timeSignatureItems();
         QCOMPARE(meters.size(), 15);
         QCOMPARE(meters[0], QStringLiteral("1/4\u3000(1 beat per measure)"));
         QCOMPARE(meters[2], QStringLiteral("3/4\u3000(3 beats per measure)"));
@@ -744,7 +745,7 @@ private slots:
         QCOMPARE(
             meters[14],
             QStringLiteral("12/8\u3000(12 beats per measure, secondary accent on beat 4/7/10)"));
-        const QStringList subs = h.state->subdivisionItems();
+        const QStringList subs = h.state->meter()->subdivisionItems();
         QCOMPARE(subs.size(), 8);
         QCOMPARE(subs[2], QStringLiteral("\u266A\u00B3 Triplets\u3000(3 clicks per beat)"));
         QCOMPARE(subs[0], QStringLiteral("\u2669 Quarter notes\u3000(1 click per beat)"));
@@ -773,8 +774,8 @@ private slots:
         taktora::Localizer::instance()->setPreferredLanguagesSource(
             [language] { return QStringList{language}; });
         Harness h;
-        const QStringList meters = h.state->timeSignatureItems();
-        const QStringList subs = h.state->subdivisionItems();
+        const QStringList meters = h.state->meter()->timeSignatureItems();
+        const QStringList subs = h.state->meter()->subdivisionItems();
         taktora::Localizer::instance()->setPreferredLanguagesSource(
             [] { return QStringList{"en"}; });
         QTEST(meters[3], "meter");

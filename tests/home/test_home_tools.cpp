@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(tools.selectedBeat(), 3); // wraps backwards past the downbeat
         QVERIFY(!tools.keyPressed(Qt::Key_Space, Qt::NoModifier));
         // A meter with fewer beats leaves no beat selected.
-        h.state->chooseTimeSignature(meterIndex(TimeSignature::twoFour));
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::twoFour));
         QCOMPARE(tools.selectedBeat(), -1);
     }
 
@@ -104,7 +104,7 @@ private slots:
         QFETCH(TimeSignature, meter);
         QFETCH(QString, grouping);
         HomeHarness h;
-        h.state->chooseTimeSignature(meterIndex(meter));
+        h.state->meter()->chooseTimeSignature(meterIndex(meter));
         PracticeTools &tools = *h.state->tools();
         const int index = static_cast<int>(tools.groupingItems().indexOf(grouping));
         QVERIFY2(index >= 0, qPrintable(tools.groupingItems().join(' ')));
@@ -126,12 +126,12 @@ private slots:
     void meterChangeResetsTempoChangeKeeps()
     {
         HomeHarness h;
-        h.state->chooseTimeSignature(meterIndex(TimeSignature::sevenEight));
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::sevenEight));
         PracticeTools &tools = *h.state->tools();
         tools.chooseGrouping(0);
         h.state->transport()->setBpm(150);
         QCOMPARE(tools.beatLevels(), "ANANANN");
-        h.state->chooseTimeSignature(meterIndex(TimeSignature::fiveEight));
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::fiveEight));
         QCOMPARE(tools.beatLevels(), "ANNNN");
         h.state->flushSave();
         QCOMPARE(h.store->raw("beatLevels").toString(), QString());

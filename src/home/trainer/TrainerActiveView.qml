@@ -7,8 +7,10 @@ import Taktora
 ColumnLayout {
     id: root
     required property TrainerView trainer
-    // The main screen's state: beat, flash level, shader time and the glow programs.
-    required property QtObject home
+    // Beat, flash level and shader time; the meter; the glow programs.
+    required property Transport transport
+    required property Meter meter
+    required property DialGlow glow
     readonly property color amber: Theme.countIn
     readonly property int dialSide: trainer.dialSize(width)
 
@@ -50,19 +52,19 @@ ColumnLayout {
         value: root.trainer.bpm
         min: 20
         max: 400
-        beats: root.home.beatsPerMeasure
-        secondaryAccents: root.home.secondaryAccents
-        currentBeat: root.home.transport.currentBeat
+        beats: root.meter.beatsPerMeasure
+        secondaryAccents: root.meter.secondaryAccents
+        currentBeat: root.transport.currentBeat
         warning: root.trainer.countingIn || root.trainer.stageEnding
         enabled: true
         interactive: false
         progress: root.trainer.progress
         color: Theme.primary
         exposure: 1.0
-        boost: root.home.transport.flashLevel
-        shaderTime: root.home.transport.elapsedSeconds
-        knobShader: root.home.knobGlowShader
-        beatShader: root.home.beatGlowShader
+        boost: root.transport.flashLevel
+        shaderTime: root.transport.elapsedSeconds
+        knobShader: root.glow.knob
+        beatShader: root.glow.beat
 
         // The trainer dial's centre: tempo span, the stage tempo and the increment.
         Column {
@@ -84,7 +86,7 @@ ColumnLayout {
                 color: parent.tint
                 font.pixelSize: root.trainer.centerFontSize(root.dialSide)
                 font.bold: true
-                opacity: !root.trainer.countingIn || root.home.transport.countInBlinkOn ? 1.0 : 0.15
+                opacity: !root.trainer.countingIn || root.transport.countInBlinkOn ? 1.0 : 0.15
                 Behavior on opacity { NumberAnimation { duration: 50 } }
                 TextGlow {
                     z: -1

@@ -8,8 +8,14 @@ import Taktora
 Item {
     id: tab
     objectName: "trainerTab"
-    required property HomePageState home
-    readonly property TrainerView trainer: home.trainer
+    required property TrainerView trainer
+    required property Transport transport
+    required property Meter meter
+    required property DialGlow glow
+    // For the bottom bar.
+    required property PracticeTracker tracker
+    required property SoundOptions sound
+    required property PresetSlots presets
 
     ColumnLayout {
         anchors.fill: parent
@@ -46,15 +52,22 @@ Item {
                     width: parent.width
                     visible: tab.trainer.running
                     trainer: tab.trainer
-                    home: tab.home
+                    transport: tab.transport
+                    meter: tab.meter
+                    glow: tab.glow
                 }
             }
         }
 
         BottomBar {
             Layout.fillWidth: true
-            home: tab.home
-            trainer: true
+            transport: tab.transport
+            meter: tab.meter
+            trainer: tab.trainer
+            tracker: tab.tracker
+            sound: tab.sound
+            presets: tab.presets
+            trainerForm: true
         }
     }
 

@@ -42,7 +42,7 @@ void RangePicker::onStartWheel(int index)
         return;
     setStartIndex(index);
     if (m_trainer)
-        m_trainer->_setPracticeStart(index + minBpm);
+        m_trainer->setPracticeStart(index + minBpm);
     if (m_endIndex != storedEnd() - minBpm) {
         setSyncing(true);
         setEndIndex(storedEnd() - minBpm);
@@ -57,7 +57,7 @@ void RangePicker::onEndWheel(int index)
         return;
     setEndIndex(index);
     if (m_trainer)
-        m_trainer->_setPracticeEnd(index + minBpm);
+        m_trainer->setPracticeEnd(index + minBpm);
     if (m_startIndex != storedStart() - minBpm) {
         setSyncing(true);
         setStartIndex(storedStart() - minBpm);
@@ -73,9 +73,9 @@ void RangePicker::commitText(bool startField)
     if (ok && m_trainer) {
         const int tempo = std::clamp(value, minBpm, maxBpm);
         if (startField)
-            m_trainer->_setPracticeStart(tempo);
+            m_trainer->setPracticeStart(tempo);
         else
-            m_trainer->_setPracticeEnd(tempo);
+            m_trainer->setPracticeEnd(tempo);
     }
     syncAll();
 }

@@ -11,6 +11,7 @@ taktora_warnings(taktora_trainer)
 
 list(APPEND APP_SOURCES
   home/trainer/trainer_view.h home/trainer/trainer_view.cpp
+  home/trainer/trainer_controller.h home/trainer/trainer_controller.cpp
   home/trainer/range_picker.h home/trainer/range_picker.cpp)
 list(APPEND APP_QML_FILES
   home/trainer/TrainerSettings.qml

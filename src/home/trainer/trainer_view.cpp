@@ -152,13 +152,13 @@ void TrainerView::flushSave()
     m_settings.flushSave();
 }
 
-void TrainerView::_setPracticeStart(int value)
+void TrainerView::setPracticeStart(int value)
 {
     if (!running())
         m_settings.setPracticeStart(value);
 }
 
-void TrainerView::_setPracticeEnd(int value)
+void TrainerView::setPracticeEnd(int value)
 {
     if (!running())
         m_settings.setPracticeEnd(value);

@@ -12,7 +12,7 @@
 namespace taktora {
 
 // How the trainer's screens read and change the main screen's trainer settings and start a
-// run. Each setter goes through the main screen's _updateSetting (apply, redraw, debounced save).
+// run. Each setter is stored in the main settings (redrawn, saved after a short delay).
 struct TrainerSettingsAccess
 {
     std::function<TrainerSettings()> read;
@@ -80,8 +80,8 @@ public:
     Q_INVOKABLE void setSmoothness(double value);
     // A slider was released: its value is saved now, as with every other slider.
     Q_INVOKABLE void flushSave();
-    Q_INVOKABLE void _setPracticeStart(int value);
-    Q_INVOKABLE void _setPracticeEnd(int value);
+    Q_INVOKABLE void setPracticeStart(int value);
+    Q_INVOKABLE void setPracticeEnd(int value);
     // The running view's dial: available width less 16, within 240…316.
     Q_INVOKABLE static int dialSize(double availableWidth);
     // The big tempo digits of the dial centre.

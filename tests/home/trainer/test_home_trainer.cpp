@@ -31,14 +31,14 @@ private slots:
     {
         Harness h;
         h.state->transport()->spacePressed();
-        QVERIFY(h.state->trainerRunning());
+        QVERIFY(h.state->trainerController()->running());
         QVERIFY(h.state->transport()->isPlaying());
         QVERIFY(h.inhibitor->on);
         QCOMPARE(h.state->transport()->bpm(), 60);
         QVERIFY(h.awaitPlays(1));
 
         h.state->transport()->spacePressed();
-        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->trainerController()->running());
         QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
@@ -101,7 +101,7 @@ private slots:
         h.player->failing = true;
         h.state->trainer()->start();
         QVERIFY(h.awaitPlays(1));
-        QTRY_VERIFY(!h.state->trainerRunning());
+        QTRY_VERIFY(!h.state->trainerController()->running());
         QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(loops(), 1);
         h.state->transport()->setBpm(130); // arms the 150 ms restart of the loop
         h.state->trainer()->start();
-        QVERIFY(h.state->trainerRunning());
+        QVERIFY(h.state->trainerController()->running());
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
         QVERIFY(h.awaitPlays(2)); // the count-in measure, then the first stage
         h.time->advance(1000);
@@ -154,7 +154,7 @@ private slots:
         h.state->trainer()->start();
         QVERIFY(h.awaitPlays(1));
         h.state->setCurrentTab(0);
-        QVERIFY(!h.state->trainerRunning());
+        QVERIFY(!h.state->trainerController()->running());
         QVERIFY(!h.state->transport()->isPlaying());
         h.state->setCurrentTab(1);
         QVERIFY(!h.state->trainer()->running());
@@ -164,24 +164,24 @@ private slots:
     {
         Harness h;
         h.state->trainer()->start();
-        h.state->chooseTimeSignature(0);
-        h.state->chooseSubdivision(3);
+        h.state->meter()->chooseTimeSignature(0);
+        h.state->meter()->chooseSubdivision(3);
         h.state->trainer()->setPracticeMinutes(12);
-        h.state->trainer()->_setPracticeStart(90);
-        QCOMPARE(h.state->timeSignature(), TimeSignature::fourFour);
-        QCOMPARE(h.state->subdivision(), Subdivision::quarter);
-        QCOMPARE(h.state->practiceMinutes(), 5);
-        QCOMPARE(h.state->practiceRange(), std::make_pair(60.0, 120.0));
+        h.state->trainer()->setPracticeStart(90);
+        QCOMPARE(h.state->meter()->timeSignature(), TimeSignature::fourFour);
+        QCOMPARE(h.state->meter()->subdivision(), Subdivision::quarter);
+        QCOMPARE(h.state->trainerController()->practiceMinutes(), 5);
+        QCOMPARE(h.state->trainerController()->practiceRange(), std::make_pair(60.0, 120.0));
         QVERIFY(h.awaitPlays(1));
     }
 
     void rangeSettersKeepStartBelowTarget()
     {
         Harness h;
-        h.state->_setPracticeStart(150);
-        QCOMPARE(h.state->practiceRange(), std::make_pair(150.0, 150.0));
-        h.state->_setPracticeEnd(5);
-        QCOMPARE(h.state->practiceRange(), std::make_pair(20.0, 20.0));
+        h.state->trainerController()->setPracticeStart(150);
+        QCOMPARE(h.state->trainerController()->practiceRange(), std::make_pair(150.0, 150.0));
+        h.state->trainerController()->setPracticeEnd(5);
+        QCOMPARE(h.state->trainerController()->practiceRange(), std::make_pair(20.0, 20.0));
         QVERIFY(h.state->savePending());
         QCOMPARE(h.state->trainer()->rangeStart(), 20);
     }

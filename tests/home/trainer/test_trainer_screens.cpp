@@ -71,11 +71,11 @@ private slots:
         // No time passes on the screen's clock: the save came with the release.
         QVERIFY(!m_state->savePending());
         if (key == "practiceMinutes") {
-            QVERIFY(m_state->practiceMinutes() > 5);
-            QCOMPARE(prefs.getInt(key), m_state->practiceMinutes());
+            QVERIFY(m_state->trainerController()->practiceMinutes() > 5);
+            QCOMPARE(prefs.getInt(key), m_state->trainerController()->practiceMinutes());
         } else {
-            QVERIFY(m_state->smoothness() > 0.5);
-            QCOMPARE(prefs.getDouble(key), m_state->smoothness());
+            QVERIFY(m_state->trainerController()->smoothness() > 0.5);
+            QCOMPARE(prefs.getDouble(key), m_state->trainerController()->smoothness());
         }
         // Back to the defaults for the run below.
         m_state->trainer()->setPracticeMinutes(5);
@@ -100,17 +100,17 @@ private slots:
         QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
         for (char c : {'1', '3', '0'})
             QTest::keyClick(m_view.get(), c);
-        QCOMPARE(m_state->practiceRange().second, 120.0);
+        QCOMPARE(m_state->trainerController()->practiceRange().second, 120.0);
         QQuickItem *ok = content->findChild<QQuickItem *>(QStringLiteral("okButton"));
         const QString okText = Localizer::instance()->tr().value("rangeOk").toString();
         QVERIFY(!okText.isEmpty());
         QCOMPARE(ok->property("text").toString(), okText);
         click(ok);
-        QCOMPARE(m_state->practiceRange().second, 130.0);
+        QCOMPARE(m_state->trainerController()->practiceRange().second, 130.0);
         settle();
         QVERIFY(!endField->isVisible());
         // Back to the defaults for the run below.
-        m_state->_setPracticeEnd(120);
+        m_state->trainerController()->setPracticeEnd(120);
     }
 
     void runningStage()

@@ -1,5 +1,6 @@
-// What the layout shows and the choices it offers: tabs, menus and their texts.
-#include "home/home_page_state.h"
+// The meter's labels and menus.
+#include "home/meter.h"
+
 #include "shell/localizer.h"
 
 namespace taktora {
@@ -36,33 +37,29 @@ QString subLabel(const AppLocalizations &l10n, Subdivision sub)
 
 } // namespace
 
-QString HomePageState::timeSignatureLabel() const
+Meter::Meter(SettingsAccess settings, std::function<bool()> locked, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_locked(std::move(locked))
 {
-    return fromUtf8(label(m_settings.timeSignature));
+    connect(Localizer::instance(), &Localizer::changed, this, &Meter::textsChanged);
 }
 
-QList<int> HomePageState::secondaryAccentList() const
+QString Meter::timeSignatureLabel() const
 {
-    const auto accents = secondaryAccents(m_settings.timeSignature);
+    return fromUtf8(label(timeSignature()));
+}
+
+QList<int> Meter::secondaryAccentList() const
+{
+    const auto accents = secondaryAccents(timeSignature());
     return QList<int>(accents.begin(), accents.end());
 }
 
-QString HomePageState::subdivisionSymbol() const
+QString Meter::subdivisionSymbol() const
 {
-    return fromUtf8(label(m_settings.subdivision));
+    return fromUtf8(label(subdivision()));
 }
 
-void HomePageState::setCurrentTab(int index)
-{
-    if (index == _lastTabIndex)
-        return;
-    _lastTabIndex = index;
-    emit currentTabChanged();
-    // Changing the tab stops the metronome or the trainer.
-    m_transport->stopAll();
-}
-
-QStringList HomePageState::timeSignatureItems() const
+QStringList Meter::timeSignatureItems() const
 {
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList items;
@@ -82,7 +79,7 @@ QStringList HomePageState::timeSignatureItems() const
     return items;
 }
 
-QStringList HomePageState::subdivisionItems() const
+QStringList Meter::subdivisionItems() const
 {
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList items;
@@ -94,28 +91,27 @@ QStringList HomePageState::subdivisionItems() const
     return items;
 }
 
-void HomePageState::chooseTimeSignature(int index)
+void Meter::chooseTimeSignature(int index)
 {
-    if (_practicePlan || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
+    if (m_locked() || index < 0 || index >= static_cast<int>(allTimeSignatures.size()))
         return;
     const TimeSignature chosen = allTimeSignatures[static_cast<std::size_t>(index)];
-    _applySettings([this, chosen] {
+    m_settings.apply([chosen](MainSettings &s) {
         // The old levels would land on other beats: the new meter starts from its default.
-        BeatPattern levels =
-            beatPatternAfterMeterChange(m_settings.beatLevels, m_settings.timeSignature, chosen);
+        BeatPattern levels = beatPatternAfterMeterChange(s.beatLevels, s.timeSignature, chosen);
         if (levels == defaultBeatPattern(beats(chosen)))
             levels.clear();
-        m_settings.beatLevels = std::move(levels);
-        m_settings.timeSignature = chosen;
+        s.beatLevels = std::move(levels);
+        s.timeSignature = chosen;
     });
 }
 
-void HomePageState::chooseSubdivision(int index)
+void Meter::chooseSubdivision(int index)
 {
-    if (_practicePlan || index < 0 || index >= static_cast<int>(allSubdivisions.size()))
+    if (m_locked() || index < 0 || index >= static_cast<int>(allSubdivisions.size()))
         return;
     const Subdivision chosen = allSubdivisions[static_cast<std::size_t>(index)];
-    _applySettings([this, chosen] { m_settings.subdivision = chosen; });
+    m_settings.apply([chosen](MainSettings &s) { s.subdivision = chosen; });
 }
 
 } // namespace taktora

@@ -1,0 +1,186 @@
+// The trainer run on the main screen: its seams to the screen's timers, engine and transport,
+// and its settings.
+#include "home/trainer/trainer_controller.h"
+
+#include "home/beat_frame.h"
+#include "home/transport.h"
+
+#include <QPointer>
+
+namespace taktora {
+
+// The engine as the run sees it; every started sound also tells the transport's beat tracking
+// which tempo and meter it has.
+class TrainerController::Player : public TrainerAudio
+{
+public:
+    Player(std::shared_ptr<MetronomePlayer> player, Transport &transport,
+           std::function<const MainSettings &()> settings)
+        : m_player(std::move(player)), m_transport(transport), m_settings(std::move(settings))
+    {
+    }
+
+    void startLoop(const StageSound &s, Started started) override
+    {
+        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
+        auto done = track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats);
+        if (plain(s))
+            m_player->startPasses(measure, s.measures, false, std::move(done));
+        else
+            m_player->startPattern(measure, s.levels, s.gaps, s.firstBar, s.measures, false,
+                                   std::move(done));
+    }
+    void queueLoop(const StageSound &s, Started queued) override
+    {
+        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
+        if (plain(s))
+            m_player->startPasses(measure, s.measures, true, onStream(queued));
+        else
+            m_player->startPattern(measure, s.levels, s.gaps, s.firstBar, s.measures, true,
+                                   onStream(queued));
+    }
+    void queueOnce(WavImage wav, Started queued) override
+    {
+        m_player->playNext(std::move(wav), onStream(queued));
+    }
+    // The screen's beat follows the queued sound from its hand-over; its position is the
+    // engine's, counted from that sound's first sample.
+    void handedOver(const StageSound &s) override
+    {
+        m_transport.voiceStarted(m_transport.nextVoiceRequest(), 0, s.bpm, s.beats);
+    }
+    void playOnce(WavImage wav, Started started) override
+    {
+        const MainSettings &settings = m_settings();
+        m_player->playOnce(std::move(wav), track(std::move(started), 0, settings.bpm,
+                                                 beats(settings.timeSignature)));
+    }
+    void stop() override { m_player->stop(); }
+    std::int64_t elapsedMicros() const override { return m_player->elapsedMicros(); }
+
+private:
+    static bool plain(const StageSound &s)
+    {
+        return !s.gaps.active() &&
+               effectiveBeatPattern(s.levels, s.beats) == defaultBeatPattern(s.beats);
+    }
+    MetronomePlayer::Done onStream(Started queued)
+    {
+        // The player runs its own completions, so it outlives them.
+        MetronomePlayer *const player = m_player.get();
+        return [player, queued = std::move(queued)] {
+            if (!player->requestFailed())
+                queued();
+        };
+    }
+    MetronomePlayer::Done track(Started started, long long loopFrames, int bpm, int beatCount)
+    {
+        const std::uint64_t request = m_transport.nextVoiceRequest();
+        QPointer<Transport> transport(&m_transport);
+        return [transport, started = std::move(started), request, loopFrames, bpm, beatCount] {
+            if (!transport || transport->voiceFailed(request))
+                return;
+            transport->voiceStarted(request, loopFrames, bpm, beatCount);
+            started();
+        };
+    }
+
+    std::shared_ptr<MetronomePlayer> m_player;
+    Transport &m_transport;
+    std::function<const MainSettings &()> m_settings;
+};
+
+TrainerController::TrainerController(SettingsAccess settings, HomeServices services,
+                                     Transport &transport, std::function<void(int bpm)> showTempo,
+                                     QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_transport(transport)
+{
+    m_player = std::make_shared<Player>(services.player, transport, m_settings.read);
+    TrainerServices runServices;
+    runServices.createTimer = [time = services.time](std::function<void()> onTimeout) {
+        return time->createTimer(std::move(onTimeout));
+    };
+    runServices.audio = m_player;
+    runServices.renderer = std::make_shared<BackgroundStageRenderer>();
+    runServices.settings = [this] {
+        return this->settings();
+    };
+    m_run = std::make_unique<TrainerRun>(std::move(runServices));
+
+    TrainerSettingsAccess access;
+    access.read = [this] {
+        return this->settings();
+    };
+    access.setPracticeMinutes = [this](int minutes) {
+        m_settings.update([minutes](MainSettings &s) { s.practiceMinutes = minutes; });
+    };
+    access.setSmoothness = [this](double smoothness) {
+        m_settings.update([smoothness](MainSettings &s) { s.smoothness = smoothness; });
+    };
+    access.setPracticeStart = [this](int v) {
+        setPracticeStart(v);
+    };
+    access.setPracticeEnd = [this](int v) {
+        setPracticeEnd(v);
+    };
+    access.start = [this] {
+        start();
+    };
+    access.flushSave = m_settings.flushSave;
+    m_view = new TrainerView(m_run.get(), std::move(access), this);
+
+    connect(m_run.get(), &TrainerRun::runningChanged, this, [this](bool running) {
+        m_transport.updateFrameNeeded();
+        m_transport.followTrainer(running);
+        emit runningChanged();
+    });
+    connect(m_run.get(), &TrainerRun::bpmChanged, this, std::move(showTempo));
+}
+
+TrainerController::~TrainerController() = default;
+
+TrainerSettings TrainerController::settings() const
+{
+    const MainSettings &m = m_settings.read();
+    TrainerSettings s;
+    s.timeSignature = m.timeSignature;
+    s.subdivision = m.subdivision;
+    s.countInEnabled = m.countInEnabled;
+    s.voices = m.voices;
+    s.practiceMinutes = m.practiceMinutes;
+    s.practiceRange = m.practiceRange;
+    s.smoothness = m.smoothness;
+    s.beatLevels = m.beatLevels;
+    s.gaps = m.gapTraining(0);
+    return s;
+}
+
+void TrainerController::start()
+{
+    if (running())
+        return;
+    // The metronome never runs under a trainer run.
+    m_transport.yieldToTrainer();
+    m_run->_startPractice();
+}
+
+void TrainerController::stop()
+{
+    m_run->_stopPractice();
+}
+
+void TrainerController::setPracticeStart(int value)
+{
+    const auto range = rangeWithStart(practiceRange(), value);
+    if (range != practiceRange())
+        m_settings.update([range](MainSettings &s) { s.practiceRange = range; });
+}
+
+void TrainerController::setPracticeEnd(int value)
+{
+    const auto range = rangeWithEnd(practiceRange(), value);
+    if (range != practiceRange())
+        m_settings.update([range](MainSettings &s) { s.practiceRange = range; });
+}
+
+} // namespace taktora

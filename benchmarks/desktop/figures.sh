@@ -102,6 +102,17 @@ interface=$(calc "($ui_b - $ui_a) * 100 / $ticks / 10")
 # Frames per whole second of the measured window, from the log's process-relative time stamps.
 awk -v from="$since" '/[Ff]rame rendered/ { s = int($1); if (s >= from && s < from + 10) n[s]++ }
      END { for (s in n) print n[s] }' "$work/t.log" >"$work/fps"
+# A frame is drawn only when the picture changes: the gaps between frames drawn in a row (under
+# 80 ms; longer ones lie between flashes) give the rate while the lights move.
+awk -v from="$since" '/[Ff]rame rendered/ { t = $1 + 0; if (t >= from && t < from + 10) {
+       if (last != "" && t - last < 0.08) print 1000 * (t - last); last = t } }' \
+  "$work/t.log" >"$work/gaps"
+# The render loop's phases of each frame, in ms.
+for phase in sync render swap; do
+  awk -v from="$since" -v phase="$phase" '/[Ff]rame rendered/ { t = $1 + 0
+       if (t >= from && t < from + 10 && match($0, phase "=[0-9]+")) print substr($0, RSTART + length(phase) + 1, RLENGTH - length(phase) - 1) }' \
+    "$work/t.log" >"$work/$phase"
+done
 
 printf '\n%-46s %12s %12s\n' "figure" "Taktora" "bare window"
 printf '%-46s %11.2fs %11.2fs   ratio per pair, median %.2f\n' "start-up to a visible window (median of 5)" \
@@ -116,4 +127,13 @@ if [ -s "$work/fps" ]; then
     "$(median <"$work/fps"), $(sort -n "$work/fps" | head -n1)"
 else
   printf '%-46s %12s\n' "frames per second while playing" "no frames logged"
+fi
+if [ -s "$work/gaps" ]; then
+  printf '%-46s %12s   (median, slowest gap between frames in a row)\n' \
+    "frames per second while the lights move" \
+    "$(calc "1000 / $(median <"$work/gaps")" | xargs printf '%.0f'), $(calc "1000 / $(sort -g "$work/gaps" | tail -n1)" | xargs printf '%.0f')"
+fi
+if [ -s "$work/sync" ]; then
+  printf '%-46s %12s\n' "render loop per frame, ms (median sync/render/swap)" \
+    "$(median <"$work/sync")/$(median <"$work/render")/$(median <"$work/swap")"
 fi

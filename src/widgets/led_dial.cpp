@@ -87,7 +87,16 @@ void LedDial::setBoost(qreal boost)
 }
 void LedDial::setShaderTime(qreal seconds)
 {
-    TAKTORA_SET(m_shaderTime, seconds, shaderTimeChanged)
+    if (m_shaderTime == seconds)
+        return;
+    m_shaderTime = seconds;
+    emit shaderTimeChanged();
+    // The slow breath moves with the frames a flash draws anyway; between flashes it steps a
+    // few times a second, too little each time to be seen, instead of drawing every frame.
+    if (m_boost > 0.0 || std::abs(seconds - m_breathTime) >= dial::kBreathStep) {
+        m_breathTime = seconds;
+        applyFrame();
+    }
 }
 
 #undef TAKTORA_SET
@@ -196,7 +205,7 @@ dial::Frame LedDial::frame() const
     f.color = m_color;
     f.exposure = m_exposure;
     f.boost = m_boost;
-    f.shaderTime = m_shaderTime;
+    f.shaderTime = m_breathTime;
     f.knobShader = m_shaderGlowActive;
     f.beatShader = m_shaderGlowActive && m_beatShader;
     return f;

@@ -172,6 +172,7 @@ private:
     QPointer<LedGlowShader> m_knobShader;
     QPointer<LedGlowShader> m_beatShader;
     qreal m_shaderTime = 0.0;
+    qreal m_breathTime = 0.0; // the time the glow's breath shows
     QPointer<QQuickItem> m_child;
     double m_angle = 0.0;     // never wrapped: the wheel keeps every turn the user gave it
     double m_dragValue = 0.0; // unrounded value during a drag, clamped to min…max

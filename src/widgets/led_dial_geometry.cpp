@@ -120,6 +120,14 @@ std::array<float, 11> Bloom::uniforms(double time, double dialSide) const
             color.greenF(),   color.blueF(),   1.0f};
 }
 
+Bloom Bloom::atFlash(double level) const
+{
+    Bloom b = *this;
+    b.flash = level;
+    b.intensity = rest + perFlash * level;
+    return b;
+}
+
 namespace {
 
 QColor glowColour(const Frame &f)
@@ -137,7 +145,10 @@ std::optional<Bloom> knobBloom(const Frame &f)
     Bloom b;
     b.centre = {r, r};
     b.radius = kKnobRadius * r;
-    b.intensity = 0.2 * f.exposure + f.boost;
+    b.rest = 0.2 * f.exposure;
+    b.perFlash = 1.0;
+    b.flash = f.boost;
+    b.intensity = b.rest + b.perFlash * b.flash;
     b.start = 0.0;
     b.sweep = f.progress ? std::clamp(*f.progress, 0.0, 1.0) * 2.0 * kPi : 2.0 * kPi;
     b.color = glowColour(f);
@@ -156,7 +167,9 @@ std::optional<Bloom> beatBloom(const Frame &f)
     Bloom b;
     b.centre = {r, r};
     b.radius = kRingRadius * r;
-    b.intensity = 2.2 * f.boost;
+    b.perFlash = 2.2;
+    b.flash = f.boost;
+    b.intensity = b.rest + b.perFlash * b.flash;
     b.start = f.currentBeat * span + gap / 2.0;
     b.sweep = span - gap;
     b.color = glowColour(f);

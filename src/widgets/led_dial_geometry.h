@@ -19,6 +19,9 @@ inline constexpr double kPixelsPerStep = 7.0;         // vertical drag per BPM
 inline constexpr double kDisabledOpacity = 0.55;
 // The glow program draws over a square reaching this far beyond its ring.
 inline constexpr double kBloomReach = 125.0;
+// Seconds between steps of the glow's breath while no flash is drawn (at most 3.4 % of the
+// light per step).
+inline constexpr double kBreathStep = 0.2;
 
 inline const QColor kAccent{0xFF3EE7F2u};
 inline const QColor kAmber{0xFFFFA742u};
@@ -110,6 +113,13 @@ struct Bloom
     double start = 0.0; // clockwise from 12 o'clock
     double sweep = 0.0;
     QColor color;
+    // intensity = rest + perFlash × flash, the flash being the frame's boost.
+    double rest = 0.0;
+    double perFlash = 0.0;
+    double flash = 0.0;
+
+    // The same bloom at another flash level.
+    Bloom atFlash(double level) const;
 
     // The eleven float uniforms, in the program's order.
     std::array<float, 11> uniforms(double time, double dialSide) const;

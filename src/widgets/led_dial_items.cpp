@@ -1,46 +1,40 @@
 #include "widgets/led_dial_items.h"
 
 #include "widgets/led_dial_painter.h"
+#include "widgets/led_glow_image.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QSGImageNode>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
 #include <QSGRendererInterface>
+#include <QSGTexture>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace taktora {
 
-LedDialCanvas::LedDialCanvas(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
-
-void LedDialCanvas::setFrame(const dial::Frame &frame)
-{
-    m_frame = frame;
-    update();
-}
-
-void LedDialCanvas::paint(QPainter *painter)
-{
-    const double m = dial::margin(m_frame.size);
-    m_painter.paint(*painter, m_frame, QPointF(m, m));
-}
-
 namespace {
 
-// Byte offsets in the std140 block shared by both shader stages.
+const QString kLayerVertex = QStringLiteral(":/shaders/dial_layers.vert.qsb");
+const QString kLayerFragment = QStringLiteral(":/shaders/dial_layers.frag.qsb");
+
+// Byte offsets in the std140 block shared by both stages of the layer program.
 constexpr int kMatrixOffset = 0;
 constexpr int kOpacityOffset = 64;
 constexpr int kUniformsOffset = 68;
-constexpr int kBlockSize = kUniformsOffset + 11 * 4;
+constexpr int kBlockSize = kUniformsOffset + 3 * 4;
 
-class GlowMaterial : public QSGMaterial
+// Two textures blended by `mix`, colour scaled by `gain`, coverage by `alpha`.
+class LayerMaterial : public QSGMaterial
 {
 public:
-    GlowMaterial() { setFlag(Blending); }
+    LayerMaterial() { setFlag(Blending); }
 
     QSGMaterialType *type() const override
     {
@@ -52,25 +46,28 @@ public:
 
     int compare(const QSGMaterial *other) const override
     {
-        const auto *o = static_cast<const GlowMaterial *>(other);
-        for (std::size_t i = 0; i < uniforms.size(); ++i) {
-            if (uniforms[i] != o->uniforms[i])
-                return uniforms[i] < o->uniforms[i] ? -1 : 1;
-        }
+        const auto *o = static_cast<const LayerMaterial *>(other);
+        if (first != o->first)
+            return first < o->first ? -1 : 1;
+        if (second != o->second)
+            return second < o->second ? -1 : 1;
+        if (uniforms != o->uniforms)
+            return uniforms < o->uniforms ? -1 : 1;
         return 0;
     }
 
-    std::array<float, 11> uniforms{};
+    QSGTexture *first = nullptr;
+    QSGTexture *second = nullptr;
+    std::array<float, 3> uniforms{0.0f, 1.0f, 1.0f}; // mix, gain, alpha
 };
 
-class GlowMaterialShader : public QSGMaterialShader
+class LayerShader : public QSGMaterialShader
 {
 public:
-    GlowMaterialShader()
+    LayerShader()
     {
-        setShaderFileName(VertexStage, QStringLiteral(":/shaders/led_glow.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/shaders/led_glow.frag.qsb"));
-        setFlag(UpdatesGraphicsPipelineState);
+        setShaderFileName(VertexStage, kLayerVertex);
+        setShaderFileName(FragmentStage, kLayerFragment);
     }
 
     bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override
@@ -86,63 +83,319 @@ public:
             const float opacity = state.opacity();
             std::memcpy(buf->data() + kOpacityOffset, &opacity, 4);
         }
-        const auto *material = static_cast<GlowMaterial *>(newMaterial);
+        const auto *material = static_cast<LayerMaterial *>(newMaterial);
         std::memcpy(buf->data() + kUniformsOffset, material->uniforms.data(),
                     sizeof(material->uniforms));
         return true;
     }
 
-    // Light adds up: the glow brightens what lies below it and never darkens it.
-    bool updateGraphicsPipelineState(RenderState &, GraphicsPipelineState *ps, QSGMaterial *,
-                                     QSGMaterial *) override
+    void updateSampledImage(RenderState &state, int binding, QSGTexture **texture,
+                            QSGMaterial *newMaterial, QSGMaterial *) override
     {
-        ps->blendEnable = true;
-        ps->srcColor = GraphicsPipelineState::One;
-        ps->dstColor = GraphicsPipelineState::One;
-        return true;
+        const auto *material = static_cast<LayerMaterial *>(newMaterial);
+        QSGTexture *t = binding == 1 ? material->first : material->second;
+        if (!t)
+            return;
+        t->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
+        *texture = t;
     }
 };
 
-QSGMaterialShader *GlowMaterial::createShader(QSGRendererInterface::RenderMode) const
+QSGMaterialShader *LayerMaterial::createShader(QSGRendererInterface::RenderMode) const
 {
-    return new GlowMaterialShader;
+    return new LayerShader;
 }
 
-class GlowNode : public QSGGeometryNode
+// A square drawn with the layer material, optionally turned about its centre.
+class LayerNode : public QSGGeometryNode
 {
 public:
-    GlowNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+    LayerNode() : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
     {
         m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
         setGeometry(&m_geometry);
         setMaterial(&m_material);
     }
 
-    void set(const dial::Bloom &bloom, double time, double side)
+    void setRect(const QRectF &rect, double turn = 0.0)
     {
-        const double h = bloom.halfSide();
-        QSGGeometry::updateTexturedRectGeometry(
-            &m_geometry, QRectF(bloom.centre - QPointF(h, h), QSizeF(2 * h, 2 * h)),
-            QRectF(0, 0, 1, 1));
-        m_material.uniforms = bloom.uniforms(time, side);
-        markDirty(DirtyGeometry | DirtyMaterial);
+        const QPointF c = rect.center();
+        const double cs = std::cos(turn);
+        const double sn = std::sin(turn);
+        // Clockwise on screen (y points down).
+        const auto at = [&](double x, double y) {
+            const double dx = x - c.x();
+            const double dy = y - c.y();
+            return QPointF(c.x() + dx * cs - dy * sn, c.y() + dx * sn + dy * cs);
+        };
+        const QPointF corners[4] = {at(rect.left(), rect.top()), at(rect.left(), rect.bottom()),
+                                    at(rect.right(), rect.top()), at(rect.right(), rect.bottom())};
+        const QPointF uv[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        QSGGeometry::TexturedPoint2D *v = m_geometry.vertexDataAsTexturedPoint2D();
+        for (int i = 0; i < 4; ++i)
+            v[i].set(float(corners[i].x()), float(corners[i].y()), float(uv[i].x()),
+                     float(uv[i].y()));
+        markDirty(DirtyGeometry);
+    }
+
+    void show(QSGTexture *first, QSGTexture *second, float mix, float gain, float alpha)
+    {
+        m_material.first = first;
+        m_material.second = second ? second : first;
+        m_material.uniforms = {mix, gain, alpha};
+        markDirty(DirtyMaterial);
     }
 
 private:
     QSGGeometry m_geometry;
-    GlowMaterial m_material;
+    LayerMaterial m_material;
+};
+
+QSGTexture *upload(QQuickWindow *window, const QImage &image)
+{
+    QSGTexture *texture = window->createTextureFromImage(image);
+    if (texture)
+        texture->setFiltering(QSGTexture::Linear);
+    return texture;
+}
+
+// The body's node on a hardware scene graph: the rest and lit pictures.
+class BodyNode : public LayerNode
+{
+public:
+    ~BodyNode() override
+    {
+        delete rest;
+        delete lit;
+    }
+    QSGTexture *rest = nullptr;
+    QSGTexture *lit = nullptr;
+};
+
+} // namespace
+
+LedDialCanvas::LedDialCanvas(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void LedDialCanvas::setFrame(const dial::Frame &frame)
+{
+    dial::Frame calmBefore = m_frame;
+    dial::Frame calmAfter = frame;
+    calmBefore.boost = calmAfter.boost = 0.0;
+    if (dial::redrawFor(calmBefore, calmAfter).body) {
+        m_restStale = true;
+        m_peak = -1.0;
+    }
+    const bool boostChanged = frame.boost != m_frame.boost;
+    m_frame = frame;
+    if (m_frame.boost > 0.0 && m_frame.boost > m_peak)
+        m_peakStale = true;
+    if (boostChanged && !m_blend)
+        m_restStale = true;
+    polish();
+    update();
+}
+
+QImage LedDialCanvas::paintFrame(const dial::Frame &frame)
+{
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(std::max(1, int(std::ceil(width() * dpr))),
+                       std::max(1, int(std::ceil(height() * dpr))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double m = dial::margin(frame.size);
+    m_painter.paint(painter, frame, QPointF(m, m));
+    ++m_paints;
+    return image;
+}
+
+void LedDialCanvas::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickItem::itemChange(change, data);
+    // A hidden dial (the trainer's, while no run shows it) paints nothing until it is shown.
+    if (change == ItemVisibleHasChanged && data.boolValue)
+        polish();
+}
+
+void LedDialCanvas::updatePolish()
+{
+    if (!isVisible())
+        return;
+    const bool blend = canRunGlowProgram(window()) && layerProgramAvailable();
+    if (blend != m_blend) {
+        m_blend = blend;
+        m_restStale = true;
+        m_peak = -1.0;
+        m_peakStale = m_frame.boost > 0.0;
+    }
+    const QSize pixels = m_rest.size();
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    if (m_rest.isNull() || pixels != QSize(std::max(1, int(std::ceil(width() * dpr))),
+                                           std::max(1, int(std::ceil(height() * dpr))))) {
+        m_restStale = true;
+        m_peak = -1.0;
+        m_peakStale = m_frame.boost > 0.0;
+    }
+    if (!m_blend) {
+        if (m_restStale) {
+            m_rest = paintFrame(m_frame);
+            m_restNew = true;
+            m_restStale = false;
+        }
+        m_mix = 0.0;
+        return;
+    }
+    if (m_restStale) {
+        dial::Frame calm = m_frame;
+        calm.boost = 0.0;
+        m_rest = paintFrame(calm);
+        m_restNew = true;
+        m_restStale = false;
+    }
+    if (m_peakStale && m_frame.boost > 0.0) {
+        m_lit = paintFrame(m_frame);
+        m_litNew = true;
+        m_peak = m_frame.boost;
+    }
+    m_peakStale = false;
+    m_mix = m_peak > 0.0 ? std::clamp(m_frame.boost / m_peak, 0.0, 1.0) : 0.0;
+}
+
+QSGNode *LedDialCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    if (m_rest.isNull() || width() <= 0 || height() <= 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    if (oldNode && m_nodeBlends != m_blend) {
+        delete oldNode;
+        oldNode = nullptr;
+    }
+    const QRectF rect(0, 0, width(), height());
+    if (!m_blend) {
+        auto *node = static_cast<QSGImageNode *>(oldNode);
+        if (!node) {
+            node = window()->createImageNode();
+            node->setOwnsTexture(true);
+            m_restNew = true;
+        }
+        if (m_restNew) {
+            node->setTexture(upload(window(), m_rest));
+            m_restNew = false;
+        }
+        node->setRect(rect);
+        node->setFiltering(QSGTexture::Linear);
+        m_nodeBlends = false;
+        return node;
+    }
+    auto *node = static_cast<BodyNode *>(oldNode);
+    if (!node) {
+        node = new BodyNode;
+        m_restNew = true;
+        m_litNew = !m_lit.isNull() && m_peak > 0.0;
+    }
+    if (m_restNew) {
+        delete node->rest;
+        node->rest = upload(window(), m_rest);
+        m_restNew = false;
+    }
+    if (m_litNew) {
+        delete node->lit;
+        node->lit = upload(window(), m_lit);
+        m_litNew = false;
+    }
+    const bool lit = node->lit && m_peak > 0.0 && m_mix > 0.0;
+    node->show(node->rest, lit ? node->lit : node->rest, lit ? float(m_mix) : 0.0f, 1.0f, 1.0f);
+    node->setRect(rect);
+    m_nodeBlends = true;
+    return node;
+}
+
+namespace {
+
+// The flash levels each bloom's light is computed at; the frames between blend two of them.
+constexpr std::array<double, 3> kFlashLevels{0.0, 0.6, 1.0};
+
+// One bloom's light: its textures for each flash level, computed when first needed.
+class GlowLayer : public LayerNode
+{
+public:
+    ~GlowLayer() override { clear(); }
+
+    void show(QQuickWindow *window, const dial::Bloom &bloom, double time)
+    {
+        const qreal dpr = window->effectiveDevicePixelRatio();
+        const double h = bloom.halfSide();
+        const int pixels = std::max(1, int(std::ceil(2.0 * h * dpr)));
+        const Key key{bloom.radius, bloom.sweep,    bloom.color.rgba(),
+                      bloom.rest,   bloom.perFlash, pixels};
+        if (!(key == m_key)) {
+            clear();
+            m_key = key;
+        }
+        const double flash = std::clamp(bloom.flash, 0.0, 1.0);
+        std::size_t low = 0;
+        while (low + 2 < kFlashLevels.size() && flash > kFlashLevels[low + 1])
+            ++low;
+        const std::size_t high = flash > 0.0 ? low + 1 : low;
+        const double span = kFlashLevels[high] - kFlashLevels[low];
+        const double mix = span > 0.0 ? (flash - kFlashLevels[low]) / span : 0.0;
+        LayerNode::show(texture(window, bloom, low), texture(window, bloom, high), float(mix),
+                        float(dial::glowBreath(time)), 0.0f);
+        setRect(QRectF(bloom.centre - QPointF(h, h), QSizeF(2 * h, 2 * h)), bloom.start);
+    }
+
+private:
+    struct Key
+    {
+        double radius = -1.0;
+        double sweep = 0.0;
+        QRgb colour = 0;
+        double rest = 0.0;
+        double perFlash = 0.0;
+        int pixels = 0;
+        bool operator==(const Key &) const = default;
+    };
+
+    QSGTexture *texture(QQuickWindow *window, const dial::Bloom &bloom, std::size_t level)
+    {
+        QSGTexture *&slot = m_textures[level];
+        if (!slot) {
+            dial::Bloom unturned = bloom.atFlash(kFlashLevels[level]);
+            unturned.start = 0.0;
+            slot = upload(window, dial::glowImage(unturned, m_key.pixels));
+        }
+        return slot;
+    }
+
+    void clear()
+    {
+        for (QSGTexture *&t : m_textures) {
+            delete t;
+            t = nullptr;
+        }
+    }
+
+    Key m_key;
+    std::array<QSGTexture *, kFlashLevels.size()> m_textures{};
 };
 
 class GlowRoot : public QSGNode
 {
 public:
-    GlowNode *knob = nullptr;
-    GlowNode *beat = nullptr;
+    GlowLayer *knob = nullptr;
+    GlowLayer *beat = nullptr;
 };
 
 // Creates, updates or removes one bloom's node; the knob's node stays first.
-void sync(GlowRoot *root, GlowNode *&slot, const std::optional<dial::Bloom> &bloom, double time,
-          double side, bool first)
+void sync(QQuickWindow *window, GlowRoot *root, GlowLayer *&slot,
+          const std::optional<dial::Bloom> &bloom, double time, bool first)
 {
     if (!bloom) {
         if (slot) {
@@ -153,13 +406,13 @@ void sync(GlowRoot *root, GlowNode *&slot, const std::optional<dial::Bloom> &blo
         return;
     }
     if (!slot) {
-        slot = new GlowNode;
+        slot = new GlowLayer;
         if (first)
             root->prependChildNode(slot);
         else
             root->appendChildNode(slot);
     }
-    slot->set(*bloom, time, side);
+    slot->show(window, *bloom, time);
 }
 
 } // namespace
@@ -182,16 +435,14 @@ void LedDialGlow::setBlooms(const std::optional<dial::Bloom> &knob,
 QSGNode *LedDialGlow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *root = static_cast<GlowRoot *>(oldNode);
-    if (!m_knob && !m_beat) {
+    if ((!m_knob && !m_beat) || !layerProgramAvailable()) {
         delete root;
         return nullptr;
     }
-    if (!root) {
+    if (!root)
         root = new GlowRoot;
-        root->setFlag(QSGNode::OwnedByParent);
-    }
-    sync(root, root->knob, m_knob, m_time, m_side, true);
-    sync(root, root->beat, m_beat, m_time, m_side, false);
+    sync(window(), root, root->knob, m_knob, m_time, true);
+    sync(window(), root, root->beat, m_beat, m_time, false);
     return root;
 }
 
@@ -201,6 +452,16 @@ bool canRunGlowProgram(QQuickWindow *window)
         return false;
     const QSGRendererInterface *renderer = window->rendererInterface();
     return renderer && QSGRendererInterface::isApiRhiBased(renderer->graphicsApi());
+}
+
+bool layerProgramAvailable()
+{
+    static const bool available = [] {
+        const QFileInfo vertex(kLayerVertex);
+        const QFileInfo fragment(kLayerFragment);
+        return vertex.exists() && vertex.size() > 0 && fragment.exists() && fragment.size() > 0;
+    }();
+    return available;
 }
 
 } // namespace taktora

@@ -7,8 +7,8 @@ namespace taktora {
 
 namespace {
 
-const QString kFragment = QStringLiteral(":/shaders/led_glow.frag.qsb");
-const QString kVertex = QStringLiteral(":/shaders/led_glow.vert.qsb");
+const QString kFragment = QStringLiteral(":/shaders/dial_layers.frag.qsb");
+const QString kVertex = QStringLiteral(":/shaders/dial_layers.vert.qsb");
 
 QUrl resourceUrl(const QString &path)
 {

@@ -7,9 +7,10 @@
 
 namespace taktora {
 
-// One instance of the dial's glow program ("shaders/led_glow.frag"). The main screen loads the
-// program once and hands two instances to every dial: one for the knob bloom, one for the beat
-// bloom. A dial given none draws its stroked fallback glow.
+// One instance of the dial's glow: the light of shaders/led_glow.frag, computed once per shape
+// and shown through the program that blends ready pictures ("shaders/dial_layers.frag"). The
+// main screen loads the program once and hands two instances to every dial: one for the knob
+// bloom, one for the beat bloom. A dial given none draws its stroked fallback glow.
 class LedGlowShader : public QObject
 {
     Q_OBJECT

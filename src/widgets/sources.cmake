@@ -3,6 +3,7 @@
 add_library(taktora_widgets_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/led_dial_geometry.h ${CMAKE_CURRENT_LIST_DIR}/led_dial_geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/led_dial_painter.h ${CMAKE_CURRENT_LIST_DIR}/led_dial_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/led_glow_image.h ${CMAKE_CURRENT_LIST_DIR}/led_glow_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/confetti_model.h ${CMAKE_CURRENT_LIST_DIR}/confetti_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/line_icons.h ${CMAKE_CURRENT_LIST_DIR}/line_icons.cpp)
 target_include_directories(taktora_widgets_logic PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

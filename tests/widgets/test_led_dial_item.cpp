@@ -1,5 +1,7 @@
 #include "quick_test_util.h"
 #include "widgets/led_dial.h"
+#include "widgets/led_dial_items.h"
+#include "widgets/led_glow_image.h"
 #include "widgets/led_glow_shader.h"
 
 #include <QQuickItem>
@@ -81,6 +83,62 @@ struct Fixture
 
     int clicks() const { return view->rootObject()->property("clicks").toInt(); }
 };
+
+// The glow's formula run as a program on every pixel, as the dial drew it on every frame before
+// its light was computed ahead: the reference for the light the dial shows now.
+const QByteArray kProgramScene = R"(
+import QtQuick
+Rectangle {
+    width: 640; height: 640
+    color: "black"
+    ShaderEffect {
+        objectName: "program"
+        blending: true
+        property real uWidth: 340
+        property real uHeight: 340
+        property real uRadius: 100
+        property real uTime: 0
+        property real uIntensity: 0
+        property real uStart: 0
+        property real uSweep: 0
+        property real uRed: 0
+        property real uGreen: 0
+        property real uBlue: 0
+        property real uOne: 1
+        vertexShader: "qrc:/shaders/led_glow.vert.qsb"
+        fragmentShader: "qrc:/shaders/led_glow.frag.qsb"
+    }
+}
+)";
+
+// Per-channel differences between two pictures of the same size: the largest, and the share of
+// channels off by more than `loose`.
+struct Difference
+{
+    int largest = 0;
+    double shareOver = 0.0;
+};
+
+Difference compare(const QImage &a, const QImage &b, int loose)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    Difference d;
+    qint64 over = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            for (const auto channel : {qRed, qGreen, qBlue}) {
+                const int e = std::abs(channel(p[col]) - channel(q[col]));
+                d.largest = std::max(d.largest, e);
+                over += e > loose;
+            }
+        }
+    }
+    d.shareOver = double(over) / (3.0 * x.width() * x.height());
+    return d;
+}
 
 } // namespace
 
@@ -219,6 +277,110 @@ private slots:
         f.dial->setSize(260);
         QTRY_COMPARE(f.dial->width(), 260.0);
         QCOMPARE(centre->mapToScene(QPointF(30, 15)), QPointF(f.centre()));
+    }
+
+    // A flash paints the body at its peak only; the frames of the decay blend the two pictures,
+    // and its end shows exactly the picture at rest.
+    void flashPaintsTheBodyOnceAtItsPeak()
+    {
+        Fixture f;
+        QVERIFY(f.dial);
+        auto *canvas = f.dial->findChild<LedDialCanvas *>();
+        QVERIFY(canvas);
+        f.dial->setExposure(1.0);
+        f.dial->setCurrentBeat(0);
+        f.dial->setBoost(1.0);
+        const QImage peak = f.view->grabWindow();
+        const int painted = canvas->paintCount();
+        for (double level = 0.9; level > 0.05; level -= 0.1) {
+            f.dial->setBoost(level);
+            f.view->grabWindow();
+        }
+        f.dial->setBoost(0.0);
+        const QImage rest = f.view->grabWindow();
+        QCOMPARE(canvas->paintCount(), painted);
+        QVERIFY(rest != peak);
+        f.dial->setBoost(1.0);
+        QCOMPARE(f.view->grabWindow(), peak);
+        QCOMPARE(canvas->paintCount(), painted);
+
+        Fixture calm;
+        QVERIFY(calm.dial);
+        calm.dial->setExposure(1.0);
+        calm.dial->setCurrentBeat(0);
+        QCOMPARE(calm.view->grabWindow(), rest);
+    }
+
+    // The light computed ahead, turned and blended by the flash level, looks like the program's.
+    void computedGlowMatchesTheProgram_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("sweep");
+        QTest::addColumn<double>("rest");
+        QTest::addColumn<double>("perFlash");
+        QTest::addColumn<double>("flash");
+        QTest::addColumn<double>("time");
+        const double tau = 2 * std::numbers::pi;
+        const double quarter = tau / 4 - 7 * std::numbers::pi / 180;
+        QTest::newRow("knob at rest") << 102.0 << 0.0 << tau << 0.2 << 1.0 << 0.0 << 0.0;
+        QTest::newRow("knob at a full flash, breathing out")
+            << 102.0 << 0.0 << tau << 0.2 << 1.0 << 1.0 << 2.0;
+        QTest::newRow("beat of four at a mid flash, turned")
+            << 162.35 << tau / 4 + 3.5 * std::numbers::pi / 180 << quarter << 0.0 << 2.2 << 0.6
+            << 0.4;
+        QTest::newRow("beat of three between levels")
+            << 162.35 << tau / 3 + 3.5 * std::numbers::pi / 180 << tau / 3 - 0.12 << 0.0 << 2.2
+            << 0.8 << 1.1;
+        QTest::newRow("progress arc") << 102.0 << 0.0 << 2.5 << 0.2 << 1.0 << 0.3 << 0.9;
+    }
+    void computedGlowMatchesTheProgram()
+    {
+        QFETCH(double, radius);
+        QFETCH(double, start);
+        QFETCH(double, sweep);
+        QFETCH(double, rest);
+        QFETCH(double, perFlash);
+        QFETCH(double, flash);
+        QFETCH(double, time);
+        dial::Bloom bloom;
+        bloom.centre = {320, 320};
+        bloom.radius = radius;
+        bloom.start = start;
+        bloom.sweep = sweep;
+        bloom.rest = rest;
+        bloom.perFlash = perFlash;
+        bloom = bloom.atFlash(flash);
+        bloom.color = dial::kAccent;
+
+        auto program = test::loadView(kProgramScene, QSize(640, 640));
+        QVERIFY(program);
+        auto *effect = program->rootObject()->findChild<QQuickItem *>("program");
+        const double h = bloom.halfSide();
+        effect->setPosition(bloom.centre - QPointF(h, h));
+        effect->setSize(QSizeF(2 * h, 2 * h));
+        const auto u = bloom.uniforms(time, 340);
+        const char *names[] = {"uWidth", "uHeight", "uRadius", "uTime", "uIntensity", "uStart",
+                               "uSweep", "uRed",    "uGreen",  "uBlue", "uOne"};
+        for (std::size_t i = 0; i < u.size(); ++i)
+            effect->setProperty(names[i], double(u[i]));
+        const QImage expected = test::grabAndMaybeSave(*program, QStringLiteral("glow_program"));
+
+        auto computed = test::loadView(kProgramScene, QSize(640, 640));
+        QVERIFY(computed);
+        computed->rootObject()->findChild<QQuickItem *>("program")->setVisible(false);
+        auto *glow = new LedDialGlow(computed->rootObject());
+        glow->setSize(QSizeF(640, 640));
+        glow->setBlooms(bloom, std::nullopt, time, 340);
+        const QImage actual = test::grabAndMaybeSave(*computed, QStringLiteral("glow_computed"));
+
+        // Blending two levels is not the formula between them, and the turned light is sampled
+        // between its pixels: small differences, none that the eye would take for another look.
+        const Difference d = compare(expected, actual, 12);
+        QVERIFY2(
+            d.largest <= 48 && d.shareOver < 0.01,
+            qPrintable(
+                QStringLiteral("largest %1, share over 12: %2").arg(d.largest).arg(d.shareOver)));
     }
 
     void shaderGlowLightsTheRing()

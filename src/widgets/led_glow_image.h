@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/led_dial_geometry.h"
+
+#include <QImage>
+
+namespace taktora::dial {
+
+// The glow program's picture of one bloom (led_glow.frag, breath left out: it only scales the
+// light), computed once on the CPU so the dial can show it as a texture instead of running the
+// program on every frame. `pixels` square pixels cover the bloom's square; the start angle is
+// ignored (the caller turns the square). Opaque pixels whose colour is the light to add.
+QImage glowImage(const Bloom &bloom, int pixels);
+
+// The breath the program multiplies every light by, at `seconds` since the sound started.
+double glowBreath(double seconds);
+
+} // namespace taktora::dial

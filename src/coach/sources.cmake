@@ -20,3 +20,8 @@ target_link_libraries(taktora_coach_log PUBLIC Qt6::Core PRIVATE taktora_practic
   nlohmann_json::nlohmann_json)
 taktora_warnings(taktora_coach_log)
 list(APPEND APP_LIBS taktora_coach_log)
+
+# Coaching while the metronome plays: the listening worker and the part the screen shows.
+list(APPEND APP_SOURCES
+  coach/coach_listener.h coach/coach_listener.cpp
+  coach/coach_part.h coach/coach_part.cpp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coach/coach_part.h"
 #include "home/compact_window.h"
 #include "home/home_services.h"
 #include "home/main_settings.h"
@@ -75,6 +76,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::SoundOptions *sound READ sound CONSTANT)
     Q_PROPERTY(taktora::PresetSlots *presets READ presets CONSTANT)
     Q_PROPERTY(taktora::CompactWindow *compact READ compact CONSTANT)
+    Q_PROPERTY(taktora::CoachPart *coach READ coach CONSTANT)
     // The audio engine handed to pages that play through it (the tuner); null in tests.
     Q_PROPERTY(QObject *audioEngine READ audioEngine CONSTANT)
 
@@ -119,6 +121,7 @@ public:
     SoundOptions *sound() const { return m_sound; }
     PresetSlots *presets() const { return m_presets; }
     CompactWindow *compact() const { return m_compact; }
+    CoachPart *coach() const { return m_coach; }
     bool savePending() const;
 
     // Operations the screen calls (one QML handler each).
@@ -193,6 +196,7 @@ private:
     SoundOptions *m_sound = nullptr;
     PresetSlots *m_presets = nullptr;
     CompactWindow *m_compact = nullptr;
+    CoachPart *m_coach = nullptr;
 
     // Screen and infrastructure.
     int _lastTabIndex = 0;

@@ -1,6 +1,7 @@
 // The program's own services for the main screen: Qt timers and local time, the OpenAL engine
 // and the practice log's year files.
 #include "audio/metronome_engine.h"
+#include "audio/sound_capture.h"
 #include "home/home_services.h"
 #include "platform/platform_services.h"
 #include "practice/practice_store.h"
@@ -147,14 +148,19 @@ HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
     services.window = [] {
         return PlatformServices::instance().windowController();
     };
+    services.dataDirectory = [] {
+        return PlatformServices::instance().appData().path();
+    };
     return services;
 }
 
 HomeServices makeDefaultHomeServices()
 {
-    return homeServicesOnPlatform(std::make_shared<QtTimeSource>(),
-                                  std::make_shared<EnginePlayer>(),
-                                  std::make_shared<StorePracticeLog>());
+    HomeServices services =
+        homeServicesOnPlatform(std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
+                               std::make_shared<StorePracticeLog>());
+    services.capture = &makeOpenAlCapture;
+    return services;
 }
 
 } // namespace taktora

@@ -92,6 +92,20 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         connect(m_transport, signal, m_compact, &CompactWindow::miniTrainerChanged);
     connect(this, &HomePageState::settingsChanged, m_compact, &CompactWindow::settingsChanged);
     m_glow = new DialGlow(this);
+    CoachPart::Hooks coachHooks;
+    coachHooks.heardClicks = [this] {
+        const Transport::HeardLoop loop = m_transport->heardLoop();
+        return CoachPart::HeardClicks{loop.bpm, loop.clicksPerBeat, loop.loopFrames,
+                                      loop.heardMicros};
+    };
+    coachHooks.playing = [this] {
+        return m_transport->lit();
+    };
+    coachHooks.logDirectory = m_services.dataDirectory;
+    m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,
+                            std::move(coachHooks), this);
+    connect(this, &HomePageState::settingsChanged, m_coach, &CoachPart::settingsChanged);
+    connect(m_transport, &Transport::playingChanged, m_coach, &CoachPart::follow);
 }
 
 HomePageState::~HomePageState()
@@ -127,6 +141,7 @@ void HomePageState::_tearDown()
     if (!m_setUp)
         return;
     m_setUp = false;
+    m_coach->tearDown();
     m_transport->tearDown();
     if (m_windowConnection)
         disconnect(m_windowConnection, nullptr, this, nullptr);

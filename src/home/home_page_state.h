@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coach/coach_part.h"
 #include "home/compact_window.h"
 #include "home/dial_glow.h"
 #include "home/home_services.h"
@@ -63,6 +64,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::DialGlow *glow READ glow CONSTANT)
     Q_PROPERTY(taktora::TrainerController *trainerController READ trainerController CONSTANT)
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
+    Q_PROPERTY(taktora::CoachPart *coach READ coach CONSTANT)
     // The audio engine handed to pages that play through it (the tuner); null in tests.
     Q_PROPERTY(QObject *audioEngine READ audioEngine CONSTANT)
 
@@ -93,6 +95,23 @@ public:
     DialGlow *glow() const { return m_glow; }
     TrainerController *trainerController() const { return m_trainer; }
     TrainerView *trainer() const { return m_trainer->view(); }
+    CoachPart *coach() const { return m_coach; }
+    bool savePending() const;
+
+    // Operations the screen calls (one QML handler each).
+    Q_INVOKABLE void chooseTimeSignature(int index);
+    Q_INVOKABLE void chooseSubdivision(int index);
+    Q_INVOKABLE void flushSave();
+
+    // Trainer (home_trainer.cpp).
+    Q_INVOKABLE void _startPractice();
+    Q_INVOKABLE void _stopPractice();
+    // A click sound or voice volume changed: the sounding measure or stage restarts 150 ms
+    // after the last change.
+    void _scheduleVoiceRestart();
+    void _setPracticeStart(int value);
+    void _setPracticeEnd(int value);
+
     QObject *audioEngine() const;
 
     bool savePending() const;
@@ -133,6 +152,7 @@ private:
     CompactWindow *m_compact = nullptr;
     DialGlow *m_glow = nullptr;
     TrainerController *m_trainer = nullptr;
+    CoachPart *m_coach = nullptr;
 
     int m_currentTab = 0;
     std::unique_ptr<Timer> _saveTimer;

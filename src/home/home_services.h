@@ -5,6 +5,7 @@
 #include "practice/practice_seconds_map.h"
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 namespace taktora {
 
 class PreferenceStore;
+class SoundCapture;
 class SleepInhibitor;
 class WindowController;
 
@@ -102,6 +104,10 @@ struct HomeServices
     std::function<SleepInhibitor &()> sleepInhibitor;
     // The main window's controller; none without a window.
     std::function<WindowController *()> window;
+    // The sound input the timing coach listens to; none when empty.
+    std::function<std::unique_ptr<SoundCapture>()> capture;
+    // The practice log's folder, where the timing log goes beside it.
+    std::function<QString()> dataDirectory;
 };
 
 // The given time, sound and log with the store, sleep inhibitor and window registered with

@@ -120,6 +120,11 @@ const std::vector<SettingRow> &table()
                                                                 maxPracticeTimerMinutes);
              return true;
          }},
+        {"coachEnabled", SettingType::flag, false, 0, 0, TAKTORA_FIELD(coachEnabled, bool)},
+        {"coachLatencyMs", SettingType::whole, 0, 0, maxCoachLatencyMs,
+         TAKTORA_FIELD(coachLatencyMs, int)},
+        {"coachMeasuredLatencyMs", SettingType::whole, -1, -1, maxCoachLatencyMs,
+         TAKTORA_FIELD(coachMeasuredLatencyMs, int)},
     };
     return rows;
 }

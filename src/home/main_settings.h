@@ -38,6 +38,11 @@ struct MainSettings
     bool lightsOffWhileMuted = false;
     // Stop playing after this many minutes; 0 = no timer.
     int practiceTimerMinutes = 0;
+    // The timing coach listens while playing; the round trip typed in, and the one last
+    // measured from the heard clicks (-1: none yet), in ms.
+    bool coachEnabled = false;
+    int coachLatencyMs = 0;
+    int coachMeasuredLatencyMs = -1;
 
     // The gap settings with a seed for one run.
     GapTraining gapTraining(std::uint64_t seed) const;
@@ -50,6 +55,7 @@ inline constexpr int maxLightOffsetMs = 250;
 inline constexpr int lightOffsetStepMs = 10;
 inline constexpr int minPracticeTimerMinutes = 5;
 inline constexpr int maxPracticeTimerMinutes = 120;
+inline constexpr int maxCoachLatencyMs = 500;
 
 // How a setting is stored: a whole number within [low, high], a real within 0…1, a switch, or
 // text (the member name of an enumeration, or a beat pattern's letters).

@@ -300,6 +300,13 @@ void Transport::voiceStarted(std::uint64_t request, long long loopFrames, int bp
     m_voiceBeats = measureBeats;
 }
 
+Transport::HeardLoop Transport::heardLoop() const
+{
+    if (!lit() || m_voiceBpm <= 0)
+        return {};
+    return {m_voiceBpm, m_voiceClicks, m_voiceLoopFrames, m_services.player->heardMicros()};
+}
+
 void Transport::stopAll()
 {
     if (m_hooks.trainerRunning() || _isPlaying)

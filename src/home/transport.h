@@ -106,6 +106,16 @@ public:
     void voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
     // A start whose sound could not be loaded or played ends as a stop.
     bool voiceFailed(std::uint64_t request);
+    // The sounding loop as last requested, for the timing coach: tempo, clicks per beat, loop
+    // length (0 while nothing sounds) and how long it has been heard.
+    struct HeardLoop
+    {
+        int bpm = 0;
+        int clicksPerBeat = 1;
+        long long loopFrames = 0;
+        std::int64_t heardMicros = 0;
+    };
+    HeardLoop heardLoop() const;
 
 signals:
     void settingsChanged();

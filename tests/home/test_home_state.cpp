@@ -255,7 +255,10 @@ private slots:
                                    "gapOnBars",
                                    "gapOffBars",
                                    "randomMutePercent",
-                                   "practiceTimerMinutes"};
+                                   "practiceTimerMinutes",
+                                   "coachEnabled",
+                                   "coachLatencyMs",
+                                   "coachMeasuredLatencyMs"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));

@@ -1,0 +1,149 @@
+#include "coach/coach_listener.h"
+
+#include "audio/sound_capture.h"
+
+#include <QMetaObject>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace taktora {
+
+namespace {
+std::int64_t steadyMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+CoachListener::CoachListener(CaptureFactory factory, Clock monotonicMicros, QObject *parent)
+    : QObject(parent), m_factory(std::move(factory)),
+      m_clock(monotonicMicros ? std::move(monotonicMicros) : Clock(&steadyMicros))
+{
+    qRegisterMetaType<CoachReading>();
+}
+
+CoachListener::~CoachListener()
+{
+    stop();
+}
+
+void CoachListener::start(double fallbackLatencyMs)
+{
+    if (isRunning())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    const unsigned generation = ++m_generation;
+    m_worker =
+        std::thread([this, generation, fallbackLatencyMs] { run(generation, fallbackLatencyMs); });
+}
+
+void CoachListener::stop()
+{
+    if (!isRunning())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    ++m_generation;
+}
+
+void CoachListener::setClicks(std::int64_t anchorMicros, double microsPerClick)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_clicks.anchorMicros == anchorMicros && m_clicks.microsPerClick == microsPerClick)
+        return;
+    m_clicks.anchorMicros = anchorMicros;
+    m_clicks.microsPerClick = microsPerClick;
+    ++m_clicks.version;
+}
+
+void CoachListener::post(unsigned generation, std::function<void()> deliver)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, deliver = std::move(deliver)] {
+            if (generation == m_generation)
+                deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void CoachListener::run(unsigned generation, double fallbackLatencyMs)
+{
+    std::unique_ptr<SoundCapture> capture = m_factory ? m_factory() : nullptr;
+    if (!capture || !capture->start(TimingCoach::kSampleRate)) {
+        post(generation, [this] { emit failed(false); });
+        return;
+    }
+    constexpr double kRate = TimingCoach::kSampleRate;
+    TimingCoach coach({}, fallbackLatencyMs);
+    TimingStats stats;
+    std::vector<float> audio;
+    std::int64_t captured = 0;
+    // The monotonic time of the first captured sample: the earliest any read allows, as a read
+    // comes some time after its last sample arrived.
+    double originMicros = std::numeric_limits<double>::infinity();
+    Clicks placed;
+    double placedOrigin = 0;
+    bool decided = false;
+    bool lost = false;
+    for (;;) {
+        Clicks clicks;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_stopping)
+                break;
+            clicks = m_clicks;
+        }
+        audio.clear();
+        if (!capture->read(audio)) {
+            lost = true;
+            break;
+        }
+        if (audio.empty()) {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait_for(lock, std::chrono::milliseconds(kPollMs),
+                            [this] { return m_stopping; });
+            continue;
+        }
+        captured += std::int64_t(audio.size());
+        originMicros = std::min(originMicros, double(m_clock()) - double(captured) * 1e6 / kRate);
+        // The grid in captured samples, counted from its first click after the capture began.
+        if (clicks.microsPerClick > 0 &&
+            (clicks.version != placed.version || std::abs(originMicros - placedOrigin) > 20)) {
+            const double interval = clicks.microsPerClick * kRate / 1e6;
+            const double anchor = (double(clicks.anchorMicros) - originMicros) * kRate / 1e6;
+            coach.setGrid({anchor - std::floor(anchor / interval) * interval, interval});
+            placed = clicks;
+            placedOrigin = originMicros;
+        }
+        for (const TimingHit &hit : coach.feed(audio)) {
+            // Counted here too: the notes of the first bars arrive together.
+            stats.add(hit.deviationMs);
+            const CoachReading reading{hit.deviationMs, stats.hits(), stats.meanMs(),
+                                       stats.spreadMs(), stats.tightness()};
+            post(generation, [this, reading] { emit this->reading(reading); });
+        }
+        if (!decided && coach.latencySource() != LatencySource::measuring) {
+            decided = true;
+            const double latency = coach.latencyMs();
+            const bool heard = coach.latencySource() == LatencySource::heard;
+            post(generation, [this, latency, heard] { emit latencyDecided(latency, heard); });
+        }
+    }
+    capture->stop();
+    if (lost)
+        post(generation, [this] { emit failed(true); });
+}
+
+} // namespace taktora

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "coach/timing_coach.h"
+
+#include <QObject>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace taktora {
+
+class SoundCapture;
+
+// What the coach shows after each note: the note and the running figures.
+struct CoachReading
+{
+    double deviationMs = 0;
+    std::size_t hits = 0;
+    double meanMs = 0;
+    double spreadMs = 0;
+    int tightness = 0;
+};
+
+// Coaches on a worker thread while started: opens the default input there, follows the click
+// grid it is given and sends each note's reading back to the owner's thread. Nothing runs and
+// no device is open while stopped.
+class CoachListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    using CaptureFactory = std::function<std::unique_ptr<SoundCapture>()>;
+    using Clock = std::function<std::int64_t()>;
+
+    static constexpr int kPollMs = 8;
+
+    // `monotonicMicros`: the clock setClicks' times are on (steady_clock when empty).
+    CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);
+    ~CoachListener() override;
+
+    // `fallbackLatencyMs`: used when the input does not hear the clicks.
+    void start(double fallbackLatencyMs);
+    // Returns when the worker has ended and the device is closed.
+    void stop();
+    bool isRunning() const { return m_worker.joinable(); }
+    // Where the clicks are heard: one at `anchorMicros` (on the monotonic clock) and every
+    // `microsPerClick` before and after it. Any thread.
+    void setClicks(std::int64_t anchorMicros, double microsPerClick);
+
+signals:
+    void reading(const taktora::CoachReading &reading);
+    // The round trip decided after the first bars; `heard` when the input heard the clicks.
+    void latencyDecided(double latencyMs, bool heard);
+    // The device could not be opened (`lost` false) or went away (`lost` true). The worker has
+    // ended.
+    void failed(bool lost);
+
+private:
+    struct Clicks
+    {
+        std::int64_t anchorMicros = 0;
+        double microsPerClick = 0;
+        unsigned version = 0;
+    };
+    void run(unsigned generation, double fallbackLatencyMs);
+    void post(unsigned generation, std::function<void()> deliver);
+
+    CaptureFactory m_factory;
+    Clock m_clock;
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    Clicks m_clicks; // guarded by m_mutex
+    std::atomic<unsigned> m_generation{0};
+};
+
+} // namespace taktora
+
+Q_DECLARE_METATYPE(taktora::CoachReading)

@@ -1,0 +1,161 @@
+#include "coach/coach_part.h"
+
+#include "coach/timing_log.h"
+#include "home/home_services.h"
+
+#include <QDateTime>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+// How often the grid handed to the listener follows what sounds.
+constexpr int kPlaceIntervalMs = 250;
+} // namespace
+
+CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
+                     CoachListener::CaptureFactory capture, Hooks hooks, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_time(std::move(time)),
+      m_hooks(std::move(hooks)),
+      m_listener(new CoachListener(
+          std::move(capture), [clock = m_time] { return clock->monotonicMicros(); }, this))
+{
+    m_placeTimer = m_time->createTimer([this] { placeClicks(); }, true);
+    m_latencyMs = fallbackLatencyMs();
+    connect(m_listener, &CoachListener::reading, this, [this](const CoachReading &reading) {
+        m_reading = reading;
+        m_recent.append(reading.deviationMs);
+        while (m_recent.size() > kRecentHits)
+            m_recent.removeFirst();
+        emit readingChanged();
+    });
+    connect(m_listener, &CoachListener::latencyDecided, this, [this](double ms, bool heard) {
+        m_latencyMs = ms;
+        m_latencyHeard = heard;
+        if (heard) {
+            const int rounded = int(std::lround(ms));
+            m_settings.update([rounded](MainSettings &s) { s.coachMeasuredLatencyMs = rounded; });
+        }
+        emit latencyChanged();
+    });
+    connect(m_listener, &CoachListener::failed, this, [this](bool) {
+        m_placeTimer->cancel();
+        m_listener->stop();
+        m_noInput = true;
+        emit listeningChanged();
+    });
+}
+
+CoachPart::~CoachPart() = default;
+
+double CoachPart::fallbackLatencyMs() const
+{
+    const MainSettings &s = m_settings.read();
+    return s.coachMeasuredLatencyMs >= 0 ? s.coachMeasuredLatencyMs : s.coachLatencyMs;
+}
+
+void CoachPart::setEnabled(bool on)
+{
+    if (on == enabled())
+        return;
+    m_settings.update([on](MainSettings &s) { s.coachEnabled = on; });
+    emit settingsChanged();
+    follow();
+}
+
+void CoachPart::setManualLatencyMs(int ms)
+{
+    const int clamped = std::clamp(ms, 0, maxManualLatencyMs);
+    if (clamped == manualLatencyMs())
+        return;
+    // A figure typed in replaces the last measured one until the clicks are heard again.
+    m_settings.update([clamped](MainSettings &s) {
+        s.coachLatencyMs = clamped;
+        s.coachMeasuredLatencyMs = -1;
+    });
+    emit settingsChanged();
+    if (!m_latencyHeard) {
+        m_latencyMs = clamped;
+        emit latencyChanged();
+    }
+}
+
+void CoachPart::follow()
+{
+    const bool wanted = enabled() && m_hooks.playing && m_hooks.playing();
+    if (wanted && !m_listener->isRunning() && !m_noInput)
+        startListening();
+    else if (!wanted)
+        stopListening();
+}
+
+void CoachPart::tearDown()
+{
+    stopListening();
+}
+
+void CoachPart::startListening()
+{
+    m_reading = {};
+    m_recent.clear();
+    m_latencyHeard = false;
+    m_latencyMs = fallbackLatencyMs();
+    m_sessionClicks = {};
+    placeClicks();
+    m_listener->start(m_latencyMs);
+    m_placeTimer->start(kPlaceIntervalMs);
+    emit readingChanged();
+    emit latencyChanged();
+    emit listeningChanged();
+}
+
+void CoachPart::stopListening()
+{
+    const bool wasListening = m_listener->isRunning();
+    const bool hadNoInput = m_noInput;
+    m_placeTimer->cancel();
+    m_listener->stop();
+    m_noInput = false;
+    if (wasListening)
+        keepSession();
+    if (wasListening || hadNoInput)
+        emit listeningChanged();
+}
+
+void CoachPart::placeClicks()
+{
+    if (!m_hooks.heardClicks)
+        return;
+    const HeardClicks clicks = m_hooks.heardClicks();
+    if (clicks.bpm <= 0 || clicks.loopFrames <= 0)
+        return;
+    m_sessionClicks = clicks;
+    // The latest loop start on the monotonic clock; clicks follow it evenly.
+    const double loopMicros = double(clicks.loopFrames) * 1e6 / 44100.0;
+    const double intoLoop = std::fmod(double(clicks.heardMicros), loopMicros);
+    const auto anchor = m_time->monotonicMicros() - std::int64_t(std::llround(intoLoop));
+    m_listener->setClicks(anchor, 60e6 / (double(clicks.bpm) * std::max(1, clicks.clicksPerBeat)));
+}
+
+void CoachPart::keepSession()
+{
+    if (m_reading.hits == 0 || m_sessionClicks.bpm <= 0 || !m_hooks.logDirectory)
+        return;
+    emit sessionEnded(int(m_reading.hits), m_reading.spreadMs);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(m_time->nowMicros() / 1000).date();
+    const std::string_view subdivision = name(m_settings.read().subdivision);
+    TimingSession session{today.toString(Qt::ISODate).toStdString(),
+                          m_sessionClicks.bpm,
+                          std::string(subdivision),
+                          int(m_reading.hits),
+                          m_reading.meanMs,
+                          m_reading.spreadMs};
+    // Off the interface thread: a slow disk must not hold up a frame.
+    QThreadPool::globalInstance()->start([directory = m_hooks.logDirectory(), session] {
+        TimingLogFiles(directory).append(session);
+    });
+}
+
+} // namespace taktora

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "coach/coach_listener.h"
+#include "home/settings_access.h"
+
+#include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+namespace taktora {
+
+class TimeSource;
+class Timer;
+
+// The timing coach as the main screen shows it: the switch, the latency figures, the last hits
+// and the running mean, spread and tightness. It listens while the metronome or the trainer
+// plays and the switch is on, and keeps each coached stretch in the timing log.
+class CoachPart : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by HomePageState")
+
+    Q_PROPERTY(bool enabled READ enabled NOTIFY settingsChanged)
+    Q_PROPERTY(int manualLatencyMs READ manualLatencyMs NOTIFY settingsChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY listeningChanged)
+    // The input could not be opened or went away; the metronome plays on.
+    Q_PROPERTY(bool noInput READ noInput NOTIFY listeningChanged)
+    // The round trip in use, and whether it was measured from the clicks just now.
+    Q_PROPERTY(double latencyMs READ latencyMs NOTIFY latencyChanged)
+    Q_PROPERTY(bool latencyHeard READ latencyHeard NOTIFY latencyChanged)
+    Q_PROPERTY(int hits READ hits NOTIFY readingChanged)
+    Q_PROPERTY(double meanMs READ meanMs NOTIFY readingChanged)
+    Q_PROPERTY(double spreadMs READ spreadMs NOTIFY readingChanged)
+    Q_PROPERTY(int tightness READ tightness NOTIFY readingChanged)
+    // The last hits' deviations in ms, oldest first (negative: early).
+    Q_PROPERTY(QList<double> recentHits READ recentHits NOTIFY readingChanged)
+
+public:
+    static constexpr int kRecentHits = 12;
+    static constexpr int maxManualLatencyMs = 500;
+
+    // Where the clicks are heard now; bpm 0 while nothing sounds.
+    struct HeardClicks
+    {
+        int bpm = 0;
+        int clicksPerBeat = 1;
+        long long loopFrames = 0;
+        std::int64_t heardMicros = 0; // since the sounding loop's first sample was heard
+    };
+    struct Hooks
+    {
+        std::function<HeardClicks()> heardClicks;
+        std::function<bool()> playing;
+        // The folder of the timing log (the practice log's).
+        std::function<QString()> logDirectory;
+    };
+
+    CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
+              CoachListener::CaptureFactory capture, Hooks hooks, QObject *parent = nullptr);
+    ~CoachPart() override;
+
+    bool enabled() const { return m_settings.read().coachEnabled; }
+    int manualLatencyMs() const { return m_settings.read().coachLatencyMs; }
+    bool listening() const { return m_listener->isRunning() && !m_noInput; }
+    bool noInput() const { return m_noInput; }
+    double latencyMs() const { return m_latencyMs; }
+    bool latencyHeard() const { return m_latencyHeard; }
+    int hits() const { return int(m_reading.hits); }
+    double meanMs() const { return m_reading.meanMs; }
+    double spreadMs() const { return m_reading.spreadMs; }
+    int tightness() const { return m_reading.tightness; }
+    QList<double> recentHits() const { return m_recent; }
+
+    Q_INVOKABLE void setEnabled(bool on);
+    Q_INVOKABLE void setManualLatencyMs(int ms);
+    // Playing started or stopped, or the switch changed: listens or not accordingly.
+    void follow();
+    // Ends listening and keeps what was coached (the screen is going).
+    void tearDown();
+
+signals:
+    void settingsChanged();
+    void listeningChanged();
+    void latencyChanged();
+    void readingChanged();
+    // A coached stretch ended with this spread (the trainer's "advance only when tight").
+    void sessionEnded(int hits, double spreadMs);
+
+private:
+    void startListening();
+    void stopListening();
+    void placeClicks();
+    void keepSession();
+    // The figure used when the input does not hear the clicks: the last measured, else manual.
+    double fallbackLatencyMs() const;
+
+    SettingsAccess m_settings;
+    std::shared_ptr<TimeSource> m_time;
+    Hooks m_hooks;
+    CoachListener *m_listener;
+    std::unique_ptr<Timer> m_placeTimer;
+    bool m_noInput = false;
+    double m_latencyMs = 0;
+    bool m_latencyHeard = false;
+    CoachReading m_reading;
+    QList<double> m_recent;
+    HeardClicks m_sessionClicks;
+};
+
+} // namespace taktora

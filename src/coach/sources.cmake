@@ -1,0 +1,27 @@
+# Files of this subsystem: APP_SOURCES, APP_QML_FILES, APP_LIBS (pure-logic libraries).
+
+# The timing coach's analysis: note starts (aubio), the click grid, latency and figures. Plain
+# C++ without Qt, tested on generated audio alone.
+add_library(taktora_coach STATIC
+  coach/onset_detector.h coach/onset_detector.cpp
+  coach/timing_stats.h coach/timing_stats.cpp
+  coach/timing_coach.h coach/timing_coach.cpp)
+set_target_properties(taktora_coach PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_include_directories(taktora_coach PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_coach PRIVATE PkgConfig::AUBIO)
+taktora_warnings(taktora_coach)
+list(APPEND APP_LIBS taktora_coach)
+
+# The timing log on disk, beside the practice log and written the same way.
+add_library(taktora_coach_log STATIC coach/timing_log.h coach/timing_log.cpp)
+set_target_properties(taktora_coach_log PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_include_directories(taktora_coach_log PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_coach_log PUBLIC Qt6::Core PRIVATE taktora_practice_store
+  nlohmann_json::nlohmann_json)
+taktora_warnings(taktora_coach_log)
+list(APPEND APP_LIBS taktora_coach_log)
+
+# Coaching while the metronome plays: the listening worker and the part the screen shows.
+list(APPEND APP_SOURCES
+  coach/coach_listener.h coach/coach_listener.cpp
+  coach/coach_part.h coach/coach_part.cpp)

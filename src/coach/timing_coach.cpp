@@ -1,0 +1,133 @@
+#include "coach/timing_coach.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taktora {
+
+namespace {
+double msToSamples(double ms)
+{
+    return ms * TimingCoach::kSampleRate / 1000.0;
+}
+double samplesToMs(double samples)
+{
+    return samples * 1000.0 / TimingCoach::kSampleRate;
+}
+} // namespace
+
+double ClickGrid::offsetFromNearest(double sample) const
+{
+    if (interval <= 0)
+        return 0;
+    const double k = std::round((sample - firstClick) / interval);
+    return sample - (firstClick + k * interval);
+}
+
+std::optional<LagCluster> tightestCluster(std::vector<double> lags, double width)
+{
+    if (lags.empty())
+        return std::nullopt;
+    std::sort(lags.begin(), lags.end());
+    std::size_t bestFrom = 0;
+    std::size_t bestSize = 0;
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < lags.size(); ++from) {
+        to = std::max(to, from);
+        while (to + 1 < lags.size() && lags[to + 1] - lags[from] <= width)
+            ++to;
+        if (to - from + 1 > bestSize) {
+            bestSize = to - from + 1;
+            bestFrom = from;
+        }
+    }
+    const std::size_t mid = bestFrom + bestSize / 2;
+    const double median =
+        bestSize % 2 ? lags[mid] : (lags[mid - 1] + lags[mid]) / 2.0; // even: mean of the middle
+    return LagCluster{median, bestSize};
+}
+
+TimingCoach::TimingCoach(ClickGrid grid, double fallbackLatencyMs)
+    : m_grid(grid), m_fallbackSamples(msToSamples(fallbackLatencyMs))
+{
+}
+
+double TimingCoach::latencyMs() const
+{
+    return samplesToMs(m_source == LatencySource::heard ? m_latencySamples : m_fallbackSamples);
+}
+
+std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
+{
+    std::vector<TimingHit> out;
+    m_detector.feed(samples, [&](const Onset &onset) {
+        if (m_source == LatencySource::measuring)
+            m_early.push_back(onset);
+        else
+            place(onset, out);
+    });
+    if (m_source == LatencySource::measuring && m_grid.interval > 0) {
+        // Decided once the last measured click and the longest plausible latency have passed.
+        const double end = m_grid.firstClick + kMeasureClicks * m_grid.interval + msToSamples(500);
+        if (double(m_detector.position()) >= end) {
+            decideLatency();
+            for (const Onset &onset : m_early)
+                place(onset, out);
+            m_early.clear();
+        }
+    }
+    return out;
+}
+
+void TimingCoach::decideLatency()
+{
+    // Each start's delay after the click before it: the clicks heard all share one delay.
+    std::vector<double> lags;
+    for (const Onset &onset : m_early) {
+        const double since = double(onset.sample) - m_grid.firstClick;
+        if (since < 0)
+            continue;
+        lags.push_back(std::fmod(since, m_grid.interval));
+    }
+    // A start a hair before its click belongs to it, not to the next one.
+    const std::size_t count = lags.size();
+    for (std::size_t i = 0; i < count; ++i)
+        lags.push_back(lags[i] - m_grid.interval);
+    const auto cluster = tightestCluster(lags, msToSamples(kClusterMs));
+    if (cluster && double(cluster->size) >= kHeardShare * kMeasureClicks) {
+        m_source = LatencySource::heard;
+        m_latencySamples = cluster->median;
+        if (m_latencySamples < -msToSamples(kClusterMs))
+            m_latencySamples += m_grid.interval;
+        std::vector<float> peaks;
+        for (const Onset &onset : m_early) {
+            if (std::abs(m_grid.offsetFromNearest(double(onset.sample) - m_latencySamples)) <=
+                msToSamples(kClusterMs))
+                peaks.push_back(onset.peak);
+        }
+        std::nth_element(peaks.begin(), peaks.begin() + std::ptrdiff_t(peaks.size() / 2),
+                         peaks.end());
+        m_clickPeak = peaks[peaks.size() / 2];
+    } else {
+        m_source = LatencySource::fallback;
+    }
+}
+
+void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
+{
+    if (m_grid.interval <= 0)
+        return;
+    const double heard = double(onset.sample) -
+                         (m_source == LatencySource::heard ? m_latencySamples : m_fallbackSamples);
+    if (heard < m_grid.firstClick - m_grid.interval / 2)
+        return; // before anything played
+    const double offset = m_grid.offsetFromNearest(heard);
+    if (m_source == LatencySource::heard && std::abs(offset) <= msToSamples(kClickToleranceMs) &&
+        onset.peak < kLouderThanClick * m_clickPeak)
+        return; // the click itself
+    const TimingHit hit{onset.sample, samplesToMs(offset)};
+    m_stats.add(hit.deviationMs);
+    out.push_back(hit);
+}
+
+} // namespace taktora

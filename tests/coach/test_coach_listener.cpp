@@ -1,0 +1,146 @@
+// The coach's worker: a performance read through a capture device reaches the owner's thread as
+// readings placed on the grid it was given; a missing or lost device is reported once.
+
+#include "audio/sound_capture.h"
+#include "coach/coach_listener.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+using namespace taktora;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr std::int64_t kStartMicros = 7'000'000;
+
+// Hands out its audio in pieces of 441 samples, as a device does every 10 ms; `delivered`
+// stands for the device clock.
+class ScriptedCapture : public SoundCapture
+{
+public:
+    ScriptedCapture(std::vector<float> audio, std::atomic<std::int64_t> &delivered, bool loseAtEnd)
+        : m_audio(std::move(audio)), m_delivered(delivered), m_loseAtEnd(loseAtEnd)
+    {
+    }
+    bool start(int sampleRate) override { return sampleRate == kRate; }
+    bool read(std::vector<float> &out) override
+    {
+        const std::size_t at = std::size_t(m_delivered.load());
+        if (at >= m_audio.size())
+            return !m_loseAtEnd;
+        const std::size_t count = std::min<std::size_t>(441, m_audio.size() - at);
+        out.insert(out.end(), m_audio.begin() + std::ptrdiff_t(at),
+                   m_audio.begin() + std::ptrdiff_t(at + count));
+        m_delivered += std::int64_t(count);
+        return true;
+    }
+    void stop() override {}
+
+private:
+    std::vector<float> m_audio;
+    std::atomic<std::int64_t> &m_delivered;
+    bool m_loseAtEnd;
+};
+
+std::vector<float> pluck()
+{
+    QProcess sox;
+    sox.start(QStringLiteral("sox"),
+              {"-n", "-r", "44100", "-e", "signed", "-b", "16", "-c", "1", "-t", "raw", "-",
+               "synth", "0.35", "pluck", "247", "vol", "0.5"});
+    if (!sox.waitForFinished(20000) || sox.exitCode() != 0)
+        qFatal("sox failed");
+    const QByteArray bytes = sox.readAllStandardOutput();
+    std::vector<float> samples(std::size_t(bytes.size() / 2));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, bytes.constData() + 2 * i, 2);
+        samples[i] = float(s) / 32768.0F;
+    }
+    return samples;
+}
+
+} // namespace
+
+class TestCoachListener : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void performanceIsPlacedOnTheGivenGrid();
+    void missingOrLostInputIsReportedOnce_data();
+    void missingOrLostInputIsReportedOnce();
+};
+
+void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        QSKIP("sox is not installed");
+    // 100 BPM quarters whose first click is heard 1.3 s after the capture began; the input
+    // does not hear the clicks, so the stored 25 ms round trip is taken off.
+    const std::vector<double> offsets{-40, -15, 0, 10, 30, -40, -15, 0, 10, 30, 12, -8};
+    const double latencyMs = 25;
+    const std::vector<float> note = pluck();
+    std::vector<float> audio(std::size_t(12 * kRate), 0.0F);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const double seconds = 1.3 + 0.6 * double(i) + (offsets[i] + latencyMs) / 1000;
+        const auto at = std::size_t(std::lround(seconds * kRate));
+        for (std::size_t k = 0; k < note.size(); ++k)
+            audio[at + k] += note[k];
+    }
+    std::atomic<std::int64_t> delivered{0};
+    CoachListener listener(
+        [&] { return std::make_unique<ScriptedCapture>(audio, delivered, false); },
+        [&] { return kStartMicros + delivered.load() * 1'000'000 / kRate; });
+    QSignalSpy readings(&listener, &CoachListener::reading);
+    QSignalSpy latency(&listener, &CoachListener::latencyDecided);
+    // A grid anchored on a click some bars later: the same grid.
+    listener.setClicks(kStartMicros + 1'300'000 + 8 * 600'000, 600'000);
+    listener.start(latencyMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readings.size(), qsizetype(offsets.size()), 20000);
+    listener.stop();
+
+    QCOMPARE(latency.size(), 1);
+    QCOMPARE(latency.at(0).at(0).toDouble(), latencyMs);
+    QCOMPARE(latency.at(0).at(1).toBool(), false);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const auto reading = readings.at(qsizetype(i)).at(0).value<CoachReading>();
+        QVERIFY2(std::abs(reading.deviationMs - offsets[i]) <= 3.0,
+                 qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(reading.deviationMs)));
+        QCOMPARE(reading.hits, i + 1);
+    }
+}
+
+void TestCoachListener::missingOrLostInputIsReportedOnce_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::newRow("no input device") << false;
+    QTest::newRow("input lost while listening") << true;
+}
+
+void TestCoachListener::missingOrLostInputIsReportedOnce()
+{
+    QFETCH(bool, device);
+    std::atomic<std::int64_t> delivered{0};
+    CoachListener listener([&]() -> std::unique_ptr<SoundCapture> {
+        if (!device)
+            return nullptr;
+        return std::make_unique<ScriptedCapture>(std::vector<float>(4410, 0.0F), delivered, true);
+    });
+    QSignalSpy failed(&listener, &CoachListener::failed);
+    listener.start(0);
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toBool(), device);
+    listener.stop();
+    QTest::qWait(50);
+    QCOMPARE(failed.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCoachListener)
+#include "test_coach_listener.moc"

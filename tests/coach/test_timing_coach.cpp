@@ -1,0 +1,316 @@
+// The timing coach over performances made by an independent generator: sox plucks placed at
+// known offsets from a 100 BPM grid must read within ±3 ms each and give mean and spread within
+// ±2 ms; steady sounds and the clicks alone must give no hits.
+
+#include "audio/click_synth.h"
+#include "coach/timing_coach.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+using namespace taktora;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kBeat = 0.6 * kRate; // 100 BPM
+constexpr double kFirstClick = 1.0 * kRate;
+
+std::vector<float> fromPcm16(const char *bytes, std::size_t count)
+{
+    std::vector<float> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, bytes + 2 * i, 2); // little-endian, as the machine
+        samples[i] = static_cast<float>(s) / 32768.0F;
+    }
+    return samples;
+}
+
+// A sox-made sound: `synth` arguments after the length.
+std::vector<float> sox(double seconds, const QStringList &synth)
+{
+    QStringList arguments{"-n", "-r", "44100", "-e",  "signed", "-b",    "16",
+                          "-c", "1",  "-t",    "raw", "-",      "synth", QString::number(seconds)};
+    arguments << synth;
+    QProcess process;
+    process.start(QStringLiteral("sox"), arguments);
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        qFatal("sox failed: %s", process.readAllStandardError().constData());
+    const QByteArray bytes = process.readAllStandardOutput();
+    return fromPcm16(bytes.constData(), std::size_t(bytes.size() / 2));
+}
+
+std::vector<float> pluck(double frequency, double seconds = 0.35)
+{
+    return sox(seconds, {"pluck", QString::number(frequency), "vol", "0.5"});
+}
+
+// The program's own clicks: `bars` of 4/4 quarters at 100 BPM.
+std::vector<float> clicks(int bars)
+{
+    const WavImage wav =
+        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, 1, bars, ClickTimbre::beepMid, 0.5,
+                                 0.5, 0.5, ClickTimbre::beepLow);
+    return fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
+                     (wav.size() - ClickSynth::headerSize) / 2);
+}
+
+void mixAt(std::vector<float> &into, const std::vector<float> &sound, std::int64_t at)
+{
+    if (into.size() < std::size_t(at) + sound.size())
+        into.resize(std::size_t(at) + sound.size(), 0.0F);
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        into[std::size_t(at) + i] += sound[i];
+}
+
+// Fed in pieces of the size a capture device delivers.
+std::vector<TimingHit> run(TimingCoach &coach, const std::vector<float> &audio)
+{
+    std::vector<TimingHit> hits;
+    for (std::size_t at = 0; at < audio.size(); at += 441) {
+        const std::size_t count = std::min<std::size_t>(441, audio.size() - at);
+        for (const TimingHit &hit : coach.feed(std::span(audio).subspan(at, count)))
+            hits.push_back(hit);
+    }
+    // Enough silence after the end for the last decisions.
+    const std::vector<float> tail(std::size_t(2 * kRate), 0.0F);
+    for (const TimingHit &hit : coach.feed(tail))
+        hits.push_back(hit);
+    return hits;
+}
+
+std::vector<double> fixedOffsets()
+{
+    std::vector<double> offsets;
+    for (int round = 0; round < 4; ++round)
+        offsets.insert(offsets.end(), {-40, -15, 0, 10, 30});
+    return offsets;
+}
+
+std::vector<double> randomOffsets()
+{
+    std::mt19937 random(22);
+    std::uniform_real_distribution<double> within(-20, 20);
+    std::vector<double> offsets(24);
+    for (double &offset : offsets)
+        offset = within(random);
+    return offsets;
+}
+
+double mean(const std::vector<double> &values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return sum / double(values.size());
+}
+
+double spread(const std::vector<double> &values)
+{
+    const double m = mean(values);
+    double sum = 0;
+    for (double v : values)
+        sum += (v - m) * (v - m);
+    return std::sqrt(sum / double(values.size()));
+}
+
+} // namespace
+
+class TestTimingCoach : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+            QSKIP("sox is not installed");
+    }
+    void knownOffsetsAreMeasured_data();
+    void knownOffsetsAreMeasured();
+    void steadySoundsGiveNoHits_data();
+    void steadySoundsGiveNoHits();
+    void heldNoteCountsOnce();
+    void heardClicksGiveTheLatency_data();
+    void heardClicksGiveTheLatency();
+    void figures_data();
+    void figures();
+};
+
+void TestTimingCoach::knownOffsetsAreMeasured_data()
+{
+    QTest::addColumn<QList<double>>("offsets");
+    QTest::addColumn<int>("clicksPerBeat");
+    QTest::addColumn<double>("latencyMs");
+    QTest::addColumn<double>("pitch");
+    const auto list = [](const std::vector<double> &v) {
+        return QList<double>(v.begin(), v.end());
+    };
+    QTest::newRow("fixed offsets, quarters") << list(fixedOffsets()) << 1 << 0.0 << 220.0;
+    QTest::newRow("fixed offsets, stored latency 137 ms")
+        << list(fixedOffsets()) << 1 << 137.0 << 220.0;
+    QTest::newRow("fixed offsets, low string") << list(fixedOffsets()) << 1 << 0.0 << 82.41;
+    QTest::newRow("fixed offsets, high string") << list(fixedOffsets()) << 1 << 0.0 << 659.26;
+    QTest::newRow("random ±20 ms series") << list(randomOffsets()) << 1 << 0.0 << 220.0;
+    QTest::newRow("random ±20 ms series, latency 310 ms")
+        << list(randomOffsets()) << 1 << 310.0 << 330.0;
+    // Notes on every other eighth: some on the beat, some on the "and".
+    QTest::newRow("fixed offsets, eighths") << list(fixedOffsets()) << 2 << 0.0 << 220.0;
+}
+
+void TestTimingCoach::knownOffsetsAreMeasured()
+{
+    QFETCH(QList<double>, offsets);
+    QFETCH(int, clicksPerBeat);
+    QFETCH(double, latencyMs);
+    QFETCH(double, pitch);
+    const std::vector<float> note = pluck(pitch);
+    const double interval = kBeat / clicksPerBeat;
+    std::vector<float> audio;
+    std::vector<std::int64_t> starts;
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        // Every third click, so each note lands on beats and subdivisions alike.
+        const double click = kFirstClick + double(3 * i) * interval;
+        const auto at = std::int64_t(std::lround(click + (offsets[i] + latencyMs) * kRate / 1000));
+        starts.push_back(at);
+        mixAt(audio, note, at);
+    }
+
+    TimingCoach coach({kFirstClick, interval}, latencyMs);
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(coach.latencySource(), LatencySource::fallback);
+    QCOMPARE(hits.size(), std::size_t(offsets.size()));
+    std::vector<double> known;
+    double worst = 0;
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        const double off = offsets[i];
+        known.push_back(off);
+        worst = std::max(worst, std::abs(hits[std::size_t(i)].deviationMs - off));
+        QVERIFY2(std::abs(hits[std::size_t(i)].deviationMs - off) <= 3.0,
+                 qPrintable(QStringLiteral("note %1 at %2 ms read %3 ms")
+                                .arg(i)
+                                .arg(off)
+                                .arg(hits[std::size_t(i)].deviationMs)));
+    }
+    QCOMPARE(coach.stats().hits(), std::size_t(offsets.size()));
+    qInfo("worst note %.2f ms off, mean %.2f ms off, spread %.2f ms off", worst,
+          coach.stats().meanMs() - mean(known), coach.stats().spreadMs() - spread(known));
+    QVERIFY2(
+        std::abs(coach.stats().meanMs() - mean(known)) <= 2.0,
+        qPrintable(
+            QStringLiteral("mean %1 instead of %2").arg(coach.stats().meanMs()).arg(mean(known))));
+    QVERIFY2(std::abs(coach.stats().spreadMs() - spread(known)) <= 2.0,
+             qPrintable(QStringLiteral("spread %1 instead of %2")
+                            .arg(coach.stats().spreadMs())
+                            .arg(spread(known))));
+}
+
+void TestTimingCoach::steadySoundsGiveNoHits_data()
+{
+    QTest::addColumn<QStringList>("synth");
+    // Each sound is already there when the metronome starts, and lasts through eight bars.
+    QTest::newRow("silence") << QStringList{"sine", "440", "vol", "0"};
+    QTest::newRow("50 Hz hum") << QStringList{"sine", "50", "vol", "0.5"};
+    QTest::newRow("mains hum with harmonics")
+        << QStringList{"square", "50", "vol", "0.2", "lowpass", "1000"};
+    QTest::newRow("white noise") << QStringList{"whitenoise", "vol", "0.1"};
+    QTest::newRow("pink noise") << QStringList{"pinknoise", "vol", "0.3"};
+    QTest::newRow("brown noise") << QStringList{"brownnoise", "vol", "0.5"};
+}
+
+void TestTimingCoach::steadySoundsGiveNoHits()
+{
+    QFETCH(QStringList, synth);
+    const std::vector<float> audio = sox(21, synth);
+    TimingCoach coach({kFirstClick, kBeat}, 0);
+    QCOMPARE(run(coach, audio).size(), std::size_t(0));
+}
+
+void TestTimingCoach::heldNoteCountsOnce()
+{
+    // Rings through four beats.
+    std::vector<float> audio;
+    mixAt(audio, pluck(110, 2.4), std::int64_t(kFirstClick + 4 * kBeat));
+    TimingCoach coach({kFirstClick, kBeat}, 0);
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(hits.size(), std::size_t(1));
+    QVERIFY(std::abs(hits[0].deviationMs) <= 3.0);
+}
+
+void TestTimingCoach::heardClicksGiveTheLatency_data()
+{
+    QTest::addColumn<double>("roundTripMs");
+    QTest::addColumn<bool>("withPlayer");
+    QTest::newRow("clicks alone, 0 ms") << 0.0 << false;
+    QTest::newRow("clicks alone, 85 ms") << 85.0 << false;
+    QTest::newRow("clicks alone, 420 ms") << 420.0 << false;
+    QTest::newRow("player after a count-in, 85 ms") << 85.0 << true;
+    QTest::newRow("player after a count-in, 230 ms") << 230.0 << true;
+}
+
+void TestTimingCoach::heardClicksGiveTheLatency()
+{
+    QFETCH(double, roundTripMs);
+    QFETCH(bool, withPlayer);
+    const auto delay = std::int64_t(std::lround(roundTripMs * kRate / 1000));
+    std::vector<float> audio;
+    mixAt(audio, clicks(8), std::int64_t(kFirstClick) + delay);
+    // The player joins after two bars, between the clicks and a little off them.
+    const std::vector<double> offsets{-40, 30, -25, 20, 40, -30, 25, -20};
+    if (withPlayer) {
+        const std::vector<float> note = pluck(196);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            const double click = kFirstClick + double(8 + 2 * i) * kBeat;
+            mixAt(audio, note,
+                  std::int64_t(std::lround(click + offsets[i] * kRate / 1000)) + delay);
+        }
+    }
+    // A stale stored figure, which the heard clicks replace.
+    TimingCoach coach({kFirstClick, kBeat}, 50);
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(coach.latencySource(), LatencySource::heard);
+    QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,
+             qPrintable(QStringLiteral("latency %1 ms").arg(coach.latencyMs())));
+    QCOMPARE(hits.size(), withPlayer ? offsets.size() : std::size_t(0));
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
+                 qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(hits[i].deviationMs)));
+}
+
+void TestTimingCoach::figures_data()
+{
+    QTest::addColumn<QList<double>>("deviations");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("spread");
+    QTest::addColumn<int>("tightness");
+    QTest::newRow("none") << QList<double>{} << 0.0 << 0.0 << 0;
+    QTest::newRow("one on the click") << QList<double>{0} << 0.0 << 0.0 << 100;
+    QTest::newRow("steadily 10 ms early") << QList<double>{-10, -10, -10} << -10.0 << 0.0 << 80;
+    QTest::newRow("even around the click") << QList<double>{-6, 6, -6, 6} << 0.0 << 6.0 << 88;
+    QTest::newRow("rushing and uneven")
+        << QList<double>{-30, -10, -20, -40} << -25.0 << std::sqrt(125.0) << 45;
+    QTest::newRow("far off: no tightness") << QList<double>{60, 80} << 70.0 << 10.0 << 0;
+}
+
+void TestTimingCoach::figures()
+{
+    QFETCH(QList<double>, deviations);
+    QFETCH(double, mean);
+    QFETCH(double, spread);
+    QFETCH(int, tightness);
+    TimingStats stats;
+    for (double d : deviations)
+        stats.add(d);
+    QCOMPARE(stats.hits(), std::size_t(deviations.size()));
+    QVERIFY(std::abs(stats.meanMs() - mean) < 1e-9);
+    QVERIFY(std::abs(stats.spreadMs() - spread) < 1e-9);
+    QCOMPARE(stats.tightness(), tightness);
+}
+
+QTEST_GUILESS_MAIN(TestTimingCoach)
+#include "test_timing_coach.moc"

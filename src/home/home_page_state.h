@@ -96,22 +96,6 @@ public:
     TrainerController *trainerController() const { return m_trainer; }
     TrainerView *trainer() const { return m_trainer->view(); }
     CoachPart *coach() const { return m_coach; }
-    bool savePending() const;
-
-    // Operations the screen calls (one QML handler each).
-    Q_INVOKABLE void chooseTimeSignature(int index);
-    Q_INVOKABLE void chooseSubdivision(int index);
-    Q_INVOKABLE void flushSave();
-
-    // Trainer (home_trainer.cpp).
-    Q_INVOKABLE void _startPractice();
-    Q_INVOKABLE void _stopPractice();
-    // A click sound or voice volume changed: the sounding measure or stage restarts 150 ms
-    // after the last change.
-    void _scheduleVoiceRestart();
-    void _setPracticeStart(int value);
-    void _setPracticeEnd(int value);
-
     QObject *audioEngine() const;
 
     bool savePending() const;

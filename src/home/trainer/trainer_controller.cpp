@@ -147,12 +147,12 @@ void TrainerController::start()
         return;
     // The metronome never runs under a trainer run.
     m_transport.yieldToTrainer();
-    m_run->_startPractice();
+    m_run->start();
 }
 
 void TrainerController::stop()
 {
-    m_run->_stopPractice();
+    m_run->stop();
 }
 
 void TrainerController::setPracticeStart(int value)

@@ -47,9 +47,9 @@ public:
     void setPracticeEnd(int value);
     // A click sound or voice volume changed: the sounding stage restarts 150 ms after the last
     // change.
-    void scheduleVoiceRestart() { m_run->_scheduleVoiceRestart(); }
+    void scheduleVoiceRestart() { m_run->scheduleVoiceRestart(); }
     // The per-frame callback.
-    void tick() { m_run->_onTick(); }
+    void tick() { m_run->tick(); }
 
 signals:
     void runningChanged();

@@ -53,7 +53,7 @@ double TrainerRun::progress() const
     return std::clamp(1.0 - static_cast<double>(_practiceRemainingSeconds) / total, 0.0, 1.0);
 }
 
-void TrainerRun::_startPractice()
+void TrainerRun::start()
 {
     _restartTimer->cancel();
     _practiceStepTimer->cancel();
@@ -103,7 +103,7 @@ void TrainerRun::_onPracticeStepEnd(int index)
     const auto &steps = _practicePlan->steps();
     _practiceDoneMs += steps.at(static_cast<std::size_t>(index)).duration.count();
     if (index + 1 >= static_cast<int>(steps.size())) {
-        _stopPractice();
+        stop();
         return;
     }
     // Read now, so switching the option during a run counts from the next stage change: what
@@ -158,7 +158,7 @@ void TrainerRun::_startCountIn(int index)
     });
 }
 
-void TrainerRun::_stopPractice()
+void TrainerRun::stop()
 {
     if (!_practicePlan)
         return;
@@ -178,7 +178,7 @@ void TrainerRun::_stopPractice()
     m_services.audio->stop();
 }
 
-void TrainerRun::_scheduleVoiceRestart()
+void TrainerRun::scheduleVoiceRestart()
 {
     if (!_practicePlan)
         return;
@@ -202,7 +202,7 @@ void TrainerRun::_restartStageAudio()
     playStageSound(_practiceStepIndex, step.bars - c);
 }
 
-void TrainerRun::_onTick()
+void TrainerRun::tick()
 {
     if (!_practicePlan)
         return;

@@ -78,7 +78,7 @@ private:
     std::function<const MainSettings &()> m_settings;
 };
 
-TrainerController::TrainerController(SettingsAccess settings, HomeServices services,
+TrainerController::TrainerController(SettingsAccess settings, const HomeServices &services,
                                      Transport &transport, std::function<void(int bpm)> showTempo,
                                      QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_transport(transport)

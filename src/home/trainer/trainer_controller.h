@@ -28,7 +28,7 @@ class TrainerController : public QObject
 
 public:
     // `showTempo` puts the run's tempo on the screen without storing it.
-    TrainerController(SettingsAccess settings, HomeServices services, Transport &transport,
+    TrainerController(SettingsAccess settings, const HomeServices &services, Transport &transport,
                       std::function<void(int bpm)> showTempo, QObject *parent = nullptr);
     ~TrainerController() override;
 

@@ -255,6 +255,7 @@ private slots:
                                    "gapOnBars",
                                    "gapOffBars",
                                    "randomMutePercent",
+                                   "lightsOffWhileMuted",
                                    "practiceTimerMinutes"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));

@@ -76,6 +76,43 @@ private slots:
         QVERIFY(!f.run->isRunning());
     }
 
+    // Every stage plays the metronome's levels and gaps; the gaps count the run's stage bars
+    // on from stage to stage under one seed per run, and the count-in stays plain.
+    void stagesCarryLevelsAndGaps()
+    {
+        RunFixture f;
+        f.settings.practiceRange = {60, 61};
+        f.settings.practiceMinutes = 1;
+        f.settings.smoothness = 0.0;
+        f.settings.beatLevels = *parseBeatPattern("ASMN", 4);
+        f.settings.gaps = {2, 1, 10, 0};
+        f.run->_startPractice();
+        f.settle();
+        f.advance(32000);
+        f.settle();
+        std::vector<StageSound> stages;
+        for (const StageSound &s : f.renderer->rendered)
+            if (!s.countIn)
+                stages.push_back(s);
+            else
+                QCOMPARE(s.levels, BeatPattern{});
+        QVERIFY(stages.size() >= 2);
+        QCOMPARE(beatPatternLetters(stages[0].levels), "ASMN");
+        QCOMPARE(stages[0].gaps.onBars, 2);
+        QCOMPARE(stages[0].firstBar, 0);
+        QCOMPARE(stages[1].firstBar, stages[0].measures);
+        QCOMPARE(stages[1].gaps.seed, stages[0].gaps.seed);
+        const std::uint64_t seed = stages[0].gaps.seed;
+        f.run->_stopPractice();
+        f.renderer->rendered.clear();
+        f.run->_startPractice();
+        f.settle();
+        const auto stage = std::find_if(f.renderer->rendered.begin(), f.renderer->rendered.end(),
+                                        [](const StageSound &s) { return !s.countIn; });
+        QVERIFY(stage != f.renderer->rendered.end());
+        QVERIFY(stage->gaps.seed != seed);
+    }
+
     void countInPrecedesTheNextStage()
     {
         RunFixture f;

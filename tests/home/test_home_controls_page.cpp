@@ -236,7 +236,10 @@ private slots:
         QCOMPARE(dial->property("levels").toString(), "ANAMANN");
         m_state->tools()->cycleBeatLevel(6); // a soft last beat
         m_state->tools()->keyPressed(PracticeTools::nextBeatKey, Qt::NoModifier);
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_en"));
         m_state->tools()->setPracticeTimerMinutes(15);
+        m_state->sound()->setCountInEnabled(false);
         m_state->transport()->togglePlay();
         QTRY_VERIFY(item("stopTimerText")->isVisible());
         QCOMPARE(item("stopTimerText")->property("text").toString(), "15:00");

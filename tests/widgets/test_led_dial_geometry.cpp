@@ -154,7 +154,7 @@ private slots:
     {
         QFETCH(QPointF, point);
         QFETCH(int, beats);
-        QTEST(dial::beatAtPoint(point, 170.0, beats).value_or(-1), "beat");
+        QTEST(beatAtPoint(point, 170.0, beats).value_or(-1), "beat");
     }
 
     void singleBeatIsOneLongArc()

@@ -21,7 +21,13 @@ target_link_libraries(taktora_coach_log PUBLIC Qt6::Core PRIVATE taktora_practic
 taktora_warnings(taktora_coach_log)
 list(APPEND APP_LIBS taktora_coach_log)
 
-# Coaching while the metronome plays: the listening worker and the part the screen shows.
-list(APPEND APP_SOURCES
-  coach/coach_listener.h coach/coach_listener.cpp
-  coach/coach_part.h coach/coach_part.cpp)
+# The listening worker (QtCore only), so the thread tests run without the whole program.
+add_library(taktora_coach_listen STATIC coach/coach_listener.h coach/coach_listener.cpp)
+target_include_directories(taktora_coach_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_coach_listen PUBLIC taktora_coach Qt6::Core
+  PRIVATE taktora_audio_capture)
+taktora_warnings(taktora_coach_listen)
+list(APPEND APP_LIBS taktora_coach_listen)
+
+# Coaching while the metronome plays, as the screen shows it.
+list(APPEND APP_SOURCES coach/coach_part.h coach/coach_part.cpp)

@@ -31,9 +31,25 @@ Rectangle {
         tracker: bar.tracker
     }
 
+    // The stop timer's time left, at the right while it runs.
+    Text {
+        id: stopTimer
+        objectName: "stopTimerText"
+        visible: bar.transport.timerSecondsLeft >= 0
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.transport.timerText
+        font.family: Theme.digitsFamily
+        font.pixelSize: 15
+        color: Theme.primary
+        Accessible.role: Accessible.StaticText
+        Accessible.name: (L10n.tr.a11yTimeLeft ?? "") + " " + text
+    }
+
     Item {
         id: room
-        anchors { left: chip.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+        anchors { left: chip.right; right: stopTimer.visible ? stopTimer.left : parent.right; top: parent.top; bottom: parent.bottom }
         anchors.leftMargin: 8
         anchors.rightMargin: 8
 

@@ -29,7 +29,7 @@ FocusScope {
             home.transport.arrowPressed(1)
         else if (event.key === Qt.Key_Down)
             home.transport.arrowPressed(-1)
-        else
+        else if (home.currentTab !== 0 || !home.tools.keyPressed(event.key, event.modifiers))
             return
         event.accepted = true
     }
@@ -88,6 +88,7 @@ FocusScope {
                     tracker: home.tracker
                     sound: home.sound
                     presets: home.presets
+                    tools: home.tools
                 }
                 TrainerTab {
                     trainer: home.trainer
@@ -121,6 +122,7 @@ FocusScope {
         id: optionsDrawer
         objectName: "optionsDrawer"
         sound: home.sound
+        tools: home.tools
         trainer: home.trainer
         interactive: !home.compact.isMini
         onResetRequested: home.resetToDefaults()

@@ -17,6 +17,7 @@ Item {
     required property PracticeTracker tracker
     required property SoundOptions sound
     required property PresetSlots presets
+    required property PracticeTools tools
 
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
@@ -60,6 +61,9 @@ Item {
                     beats: tab.meter.beatsPerMeasure
                     currentBeat: tab.transport.currentBeat
                     secondaryAccents: tab.meter.secondaryAccents
+                    levels: tab.tools.beatLevels
+                    selectedBeat: tab.tools.selectedBeat
+                    onBeatClicked: beat => tab.tools.cycleBeatLevel(beat)
                     warning: tab.transport.countingIn
                     enabled: !tab.trainer.running
                     interactive: true

@@ -72,6 +72,17 @@ Rectangle {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 7
             }
+            // The stop timer's time left.
+            Text {
+                objectName: "miniStopTimer"
+                visible: body.transport.timerSecondsLeft >= 0
+                text: body.transport.timerText
+                font.family: Theme.digitsFamily
+                color: Theme.primary
+                font.pixelSize: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: (L10n.tr.a11yTimeLeft ?? "") + " " + text
+            }
             ToolButton {
                 objectName: "miniRestoreButton"
                 Layout.preferredWidth: 36

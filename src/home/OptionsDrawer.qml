@@ -11,6 +11,7 @@ Drawer {
     id: drawer
     focus: true
     required property SoundOptions sound
+    required property PracticeTools tools
     required property TrainerView trainer
     // The reset button was pressed; the screen resets every setting.
     signal resetRequested()
@@ -115,6 +116,77 @@ Drawer {
             }
             LightOffsetRow {
                 objectName: "lightOffsetRow"
+            }
+
+            Divider {}
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.accentGroupsLabel ?? ""
+                font.pixelSize: 15
+                color: Theme.textOnSurface
+            }
+            Flow {
+                objectName: "accentGroups"
+                Layout.fillWidth: true
+                spacing: 6
+                ChoiceChip {
+                    objectName: "accentGroupDefault"
+                    text: L10n.tr.accentGroupsDefault ?? ""
+                    chosen: drawer.tools.defaultLevels
+                    onClicked: drawer.tools.resetLevels()
+                }
+                Repeater {
+                    model: drawer.tools.groupingItems
+                    ChoiceChip {
+                        required property int index
+                        required property string modelData
+                        objectName: "accentGroup" + index
+                        text: modelData
+                        chosen: drawer.tools.groupingIndex === index
+                        onClicked: drawer.tools.chooseGrouping(index)
+                    }
+                }
+            }
+
+            Divider {}
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.gapTrainingTitle ?? ""
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: Theme.textOnSurface
+            }
+            CountRow {
+                objectName: "gapOnRow"
+                title: L10n.tr.gapPlayBarsLabel ?? ""
+                valueText: drawer.tools.gapOnText
+                onStepped: step => drawer.tools.setGapOnBars(drawer.tools.gapOnBars + step)
+            }
+            CountRow {
+                objectName: "gapOffRow"
+                title: L10n.tr.gapMuteBarsLabel ?? ""
+                valueText: drawer.tools.gapOffText
+                onStepped: step => drawer.tools.setGapOffBars(drawer.tools.gapOffBars + step)
+            }
+            CountRow {
+                objectName: "randomMuteRow"
+                title: L10n.tr.randomMuteLabel ?? ""
+                valueText: drawer.tools.randomMuteText
+                onStepped: step => drawer.tools.setRandomMutePercent(
+                               drawer.tools.randomMutePercent + 5 * step)
+            }
+            SwitchRow {
+                objectName: "lightsOffSwitch"
+                title: L10n.tr.lightsOffWhileMutedTitle ?? ""
+                subtitle: L10n.tr.lightsOffWhileMutedSubtitle ?? ""
+                checked: drawer.tools.lightsOffWhileMuted
+                onToggled: on => drawer.tools.setLightsOffWhileMuted(on)
+            }
+            CountRow {
+                objectName: "stopTimerRow"
+                title: L10n.tr.sessionTimerLabel ?? ""
+                valueText: drawer.tools.timerText
+                onStepped: step => drawer.tools.stepPracticeTimer(step)
             }
 
             Divider {}
@@ -349,6 +421,72 @@ Drawer {
         FocusRing {
             gap: -2
             controlRadius: stepButton.width / 2
+        }
+    }
+
+    // A whole number set with − and + buttons.
+    component CountRow: RowLayout {
+        id: countRow
+        property string title
+        property string valueText
+        signal stepped(int step)
+        Layout.fillWidth: true
+        spacing: 4
+        Text {
+            Layout.fillWidth: true
+            text: countRow.title
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: Theme.textOnSurface
+        }
+        StepButton {
+            objectName: "down"
+            iconName: "minus"
+            Accessible.name: countRow.title + " −"
+            Accessible.onPressAction: clicked()
+            onClicked: countRow.stepped(-1)
+        }
+        Text {
+            objectName: "value"
+            Layout.preferredWidth: 64
+            horizontalAlignment: Text.AlignHCenter
+            text: countRow.valueText
+            font.pixelSize: 14
+            color: Theme.primary
+        }
+        StepButton {
+            objectName: "up"
+            iconName: "plus"
+            Accessible.name: countRow.title + " +"
+            Accessible.onPressAction: clicked()
+            onClicked: countRow.stepped(1)
+        }
+    }
+
+    // One choice of a few, shown as a rounded button; the chosen one is filled.
+    component ChoiceChip: Button {
+        id: chip
+        property bool chosen
+        flat: true
+        focusPolicy: Qt.TabFocus
+        implicitHeight: 36
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        contentItem: Text {
+            text: chip.text
+            font.pixelSize: 13
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: chip.chosen ? Theme.surface : Theme.textOnSurface
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: chip.chosen ? Theme.primary : "transparent"
+            border.width: 1
+            border.color: chip.chosen ? Theme.primary : Theme.outlineVariant
+        }
+        FocusRing {
+            controlRadius: chip.height / 2
         }
     }
 

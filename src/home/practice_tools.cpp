@@ -1,5 +1,7 @@
 #include "home/practice_tools.h"
 
+#include "shell/localizer.h"
+
 #include <algorithm>
 
 namespace taktora {
@@ -7,6 +9,8 @@ namespace taktora {
 PracticeTools::PracticeTools(SettingsAccess settings, QObject *parent)
     : QObject(parent), m_settings(std::move(settings))
 {
+    connect(Localizer::instance(), &Localizer::changed, this, &PracticeTools::textsChanged);
+    connect(this, &PracticeTools::changed, this, &PracticeTools::textsChanged);
     // A meter with fewer beats leaves no beat to stand on.
     connect(this, &PracticeTools::changed, this, [this] {
         if (m_selectedBeat >= beatCount()) {
@@ -149,6 +153,46 @@ void PracticeTools::setPracticeTimerMinutes(int minutes)
         minutes <= 0 ? 0 : std::clamp(minutes, minPracticeTimerMinutes, maxPracticeTimerMinutes);
     if (v != practiceTimerMinutes())
         m_settings.update([v](MainSettings &s) { s.practiceTimerMinutes = v; });
+}
+
+namespace {
+
+QString offOr(int value, const QString &text)
+{
+    return value <= 0 ? Localizer::instance()->catalog().settingOff() : text;
+}
+
+} // namespace
+
+QString PracticeTools::gapOnText() const
+{
+    return offOr(gapOnBars(), QString::number(gapOnBars()));
+}
+
+QString PracticeTools::gapOffText() const
+{
+    return offOr(gapOffBars(), QString::number(gapOffBars()));
+}
+
+QString PracticeTools::randomMuteText() const
+{
+    return offOr(randomMutePercent(), QString::number(randomMutePercent()) + QLatin1Char('%'));
+}
+
+QString PracticeTools::timerText() const
+{
+    const int minutes = practiceTimerMinutes();
+    return offOr(minutes, QString::number(minutes) + QLatin1Char(' ') +
+                              Localizer::instance()->catalog().minutesShort());
+}
+
+void PracticeTools::stepPracticeTimer(int direction)
+{
+    const int minutes = practiceTimerMinutes();
+    if (direction > 0)
+        setPracticeTimerMinutes(minutes <= 0 ? minPracticeTimerMinutes : minutes + 5);
+    else if (direction < 0)
+        setPracticeTimerMinutes(minutes <= minPracticeTimerMinutes ? 0 : minutes - 5);
 }
 
 } // namespace taktora

@@ -23,6 +23,8 @@ class PracticeTools : public QObject
     Q_PROPERTY(int selectedBeat READ selectedBeat NOTIFY selectedBeatChanged)
     // "2+2+3", … for the meter; empty for meters without secondary accents.
     Q_PROPERTY(QStringList groupingItems READ groupingItems NOTIFY changed)
+    // Beat 0 accented, the others normal.
+    Q_PROPERTY(bool defaultLevels READ defaultLevels NOTIFY changed)
     // The grouping the levels are, or −1.
     Q_PROPERTY(int groupingIndex READ groupingIndex NOTIFY changed)
     Q_PROPERTY(int gapOnBars READ gapOnBars NOTIFY changed)
@@ -31,6 +33,11 @@ class PracticeTools : public QObject
     Q_PROPERTY(bool lightsOffWhileMuted READ lightsOffWhileMuted NOTIFY changed)
     // 0: no timer.
     Q_PROPERTY(int practiceTimerMinutes READ practiceTimerMinutes NOTIFY changed)
+    // The values as the drawer shows them: "Off", "3", "20%", "15 min".
+    Q_PROPERTY(QString gapOnText READ gapOnText NOTIFY textsChanged)
+    Q_PROPERTY(QString gapOffText READ gapOffText NOTIFY textsChanged)
+    Q_PROPERTY(QString randomMuteText READ randomMuteText NOTIFY textsChanged)
+    Q_PROPERTY(QString timerText READ timerText NOTIFY textsChanged)
 
 public:
     // The keys: one moves between the beats, one cycles the level of the beat it is on.
@@ -43,11 +50,16 @@ public:
     int selectedBeat() const { return m_selectedBeat; }
     QStringList groupingItems() const;
     int groupingIndex() const;
+    bool defaultLevels() const { return levels() == defaultBeatPattern(beatCount()); }
     int gapOnBars() const { return settings().gapOnBars; }
     int gapOffBars() const { return settings().gapOffBars; }
     int randomMutePercent() const { return settings().randomMutePercent; }
     bool lightsOffWhileMuted() const { return settings().lightsOffWhileMuted; }
     int practiceTimerMinutes() const { return settings().practiceTimerMinutes; }
+    QString gapOnText() const;
+    QString gapOffText() const;
+    QString randomMuteText() const;
+    QString timerText() const;
 
     // Accent → normal → soft → muted → accent.
     Q_INVOKABLE void cycleBeatLevel(int beat);
@@ -65,10 +77,13 @@ public:
     Q_INVOKABLE void setLightsOffWhileMuted(bool on);
     // 0 (off) or 5…120.
     Q_INVOKABLE void setPracticeTimerMinutes(int minutes);
+    // One step of the drawer's buttons: 5 minutes up or down, off below 5.
+    Q_INVOKABLE void stepPracticeTimer(int direction);
 
 signals:
     void changed();
     void selectedBeatChanged();
+    void textsChanged();
 
 private:
     const MainSettings &settings() const { return m_settings.read(); }

@@ -175,6 +175,80 @@ private slots:
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
     }
 
+    // The drawer's practice tools: accent groups of 7/8, gap bars, random muting and the stop
+    // timer, each value shown as set.
+    void drawerPracticeTools()
+    {
+        m_state->meter()->chooseTimeSignature(12); // 7/8
+        click(item("menuButton"));
+        QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
+        QQuickItem *scroller = item("optionsScroller");
+        QQuickItem *groups = item("accentGroups");
+        // The tools sit below the sound options: scrolled into sight first.
+        scroller->setProperty(
+            "contentY", groups->mapToItem(scroller->property("contentItem").value<QQuickItem *>(),
+                                          QPointF(0, 0))
+                                .y() -
+                            20);
+        QTest::qWait(100);
+        click(item("accentGroup0"));
+        QCOMPARE(m_state->tools()->beatLevels(), "ANNANAN"); // 3+2+2, as the dial draws 7/8
+        QQuickItem *on = item("gapOnRow");
+        click(item("up", on));
+        click(item("up", on));
+        click(item("up", item("gapOffRow")));
+        click(item("up", item("randomMuteRow")));
+        click(item("up", item("stopTimerRow")));
+        click(item("up", item("stopTimerRow")));
+        QCOMPARE(m_state->tools()->gapOnBars(), 2);
+        QCOMPARE(m_state->tools()->gapOffBars(), 1);
+        QCOMPARE(m_state->tools()->randomMutePercent(), 5);
+        QCOMPARE(m_state->tools()->practiceTimerMinutes(), 10);
+        QTRY_COMPARE(item("value", on)->property("text").toString(), "2");
+        QCOMPARE(item("value", item("stopTimerRow"))->property("text").toString(), "10 min");
+        QVERIFY(item("accentGroup0")->property("chosen").toBool());
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("tools_drawer_en"));
+        click(item("down", item("stopTimerRow")));
+        click(item("down", item("stopTimerRow")));
+        QCOMPARE(item("value", item("stopTimerRow"))->property("text").toString(), "Off");
+    }
+
+    // A click on a segment of the dial's ring cycles that beat's level; the wheel inside it
+    // still turns the tempo. The time left of the stop timer shows in the bottom bar.
+    void dialLevelsAndTimer()
+    {
+        m_state->meter()->chooseTimeSignature(12); // 7/8
+        m_state->tools()->chooseGrouping(
+            static_cast<int>(m_state->tools()->groupingItems().indexOf("2+2+3")));
+        QQuickItem *dial = item("dial");
+        QVERIFY(dial);
+        const double r = dial->property("size").toDouble() / 2.0;
+        // The middle of beat 3's segment, on the ring.
+        const double angle = (3.5 / 7.0) * 2.0 * M_PI - M_PI / 2.0;
+        const QPointF onRing =
+            dial->mapToScene(QPointF(dial->width() / 2 + 0.955 * r * std::cos(angle),
+                                     dial->height() / 2 + 0.955 * r * std::sin(angle)));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, onRing.toPoint());
+        QCOMPARE(m_state->tools()->beatLevels(), "ANASANN");
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, onRing.toPoint());
+        QCOMPARE(m_state->tools()->beatLevels(), "ANAMANN");
+        QCOMPARE(dial->property("levels").toString(), "ANAMANN");
+        m_state->tools()->cycleBeatLevel(6); // a soft last beat
+        m_state->tools()->keyPressed(PracticeTools::nextBeatKey, Qt::NoModifier);
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_en"));
+        m_state->tools()->setPracticeTimerMinutes(15);
+        m_state->sound()->setCountInEnabled(false);
+        m_state->transport()->togglePlay();
+        QTRY_VERIFY(item("stopTimerText")->isVisible());
+        QCOMPARE(item("stopTimerText")->property("text").toString(), "15:00");
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_timer_en"));
+        m_state->transport()->togglePlay();
+        QTRY_VERIFY(!item("stopTimerText")->isVisible());
+    }
+
     // A tile opens its pop-up, a second click on it closes it, and a press elsewhere too.
     void tileTogglesItsPopup_data()
     {

@@ -255,6 +255,7 @@ private slots:
                                    "gapOnBars",
                                    "gapOffBars",
                                    "randomMutePercent",
+                                   "lightsOffWhileMuted",
                                    "practiceTimerMinutes",
                                    "coachEnabled",
                                    "coachLatencyMs",

@@ -117,9 +117,10 @@ private slots:
     void meterWithoutAccentGroups()
     {
         HomeHarness h;
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::oneFour));
         QVERIFY(h.state->tools()->groupingItems().isEmpty());
         h.state->tools()->chooseGrouping(0);
-        QCOMPARE(h.state->tools()->beatLevels(), "ANNN");
+        QCOMPARE(h.state->tools()->beatLevels(), "A");
     }
 
     // The levels go with the meter they were set for; a tempo change keeps them.
@@ -128,7 +129,7 @@ private slots:
         HomeHarness h;
         h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::sevenEight));
         PracticeTools &tools = *h.state->tools();
-        tools.chooseGrouping(0);
+        tools.chooseGrouping(static_cast<int>(tools.groupingItems().indexOf("2+2+3")));
         h.state->transport()->setBpm(150);
         QCOMPARE(tools.beatLevels(), "ANANANN");
         h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::fiveEight));

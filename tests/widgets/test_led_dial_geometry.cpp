@@ -134,6 +134,29 @@ private slots:
         }
     }
 
+    // A click on the ring names the beat under it, gaps included; the wheel inside and the
+    // space outside name none. Radius 170: the ring runs at 162.35.
+    void beatUnderAPoint_data()
+    {
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<int>("beats");
+        QTest::addColumn<int>("beat");
+        QTest::newRow("12 o'clock, just right of it") << QPointF(5, -162) << 4 << 0;
+        QTest::newRow("12 o'clock, just left of it") << QPointF(-5, -162) << 4 << 3;
+        QTest::newRow("3 o'clock") << QPointF(162, 1) << 4 << 1;
+        QTest::newRow("6 o'clock of 7") << QPointF(0, 162) << 7 << 3;
+        QTest::newRow("inner edge of the band") << QPointF(0, 145) << 7 << 3;
+        QTest::newRow("on the wheel") << QPointF(0, 120) << 4 << -1;
+        QTest::newRow("outside the ring") << QPointF(0, -190) << 4 << -1;
+        QTest::newRow("centre") << QPointF(0, 0) << 4 << -1;
+    }
+    void beatUnderAPoint()
+    {
+        QFETCH(QPointF, point);
+        QFETCH(int, beats);
+        QTEST(beatAtPoint(point, 170.0, beats).value_or(-1), "beat");
+    }
+
     void singleBeatIsOneLongArc()
     {
         QVERIFY(std::abs(deg(segmentArc(0, 1).sweep) - 353.0) < 1e-9);

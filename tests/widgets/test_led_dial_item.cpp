@@ -129,8 +129,9 @@ Difference compare(const QImage &a, const QImage &b, int loose)
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            for (const auto channel : {qRed, qGreen, qBlue}) {
-                const int e = std::abs(channel(p[col]) - channel(q[col]));
+            for (const int shift : {16, 8, 0}) {
+                const int e =
+                    std::abs(int((p[col] >> shift) & 0xff) - int((q[col] >> shift) & 0xff));
                 d.largest = std::max(d.largest, e);
                 over += e > loose;
             }

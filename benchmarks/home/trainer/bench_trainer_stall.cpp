@@ -146,7 +146,7 @@ void stageChange(benchmark::State &state, bool background, bool countIn, bool qu
 
     double worstOfAll = 0.0; // the counter reports the worst iteration, the time their mean
     for (auto _ : state) {
-        run._startPractice();
+        run.start();
         if (!spinUntil([&] { return run.soundStarted(); })) {
             state.SkipWithError("the first stage never started");
             return;
@@ -170,7 +170,7 @@ void stageChange(benchmark::State &state, bool background, bool countIn, bool qu
         state.SetIterationTime(stall / 1000.0);
         worstOfAll = std::max(worstOfAll, stall);
         state.counters["worst_stall_ms"] = worstOfAll;
-        run._stopPractice();
+        run.stop();
         spinUntil([] { return false; }, 50);
     }
 }

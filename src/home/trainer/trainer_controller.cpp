@@ -90,7 +90,7 @@ private:
     std::function<const MainSettings &()> m_settings;
 };
 
-TrainerController::TrainerController(SettingsAccess settings, HomeServices services,
+TrainerController::TrainerController(SettingsAccess settings, const HomeServices &services,
                                      Transport &transport, std::function<void(int bpm)> showTempo,
                                      QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_transport(transport)
@@ -161,12 +161,12 @@ void TrainerController::start()
         return;
     // The metronome never runs under a trainer run.
     m_transport.yieldToTrainer();
-    m_run->_startPractice();
+    m_run->start();
 }
 
 void TrainerController::stop()
 {
-    m_run->_stopPractice();
+    m_run->stop();
 }
 
 void TrainerController::setPracticeStart(int value)

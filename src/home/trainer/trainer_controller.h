@@ -28,7 +28,7 @@ class TrainerController : public QObject
 
 public:
     // `showTempo` puts the run's tempo on the screen without storing it.
-    TrainerController(SettingsAccess settings, HomeServices services, Transport &transport,
+    TrainerController(SettingsAccess settings, const HomeServices &services, Transport &transport,
                       std::function<void(int bpm)> showTempo, QObject *parent = nullptr);
     ~TrainerController() override;
 
@@ -47,9 +47,9 @@ public:
     void setPracticeEnd(int value);
     // A click sound or voice volume changed: the sounding stage restarts 150 ms after the last
     // change.
-    void scheduleVoiceRestart() { m_run->_scheduleVoiceRestart(); }
+    void scheduleVoiceRestart() { m_run->scheduleVoiceRestart(); }
     // The per-frame callback.
-    void tick() { m_run->_onTick(); }
+    void tick() { m_run->tick(); }
 
 signals:
     void runningChanged();

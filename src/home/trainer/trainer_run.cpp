@@ -54,7 +54,7 @@ double TrainerRun::progress() const
     return std::clamp(1.0 - static_cast<double>(_practiceRemainingSeconds) / total, 0.0, 1.0);
 }
 
-void TrainerRun::_startPractice()
+void TrainerRun::start()
 {
     _restartTimer->cancel();
     _practiceStepTimer->cancel();
@@ -105,7 +105,7 @@ void TrainerRun::_onPracticeStepEnd(int index)
     const auto &steps = _practicePlan->steps();
     _practiceDoneMs += steps.at(static_cast<std::size_t>(index)).duration.count();
     if (index + 1 >= static_cast<int>(steps.size())) {
-        _stopPractice();
+        stop();
         return;
     }
     // Read now, so switching the option during a run counts from the next stage change: what
@@ -160,7 +160,7 @@ void TrainerRun::_startCountIn(int index)
     });
 }
 
-void TrainerRun::_stopPractice()
+void TrainerRun::stop()
 {
     if (!_practicePlan)
         return;
@@ -180,7 +180,7 @@ void TrainerRun::_stopPractice()
     m_services.audio->stop();
 }
 
-void TrainerRun::_scheduleVoiceRestart()
+void TrainerRun::scheduleVoiceRestart()
 {
     if (!_practicePlan)
         return;
@@ -204,7 +204,7 @@ void TrainerRun::_restartStageAudio()
     playStageSound(_practiceStepIndex, step.bars - c);
 }
 
-void TrainerRun::_onTick()
+void TrainerRun::tick()
 {
     if (!_practicePlan)
         return;

@@ -68,17 +68,12 @@ public:
     explicit TrainerRun(TrainerServices services, QObject *parent = nullptr);
     ~TrainerRun() override;
 
-    PracticePlan _buildPlan() const;
-    void _startPractice();
-    void _stopPractice();
-    void _playPracticeStep(int index);
-    void _onPracticeStepEnd(int index);
-    void _startCountIn(int index);
+    void start();
+    void stop();
     // A click sound or volume changed: restart the stage's sound 150 ms after the last change.
-    void _scheduleVoiceRestart();
-    void _restartStageAudio();
+    void scheduleVoiceRestart();
     // The per-frame update of the derived values (remaining time, measures left, ending flag).
-    void _onTick();
+    void tick();
 
     bool isRunning() const { return _practicePlan.has_value(); }
     const std::optional<PracticePlan> &plan() const { return _practicePlan; }
@@ -107,6 +102,11 @@ signals:
     void changed();
 
 private:
+    PracticePlan _buildPlan() const;
+    void _playPracticeStep(int index);
+    void _onPracticeStepEnd(int index);
+    void _startCountIn(int index);
+    void _restartStageAudio();
     StageSound stageSound(const TrainerSettings &settings, int index, int measures) const;
     StageSound countInSound(const TrainerSettings &settings, int index) const;
     void playStageSound(int index, int measures);

@@ -128,7 +128,7 @@ void TrainerView::start()
 void TrainerView::stop()
 {
     if (m_run)
-        m_run->_stopPractice();
+        m_run->stop();
 }
 
 void TrainerView::setPracticeMinutes(double value)

@@ -30,7 +30,7 @@ private slots:
         f.settings.practiceRange = {100, 100};
         f.settings.practiceMinutes = 1;
         f.settings.timeSignature = TimeSignature::threeFour;
-        f.run->_startPractice();
+        f.run->start();
         QVERIFY(f.run->isRunning());
         QCOMPARE(f.run->bpm(), 100);
         QCOMPARE(f.run->remainingSeconds(), 59);
@@ -60,7 +60,7 @@ private slots:
         f.settings.practiceMinutes = 1;
         f.settings.smoothness = 0.0;
         f.settings.countInEnabled = false;
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(32000);
         QCOMPARE(f.run->stepIndex(), 1);
@@ -76,11 +76,48 @@ private slots:
         QVERIFY(!f.run->isRunning());
     }
 
+    // Every stage plays the metronome's levels and gaps; the gaps count the run's stage bars
+    // on from stage to stage under one seed per run, and the count-in stays plain.
+    void stagesCarryLevelsAndGaps()
+    {
+        RunFixture f;
+        f.settings.practiceRange = {60, 61};
+        f.settings.practiceMinutes = 1;
+        f.settings.smoothness = 0.0;
+        f.settings.beatLevels = *parseBeatPattern("ASMN", 4);
+        f.settings.gaps = {2, 1, 10, 0};
+        f.run->_startPractice();
+        f.settle();
+        f.advance(32000);
+        f.settle();
+        std::vector<StageSound> stages;
+        for (const StageSound &s : f.renderer->rendered)
+            if (!s.countIn)
+                stages.push_back(s);
+            else
+                QCOMPARE(s.levels, BeatPattern{});
+        QVERIFY(stages.size() >= 2);
+        QCOMPARE(beatPatternLetters(stages[0].levels), "ASMN");
+        QCOMPARE(stages[0].gaps.onBars, 2);
+        QCOMPARE(stages[0].firstBar, 0);
+        QCOMPARE(stages[1].firstBar, stages[0].measures);
+        QCOMPARE(stages[1].gaps.seed, stages[0].gaps.seed);
+        const std::uint64_t seed = stages[0].gaps.seed;
+        f.run->_stopPractice();
+        f.renderer->rendered.clear();
+        f.run->_startPractice();
+        f.settle();
+        const auto stage = std::find_if(f.renderer->rendered.begin(), f.renderer->rendered.end(),
+                                        [](const StageSound &s) { return !s.countIn; });
+        QVERIFY(stage != f.renderer->rendered.end());
+        QVERIFY(stage->gaps.seed != seed);
+    }
+
     void countInPrecedesTheNextStage()
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(30000);
         QCOMPARE(f.run->phase(), PracticePhase::countIn);
@@ -106,7 +143,7 @@ private slots:
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(2999);
         QCOMPARE(f.run->measuresLeft(), 10);
@@ -130,13 +167,13 @@ private slots:
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(7500); // the middle of the third measure
         f.settings.voices.accentTimbre = ClickTimbre::wood;
-        f.run->_scheduleVoiceRestart();
+        f.run->scheduleVoiceRestart();
         f.advance(100);
-        f.run->_scheduleVoiceRestart(); // a second change restarts the wait
+        f.run->scheduleVoiceRestart(); // a second change restarts the wait
         const auto renders = f.renderer->rendered.size();
         f.advance(149);
         QCOMPARE(f.renderer->rendered.size(), renders);
@@ -160,14 +197,14 @@ private slots:
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(30000);
         QCOMPARE(f.run->phase(), PracticePhase::countIn);
         const auto renders = f.renderer->rendered.size();
         const auto plays = f.audio->requests.size();
         f.settings.voices.normalVolume = 0.25;
-        f.run->_scheduleVoiceRestart();
+        f.run->scheduleVoiceRestart();
         f.advance(1000);
         QCOMPARE(f.renderer->rendered.size(), renders);
         QCOMPARE(f.audio->requests.size(), plays);
@@ -180,7 +217,7 @@ private slots:
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(10000);
         f.settings.countInEnabled = false;
@@ -206,11 +243,11 @@ private slots:
         RunFixture f;
         twoStages(f.settings);
         QSignalSpy running(f.run.get(), &TrainerRun::runningChanged);
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(stopAt);
-        f.run->_scheduleVoiceRestart();
-        f.run->_stopPractice();
+        f.run->scheduleVoiceRestart();
+        f.run->stop();
         QVERIFY(!f.run->isRunning());
         QCOMPARE(f.run->phase(), PracticePhase::playing);
         QCOMPARE(f.run->stepIndex(), 0);
@@ -221,7 +258,7 @@ private slots:
         f.advance(120000);
         QCOMPARE(f.audio->requests.size(), requests);
         // Stopping again is harmless.
-        f.run->_stopPractice();
+        f.run->stop();
         QCOMPARE(f.audio->stops, 1);
     }
 
@@ -230,9 +267,9 @@ private slots:
         RunFixture f;
         twoStages(f.settings);
         // A render of the first run completes after the second has started.
-        f.run->_startPractice();
-        f.run->_stopPractice();
-        f.run->_startPractice();
+        f.run->start();
+        f.run->stop();
+        f.run->start();
         f.settle();
         QCOMPARE(std::count_if(f.audio->requests.begin(), f.audio->requests.end(),
                                [](const auto &r) { return !r.queued; }),
@@ -241,8 +278,8 @@ private slots:
 
         // The first run's stage timer must not end the second run's stage.
         f.advance(10000);
-        f.run->_stopPractice();
-        f.run->_startPractice();
+        f.run->stop();
+        f.run->start();
         f.settle();
         f.advance(20000);
         QCOMPARE(f.run->phase(), PracticePhase::playing);
@@ -267,7 +304,7 @@ private slots:
         RunFixture f;
         f.settings.practiceRange = {100, 100};
         f.settings.practiceMinutes = minutes;
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         QCOMPARE(f.audio->requests.size(), 1u);
         QCOMPARE(f.audio->requests.front().loop, loops);
@@ -278,7 +315,7 @@ private slots:
             // A sound change restarts the loop; the stage still ends on its measure grid.
             f.advance(3000);
             f.settings.voices.normalTimbre = ClickTimbre::tick;
-            f.run->_scheduleVoiceRestart();
+            f.run->scheduleVoiceRestart();
             f.advance(150);
             QCOMPARE(f.audio->requests.size(), 2u);
             QVERIFY(f.audio->requests.back().loop);
@@ -312,7 +349,7 @@ private slots:
         twoStages(f.settings);
         f.settings.countInEnabled = countIn;
         f.settings.practiceMinutes = minutes;
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         const PracticePlan plan = *f.run->plan();
         QCOMPARE(plan.steps().size(), 2u);
@@ -352,7 +389,7 @@ private slots:
     {
         RunFixture f;
         twoStages(f.settings);
-        f.run->_startPractice();
+        f.run->start();
         QCOMPARE(f.run->progress(), 0.0);
         f.settle();
         f.advance(30000);

@@ -31,7 +31,7 @@ struct ViewFixture
                                                      settings.practiceRange =
                                                          rangeWithEnd(settings.practiceRange, v);
                                                  },
-                                                 [this] { run._startPractice(); },
+                                                 [this] { run.start(); },
                                                  [] {
                                                  }}};
 };

@@ -152,7 +152,7 @@ private slots:
                 return settings;
             };
             TrainerRun run(std::move(services));
-            run._startPractice();
+            run.start();
             plan = run.plan();
             QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 100'000);
         }

@@ -142,7 +142,7 @@ struct RunFixture
     void advance(long long ms)
     {
         timeline.advance(ms);
-        run->_onTick();
+        run->tick();
     }
     const StageSound &lastRendered() const { return renderer->rendered.back(); }
 };

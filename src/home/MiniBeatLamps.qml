@@ -27,16 +27,19 @@ Item {
                 width: lamps.compact.miniLampCell
                 height: width
 
+                // A fixed number of glow slots, updated in place.
                 Repeater {
-                    model: cell.look.glows
+                    model: lamps.compact.miniLampGlowSlots
                     GlowDisc {
-                        required property var modelData
+                        required property int index
+                        readonly property var glow: cell.look.glows[index]
                         anchors.centerIn: parent
+                        visible: glow.on
                         diameter: cell.look.diameter
-                        color: modelData.color
-                        strength: modelData.opacity
-                        spread: modelData.spread
-                        blur: modelData.blur
+                        color: glow.color
+                        strength: glow.opacity
+                        spread: glow.spread
+                        blur: glow.blur
                     }
                 }
                 Rectangle {

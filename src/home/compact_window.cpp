@@ -173,11 +173,15 @@ QVariantMap CompactWindow::miniLamp(int index, int currentBeat, double level) co
     const bool secondary = std::find(accents.begin(), accents.end(), index) != accents.end();
     const mini::LampLook look =
         mini::lampLook(index, currentBeat, secondary, miniLampDiameter(), level);
+    // Always every glow slot, unused ones shown off, so the lamps keep their items from frame to
+    // frame and only their values change.
     QVariantList glows;
-    for (int i = 0; i < look.glowCount; ++i) {
+    for (int i = 0; i < static_cast<int>(look.glows.size()); ++i) {
         const mini::Glow &glow = look.glows[static_cast<std::size_t>(i)];
-        glows << QVariantMap{{QStringLiteral("color"), argb(glow.color)},
-                             {QStringLiteral("opacity"), glow.opacity},
+        const bool on = i < look.glowCount;
+        glows << QVariantMap{{QStringLiteral("on"), on},
+                             {QStringLiteral("color"), argb(glow.color)},
+                             {QStringLiteral("opacity"), on ? glow.opacity : 0.0},
                              {QStringLiteral("spread"), glow.spread},
                              {QStringLiteral("blur"), glow.blur}};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "home/mini_look.h"
 #include "home/settings_access.h"
 
 #include <QColor>
@@ -32,6 +33,7 @@ class CompactWindow : public QObject
     Q_PROPERTY(double miniLampDiameter READ miniLampDiameter NOTIFY settingsChanged)
     Q_PROPERTY(double miniLampGap READ miniLampGap NOTIFY settingsChanged)
     Q_PROPERTY(double miniLampCell READ miniLampCell NOTIFY settingsChanged)
+    Q_PROPERTY(int miniLampGlowSlots READ miniLampGlowSlots CONSTANT)
 
 public:
     // What the compact window asks of the transport.
@@ -69,6 +71,7 @@ public:
     double miniLampDiameter() const;
     double miniLampGap() const;
     double miniLampCell() const;
+    static int miniLampGlowSlots() { return static_cast<int>(mini::LampLook{}.glows.size()); }
 
     Q_INVOKABLE void enterMini();
     Q_INVOKABLE void exitMini();

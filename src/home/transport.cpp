@@ -21,6 +21,7 @@ Transport::Transport(SettingsAccess settings, HomeServices services, Hooks hooks
     _countInTimer = time.createTimer([this] { countInEnded(); });
     _changeTimer = time.createTimer([this] { changeHeard(); });
     _practiceTimer = time.createTimer([this] { updatePracticeTimer(); });
+    _wakeTimer = time.createTimer([this] { wakeFrames(); });
     m_services.player->watchOutput([self = QPointer<Transport>(this)] {
         if (self)
             emit self->soundOutputChanged();
@@ -32,8 +33,8 @@ Transport::~Transport() = default;
 void Transport::tearDown()
 {
     m_services.sleepInhibitor().disable();
-    for (auto *timer :
-         {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(), _practiceTimer.get()})
+    for (auto *timer : {_restartTimer.get(), _countInTimer.get(), _changeTimer.get(),
+                        _practiceTimer.get(), _wakeTimer.get()})
         timer->cancel();
 }
 
@@ -56,10 +57,41 @@ void Transport::followTrainer(bool running)
     syncWakelock();
 }
 
+void Transport::wakeFrames()
+{
+    _wakeTimer->cancel();
+    if (!m_resting)
+        return;
+    m_resting = false;
+    updateFrameNeeded();
+}
+
+void Transport::restUntilNextChange(double position, int bpm, bool blinking)
+{
+    // Woken this long before the beat, the frames start ahead of the flash however late the
+    // interface thread runs; a rest shorter than a couple of frames is not worth it.
+    constexpr double wakeAheadMs = 20.0;
+    constexpr double shortestRestMs = 30.0;
+    // The glow's breath and the clocks shown move on a few times a second.
+    constexpr double longestRestMs = 200.0;
+    if (_flashLevel != 0.0 || bpm <= 0)
+        return;
+    const double beatMs = 60'000.0 / bpm;
+    const double within = position - std::floor(position);
+    // A count-in blink turns off half way through the beat.
+    const double next = blinking && within < 0.5 ? 0.5 : 1.0;
+    const double restMs = std::min((next - within) * beatMs - wakeAheadMs, longestRestMs);
+    if (restMs < shortestRestMs)
+        return;
+    m_resting = true;
+    _wakeTimer->start(static_cast<int>(std::lround(restMs)));
+    updateFrameNeeded();
+}
+
 void Transport::updateFrameNeeded()
 {
-    const bool needed =
-        _isPlaying || m_hooks.trainerRunning() || _currentBeat != -1 || _flashLevel != 0.0;
+    const bool needed = !m_resting && (_isPlaying || m_hooks.trainerRunning() ||
+                                       _currentBeat != -1 || _flashLevel != 0.0);
     if (needed == m_frameNeeded)
         return;
     m_frameNeeded = needed;
@@ -79,6 +111,7 @@ void Transport::setPlaying(bool playing, bool countingIn)
     _isPlaying = playing;
     _countingIn = countingIn;
     emit playingChanged();
+    wakeFrames();
     updateFrameNeeded();
 }
 
@@ -256,6 +289,7 @@ void Transport::startMetronomeCountIn()
 
 void Transport::countInEnded()
 {
+    wakeFrames();
     if (!_isPlaying || m_hooks.trainerRunning() || !_countingIn)
         return;
     ++m_countInToken;
@@ -268,6 +302,7 @@ void Transport::countInEnded()
 // Shows each changed loop from when it is heard, and waits for the next one.
 void Transport::changeHeard()
 {
+    wakeFrames();
     const std::int64_t now = m_services.time->monotonicMicros();
     while (!m_changedVoices.empty() && m_changedVoices.front().dueUs <= now) {
         const ChangedVoice &voice = m_changedVoices.front();
@@ -298,6 +333,7 @@ void Transport::voiceStarted(std::uint64_t request, long long loopFrames, int bp
     m_voiceLoopFrames = loopFrames;
     m_voiceBpm = bpm;
     m_voiceBeats = measureBeats;
+    wakeFrames();
 }
 
 Transport::HeardLoop Transport::heardLoop() const
@@ -482,6 +518,7 @@ void Transport::tick()
         beatSilent(player.heardMicros() + settings().lightOffsetMs * 1000LL, frame.beat)) {
         showBeat(-1);
         showFlash(0.0);
+        restUntilNextChange(*position, voiceBpm, false);
         updateFrameNeeded();
         return;
     }
@@ -493,6 +530,7 @@ void Transport::tick()
         emit countInBlinkOnChanged();
     }
     showFlash(frame.flashLevel);
+    restUntilNextChange(*position, voiceBpm, blinking);
     updateFrameNeeded();
 }
 

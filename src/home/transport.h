@@ -154,6 +154,9 @@ private:
     // Follows the practice timer: the time left, and the stop with a gentle sound at its end.
     void updatePracticeTimer();
     void setTimerSecondsLeft(int seconds);
+    // Stops the frames until shortly before the lights change next; `position` in beats.
+    void restUntilNextChange(double position, int bpm, bool blinking);
+    void wakeFrames();
 
     SettingsAccess m_settings;
     HomeServices m_services;
@@ -169,6 +172,10 @@ private:
     double _flashLevel = 0.0;
     double _elapsedSeconds = 0.0;
     bool m_frameNeeded = false;
+    // Between flashes nothing on screen moves, so no frames are asked for until just before the
+    // next beat (or the next step of the glow's slow breath).
+    bool m_resting = false;
+    std::unique_ptr<Timer> _wakeTimer;
     // The voice now sounding, as last requested: its loop length and tempo place the heard beat.
     std::uint64_t m_voiceRequest = 0;
     long long m_voiceLoopFrames = 0;

@@ -579,6 +579,44 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // Between flashes no frames are asked for; a timer wakes them shortly before the next beat
+    // (20 ms ahead), or after 200 ms at most so the glow's breath and the clocks move on.
+    void framesRestBetweenFlashes_data()
+    {
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<qint64>("heardUs");
+        QTest::addColumn<int>("restMs"); // 0: the frames go on
+        QTest::newRow("flash still fading") << 120 << qint64(60'000) << 0;
+        QTest::newRow("flash over, next beat in 370 ms") << 120 << qint64(130'000) << 200;
+        QTest::newRow("flash over, next beat in 120 ms") << 120 << qint64(380'000) << 100;
+        QTest::newRow("next beat too close to rest") << 120 << qint64(460'000) << 0;
+        QTest::newRow("400 BPM: 150 ms beats") << 400 << qint64(125'000) << 0;
+    }
+    void framesRestBetweenFlashes()
+    {
+        QFETCH(int, bpm);
+        QFETCH(qint64, heardUs);
+        QFETCH(int, restMs);
+        Harness h({{QStringLiteral("countInEnabled"), false},
+                   {QStringLiteral("flashEnabled"), true},
+                   {QStringLiteral("bpm"), bpm}});
+        Transport &transport = *h.state->transport();
+        transport.togglePlay();
+        h.player->heardUs = h.player->elapsedUs = heardUs;
+        transport.tick();
+        QCOMPARE(transport.frameNeeded(), restMs == 0);
+        if (restMs == 0)
+            return;
+        h.time->advance(restMs - 1);
+        QVERIFY(!transport.frameNeeded());
+        h.time->advance(1);
+        QVERIFY(transport.frameNeeded());
+        // A stop wakes the frames at once, so the lights go dark on the next one.
+        transport.tick();
+        transport.togglePlay();
+        QVERIFY(transport.frameNeeded());
+    }
+
     // The lit beat, blink and flash follow what the device says is heard, not the stopwatch.
     void litBeatFollowsTheHeardPosition_data()
     {

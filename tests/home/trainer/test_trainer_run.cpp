@@ -86,7 +86,7 @@ private slots:
         f.settings.smoothness = 0.0;
         f.settings.beatLevels = *parseBeatPattern("ASMN", 4);
         f.settings.gaps = {2, 1, 10, 0};
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         f.advance(32000);
         f.settle();
@@ -103,9 +103,9 @@ private slots:
         QCOMPARE(stages[1].firstBar, stages[0].measures);
         QCOMPARE(stages[1].gaps.seed, stages[0].gaps.seed);
         const std::uint64_t seed = stages[0].gaps.seed;
-        f.run->_stopPractice();
+        f.run->stop();
         f.renderer->rendered.clear();
-        f.run->_startPractice();
+        f.run->start();
         f.settle();
         const auto stage = std::find_if(f.renderer->rendered.begin(), f.renderer->rendered.end(),
                                         [](const StageSound &s) { return !s.countIn; });

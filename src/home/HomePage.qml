@@ -88,6 +88,7 @@ FocusScope {
                     tracker: home.tracker
                     sound: home.sound
                     presets: home.presets
+                    coach: home.coach
                 }
                 TrainerTab {
                     trainer: home.trainer
@@ -122,6 +123,7 @@ FocusScope {
         objectName: "optionsDrawer"
         sound: home.sound
         trainer: home.trainer
+        coach: home.coach
         interactive: !home.compact.isMini
         onResetRequested: home.resetToDefaults()
     }

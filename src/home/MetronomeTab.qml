@@ -17,6 +17,8 @@ Item {
     required property PracticeTracker tracker
     required property SoundOptions sound
     required property PresetSlots presets
+    // Its strip shows only while it listens.
+    required property CoachPart coach
 
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
@@ -133,6 +135,14 @@ Item {
                 PlayButton {
                     Layout.alignment: Qt.AlignHCenter
                     transport: tab.transport
+                }
+
+                CoachStrip {
+                    objectName: "coachStrip"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: Math.min(column.width - 32, 360)
+                    visible: tab.coach.listening
+                    coach: tab.coach
                 }
             }
         }

@@ -40,6 +40,12 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
         }
         emit latencyChanged();
     });
+    // Settings changed elsewhere (a reset): the figure shown follows until the clicks are heard.
+    connect(this, &CoachPart::settingsChanged, this, [this] {
+        if (!m_latencyHeard)
+            m_latencyMs = fallbackLatencyMs();
+        emit latencyChanged();
+    });
     connect(m_listener, &CoachListener::failed, this, [this](bool) {
         m_placeTimer->cancel();
         m_listener->stop();
@@ -140,10 +146,6 @@ void CoachPart::setManualLatencyMs(int ms)
         s.coachMeasuredLatencyMs = -1;
     });
     emit settingsChanged();
-    if (!m_latencyHeard) {
-        m_latencyMs = clamped;
-        emit latencyChanged();
-    }
 }
 
 void CoachPart::follow()

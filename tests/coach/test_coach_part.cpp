@@ -213,7 +213,9 @@ void TestCoachPart::latencySaysWhereItCameFrom()
 {
     Fixture f(nullptr);
     f.settings.coachMeasuredLatencyMs = 37;
+    emit f.coach->settingsChanged();
     QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyStored"));
+    QCOMPARE(f.coach->latencyText(), QStringLiteral("37 ms"));
 
     f.coach->setManualLatencyMs(42);
     QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyManual"));

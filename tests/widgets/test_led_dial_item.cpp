@@ -129,7 +129,9 @@ Difference compare(const QImage &a, const QImage &b, int loose)
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            for (const auto channel : {qRed, qGreen, qBlue}) {
+            // qRed and the others are overloaded for QRgba64: name the QRgb ones.
+            using Channel = int (*)(QRgb);
+            for (const Channel channel : {Channel(qRed), Channel(qGreen), Channel(qBlue)}) {
                 const int e = std::abs(channel(p[col]) - channel(q[col]));
                 d.largest = std::max(d.largest, e);
                 over += e > loose;

@@ -40,6 +40,12 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
         }
         emit latencyChanged();
     });
+    // Settings changed elsewhere (a reset): the figure shown follows until the clicks are heard.
+    connect(this, &CoachPart::settingsChanged, this, [this] {
+        if (!m_latencyHeard)
+            m_latencyMs = fallbackLatencyMs();
+        emit latencyChanged();
+    });
     connect(m_listener, &CoachListener::failed, this, [this](bool) {
         m_placeTimer->cancel();
         m_listener->stop();
@@ -49,6 +55,70 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
 }
 
 CoachPart::~CoachPart() = default;
+
+double CoachPart::stripPosition(double deviationMs)
+{
+    return std::clamp(0.5 + deviationMs / (2 * kStripRangeMs), 0.0, 1.0);
+}
+
+QString CoachPart::millisText(double ms)
+{
+    return QString::number(std::llabs(std::llround(ms))) + QStringLiteral(" ms");
+}
+
+QVariantList CoachPart::marks() const
+{
+    QVariantList out;
+    const auto count = m_recent.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        // Older hits fade so the newest stands out, yet all stay visible.
+        const double level = 0.3 + 0.7 * double(i + 1) / double(count);
+        out.append(QVariantMap{{QStringLiteral("position"), stripPosition(m_recent[i])},
+                               {QStringLiteral("level"), level}});
+    }
+    return out;
+}
+
+QString CoachPart::meanKey() const
+{
+    const long long rounded = std::llround(m_reading.meanMs);
+    if (m_reading.hits == 0 || rounded == 0)
+        return QStringLiteral("coachOnTime");
+    return rounded < 0 ? QStringLiteral("coachRushing") : QStringLiteral("coachDragging");
+}
+
+QString CoachPart::meanText() const
+{
+    return m_reading.hits == 0 ? QString() : millisText(m_reading.meanMs);
+}
+
+QString CoachPart::spreadText() const
+{
+    return m_reading.hits < 2 ? QStringLiteral("\u2013") : millisText(m_reading.spreadMs);
+}
+
+QString CoachPart::tightnessText() const
+{
+    return m_reading.hits == 0 ? QStringLiteral("\u2013") : QString::number(m_reading.tightness);
+}
+
+QString CoachPart::latencyText() const
+{
+    return millisText(m_latencyMs);
+}
+
+QString CoachPart::latencySourceKey() const
+{
+    if (m_latencyHeard)
+        return QStringLiteral("coachLatencyMeasured");
+    return m_settings.read().coachMeasuredLatencyMs >= 0 ? QStringLiteral("coachLatencyStored")
+                                                         : QStringLiteral("coachLatencyManual");
+}
+
+QString CoachPart::manualLatencyText() const
+{
+    return millisText(manualLatencyMs());
+}
 
 double CoachPart::fallbackLatencyMs() const
 {
@@ -76,10 +146,6 @@ void CoachPart::setManualLatencyMs(int ms)
         s.coachMeasuredLatencyMs = -1;
     });
     emit settingsChanged();
-    if (!m_latencyHeard) {
-        m_latencyMs = clamped;
-        emit latencyChanged();
-    }
 }
 
 void CoachPart::follow()

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -37,10 +38,24 @@ class CoachPart : public QObject
     Q_PROPERTY(int tightness READ tightness NOTIFY readingChanged)
     // The last hits' deviations in ms, oldest first (negative: early).
     Q_PROPERTY(QList<double> recentHits READ recentHits NOTIFY readingChanged)
+    // The strip's marks, oldest first: {position} from 0 (50 ms early) to 1 (50 ms late) and
+    // {level}, the newest brightest.
+    Q_PROPERTY(QVariantList marks READ marks NOTIFY readingChanged)
+    // The text key of the running mean's side (rushing, dragging, on the click) and its size.
+    Q_PROPERTY(QString meanKey READ meanKey NOTIFY readingChanged)
+    Q_PROPERTY(QString meanText READ meanText NOTIFY readingChanged)
+    Q_PROPERTY(QString spreadText READ spreadText NOTIFY readingChanged)
+    Q_PROPERTY(QString tightnessText READ tightnessText NOTIFY readingChanged)
+    // The latency in use and the text key of where it came from (measured, stored, manual).
+    Q_PROPERTY(QString latencyText READ latencyText NOTIFY latencyChanged)
+    Q_PROPERTY(QString latencySourceKey READ latencySourceKey NOTIFY latencyChanged)
+    Q_PROPERTY(QString manualLatencyText READ manualLatencyText NOTIFY settingsChanged)
 
 public:
     static constexpr int kRecentHits = 12;
     static constexpr int maxManualLatencyMs = 500;
+    static constexpr double kStripRangeMs = 50;
+    static constexpr int kManualLatencyStepMs = 5;
 
     // Where the clicks are heard now; bpm 0 while nothing sounds.
     struct HeardClicks
@@ -73,9 +88,25 @@ public:
     double spreadMs() const { return m_reading.spreadMs; }
     int tightness() const { return m_reading.tightness; }
     QList<double> recentHits() const { return m_recent; }
+    QVariantList marks() const;
+    QString meanKey() const;
+    QString meanText() const;
+    QString spreadText() const;
+    QString tightnessText() const;
+    QString latencyText() const;
+    QString latencySourceKey() const;
+    QString manualLatencyText() const;
+    // Where a deviation sits on the strip: 0.5 on the click, clamped at the ends.
+    static double stripPosition(double deviationMs);
+    // Whole milliseconds without a sign ("8 ms").
+    static QString millisText(double ms);
 
     Q_INVOKABLE void setEnabled(bool on);
     Q_INVOKABLE void setManualLatencyMs(int ms);
+    Q_INVOKABLE void stepManualLatency(int steps)
+    {
+        setManualLatencyMs(manualLatencyMs() + steps * kManualLatencyStepMs);
+    }
     // Playing started or stopped, or the switch changed: listens or not accordingly.
     void follow();
     // Ends listening and keeps what was coached (the screen is going).

@@ -63,7 +63,7 @@ const std::vector<Card> &cardTable()
         {icon::menu,
          "helpDrawerTitle",
          {"helpDrawerSounds", "helpDrawerFlash", "helpDrawerCountIn", "helpDrawerPracticeTools",
-          "helpDrawerReset", "helpDrawerLanguage"}},
+          "helpDrawerCoach", "helpDrawerReset", "helpDrawerLanguage"}},
         {icon::trend,
          "helpPracticeTitle",
          {"helpPracticeRange", "helpPracticeSmoothness", "helpPracticeProgress",

@@ -89,6 +89,7 @@ FocusScope {
                     sound: home.sound
                     presets: home.presets
                     tools: home.tools
+                    coach: home.coach
                 }
                 TrainerTab {
                     trainer: home.trainer
@@ -124,6 +125,7 @@ FocusScope {
         sound: home.sound
         tools: home.tools
         trainer: home.trainer
+        coach: home.coach
         interactive: !home.compact.isMini
         onResetRequested: home.resetToDefaults()
     }

@@ -18,6 +18,8 @@ Item {
     required property SoundOptions sound
     required property PresetSlots presets
     required property PracticeTools tools
+    // Its strip shows only while it listens.
+    required property CoachPart coach
 
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
@@ -137,6 +139,14 @@ Item {
                 PlayButton {
                     Layout.alignment: Qt.AlignHCenter
                     transport: tab.transport
+                }
+
+                CoachStrip {
+                    objectName: "coachStrip"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: Math.min(column.width - 32, 360)
+                    visible: tab.coach.listening
+                    coach: tab.coach
                 }
             }
         }

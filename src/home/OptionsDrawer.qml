@@ -12,6 +12,7 @@ Drawer {
     focus: true
     required property SoundOptions sound
     required property PracticeTools tools
+    required property CoachPart coach
     required property TrainerView trainer
     // The reset button was pressed; the screen resets every setting.
     signal resetRequested()
@@ -187,6 +188,29 @@ Drawer {
                 title: L10n.tr.sessionTimerLabel ?? ""
                 valueText: drawer.tools.timerText
                 onStepped: step => drawer.tools.stepPracticeTimer(step)
+            }
+
+            Divider {}
+            SwitchRow {
+                objectName: "coachSwitch"
+                title: L10n.tr.coachTitle ?? ""
+                subtitle: L10n.tr.coachSubtitle ?? ""
+                checked: drawer.coach.enabled
+                onToggled: on => drawer.coach.setEnabled(on)
+            }
+            Text {
+                objectName: "coachNoInput"
+                visible: drawer.coach.noInput
+                Layout.fillWidth: true
+                text: L10n.tr.coachNoInput ?? ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: drawer.errorColor
+            }
+            CoachLatencyRow {
+                objectName: "coachLatencyRow"
+                Layout.leftMargin: 16
+                enabled: drawer.coach.enabled
             }
 
             Divider {}
@@ -397,6 +421,65 @@ Drawer {
                 Accessible.name: L10n.tr.a11yLightLater ?? ""
                 Accessible.onPressAction: clicked()
                 onClicked: drawer.sound.stepLightOffset(1)
+            }
+        }
+    }
+
+    // The round trip subtracted from each hit: the figure in use and where it came from, and the
+    // manual figure used until the clicks are heard.
+    component CoachLatencyRow: ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 0
+        opacity: enabled ? 1 : 0.38
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.coachLatencyLabel ?? ""
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                color: Theme.textOnSurface
+            }
+            Text {
+                objectName: "coachLatencyValue"
+                text: drawer.coach.latencyText + " \u00b7 " + (L10n.tr[drawer.coach.latencySourceKey] ?? "")
+                font.pixelSize: 14
+                font.family: Theme.digitsFamily
+                color: drawer.coach.latencyHeard ? Theme.primary : Theme.outline
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Text {
+                Layout.fillWidth: true
+                text: L10n.tr.coachManualLabel ?? ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.outline
+            }
+            StepButton {
+                objectName: "coachLatencyDown"
+                iconName: "minus"
+                Accessible.name: L10n.tr.a11yLatencyLess ?? ""
+                Accessible.onPressAction: clicked()
+                onClicked: drawer.coach.stepManualLatency(-1)
+            }
+            Text {
+                objectName: "coachManualLatency"
+                Layout.minimumWidth: 56
+                horizontalAlignment: Text.AlignHCenter
+                text: drawer.coach.manualLatencyText
+                font.pixelSize: 14
+                font.family: Theme.digitsFamily
+                color: Theme.textOnSurface
+            }
+            StepButton {
+                objectName: "coachLatencyUp"
+                iconName: "plus"
+                Accessible.name: L10n.tr.a11yLatencyMore ?? ""
+                Accessible.onPressAction: clicked()
+                onClicked: drawer.coach.stepManualLatency(1)
             }
         }
     }

@@ -28,6 +28,6 @@ list(APPEND APP_QML_FILES
   home/PresetsPanel.qml home/VolumePanel.qml home/OptionsDrawer.qml
   home/PracticeStatsPanel.qml home/StillThereDialog.qml home/CongratsDialog.qml
   home/MiniBody.qml home/MiniBeatLamps.qml home/MiniPlayButton.qml home/GlowDisc.qml
-  home/TrackSlider.qml)
+  home/TrackSlider.qml home/CoachStrip.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

@@ -147,6 +147,7 @@ class TestCoachPart : public QObject
 private slots:
     void coachedStretchIsShownAndKept();
     void withoutInputTheMetronomeIsUntouched();
+    void latencySaysWhereItCameFrom();
 };
 
 void TestCoachPart::coachedStretchIsShownAndKept()
@@ -204,6 +205,32 @@ void TestCoachPart::withoutInputTheMetronomeIsUntouched()
     QVERIFY(!f.coach->noInput());
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(QDir(f.dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The figure shown is the one in use: stored from an earlier measurement, then the manual one
+// typed in, and once the clicks are heard the measured one, which a typed figure no longer moves.
+void TestCoachPart::latencySaysWhereItCameFrom()
+{
+    Fixture f(nullptr);
+    f.settings.coachMeasuredLatencyMs = 37;
+    emit f.coach->settingsChanged();
+    QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyStored"));
+    QCOMPARE(f.coach->latencyText(), QStringLiteral("37 ms"));
+
+    f.coach->setManualLatencyMs(42);
+    QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyManual"));
+    QCOMPARE(f.coach->latencyText(), QStringLiteral("42 ms"));
+    f.coach->stepManualLatency(-20);
+    QCOMPARE(f.coach->manualLatencyText(), QStringLiteral("0 ms"));
+
+    auto *listener = f.coach->findChild<CoachListener *>();
+    QVERIFY(listener);
+    emit listener->latencyDecided(12.4, true);
+    QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyMeasured"));
+    QCOMPARE(f.settings.coachMeasuredLatencyMs, 12);
+    f.coach->stepManualLatency(2);
+    QCOMPARE(f.coach->manualLatencyMs(), 10);
+    QCOMPARE(f.coach->latencyText(), QStringLiteral("12 ms"));
 }
 
 QTEST_GUILESS_MAIN(TestCoachPart)

@@ -22,6 +22,8 @@ protected:
     std::shared_ptr<ManualTime> m_time = std::make_shared<ManualTime>();
     std::shared_ptr<FakePlayer> m_player = std::make_shared<FakePlayer>();
     std::shared_ptr<FakePracticeLog> m_log = std::make_shared<FakePracticeLog>();
+    // Changes the next screen's services before it is made (a scripted sound input, say).
+    std::function<void(HomeServices &)> m_adjustServices;
     std::unique_ptr<QQuickView> m_view;
     HomePageState *m_state = nullptr;
 
@@ -45,6 +47,7 @@ protected:
         m_time = std::make_shared<ManualTime>();
         m_player = std::make_shared<FakePlayer>();
         m_log = std::make_shared<FakePracticeLog>();
+        m_adjustServices = {};
     }
 
     // Items made by a Repeater or shown in a pop-up are found through the item tree.
@@ -70,8 +73,12 @@ private:
     {
         PlatformServices::instance().reset();
         PlatformServices::instance().setPreferences(std::move(prefs));
-        HomePageState::setServicesFactory(
-            [this] { return homeServicesOnPlatform(m_time, m_player, m_log); });
+        HomePageState::setServicesFactory([this] {
+            HomeServices services = homeServicesOnPlatform(m_time, m_player, m_log);
+            if (m_adjustServices)
+                m_adjustServices(services);
+            return services;
+        });
         m_view = loadView(qml);
         QVERIFY(m_view);
         if (created)

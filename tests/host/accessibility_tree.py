@@ -205,7 +205,8 @@ def main():
         open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Tuner", "main screen again")
         open_and_check("Tuner", pyatspi.ROLE_COMBO_BOX, "Tuning", "tuner page")
         open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Options", "main screen again")
-        open_and_check("Options", pyatspi.ROLE_COMBO_BOX, "Language", "options drawer")
+        # The drawer scrolls: its first control is on screen, the language list far below.
+        open_and_check("Options", pyatspi.ROLE_COMBO_BOX, "Downbeat", "options drawer")
         print("PASS")
     finally:
         if proc is not None:

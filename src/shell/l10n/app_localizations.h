@@ -191,7 +191,25 @@ namespace taktora {
     X(helpShortcutLevels)                                                                          \
     X(helpRingLevels)                                                                              \
     X(helpDrawerPracticeTools)                                                                     \
-    X(a11yTimeLeft)
+    X(a11yTimeLeft)                                                                                \
+    X(coachTitle)                                                                                  \
+    X(coachSubtitle)                                                                               \
+    X(coachNoInput)                                                                                \
+    X(coachLatencyLabel)                                                                           \
+    X(coachLatencyMeasured)                                                                        \
+    X(coachLatencyStored)                                                                          \
+    X(coachLatencyManual)                                                                          \
+    X(coachManualLabel)                                                                            \
+    X(coachEarly)                                                                                  \
+    X(coachLate)                                                                                   \
+    X(coachRushing)                                                                                \
+    X(coachDragging)                                                                               \
+    X(coachOnTime)                                                                                 \
+    X(coachSpread)                                                                                 \
+    X(coachTightness)                                                                              \
+    X(a11yLatencyLess)                                                                             \
+    X(a11yLatencyMore)                                                                             \
+    X(helpDrawerCoach)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \

@@ -119,6 +119,8 @@ private slots:
         QTRY_VERIFY(m_player->count(FakePlayer::Request::once) >= 1);
         m_player->elapsedUs = 9'500'000; // the third of 7 bars at 60 BPM
         m_player->heardUs = 9'500'000;
+        // Frames rest between flashes until a timer wakes them, on the test's clock.
+        m_time->advance(200);
         QTRY_COMPARE(textOf("measuresLine"), QStringLiteral("5 / 7"));
         QVERIFY(item("trainerActiveView")->isVisible());
         QVERIFY(!item("trainerSettings")->isVisible());

@@ -347,7 +347,7 @@ public:
         const double span = kFlashLevels[high] - kFlashLevels[low];
         const double mix = span > 0.0 ? (flash - kFlashLevels[low]) / span : 0.0;
         LayerNode::show(texture(window, bloom, low), texture(window, bloom, high), float(mix),
-                        float(dial::glowBreath(time)), 0.0f);
+                        float(dial::glowBreath(time) * dial::kGlowHeadroom), 0.0f);
         setRect(QRectF(bloom.centre - QPointF(h, h), QSizeF(2 * h, 2 * h)), bloom.start);
     }
 

@@ -29,6 +29,7 @@ QImage glowImage(const Bloom &bloom, int pixels)
     const float strength = 0.35f + 1.65f * level;
     const float white = 0.35f * std::min(level, 1.5f);
     const float colour[3] = {bloom.color.redF(), bloom.color.greenF(), bloom.color.blueF()};
+    const auto scale = float(255.0 / kGlowHeadroom);
     const bool open = sweep < kTau - 0.0001f;
     const int n = image.width();
     for (int y = 0; y < n; ++y) {
@@ -53,7 +54,7 @@ QImage glowImage(const Bloom &bloom, int pixels)
             glow *= 1.0f - smoothstep(0.35f * reach, reach - 10.0f, d);
             for (int c = 0; c < 3; ++c) {
                 const float v = colour[c] * glow + white * core;
-                line[4 * x + c] = uchar(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                line[4 * x + c] = uchar(std::lround(std::clamp(v * scale, 0.0f, 255.0f)));
             }
             line[4 * x + 3] = 255;
         }

@@ -34,8 +34,10 @@ std::vector<float> fromPcm16(const char *bytes, std::size_t count)
 // A sox-made sound: `synth` arguments after the length.
 std::vector<float> sox(double seconds, const QStringList &synth)
 {
-    QStringList arguments{"-n", "-r", "44100", "-e",  "signed", "-b",    "16",
-                          "-c", "1",  "-t",    "raw", "-",      "synth", QString::number(seconds)};
+    // -R: the noises are seeded the same every run, so a row gives the same answer each time.
+    QStringList arguments{"-R",     "-n",  "-r", "44100", "-e",
+                          "signed", "-b",  "16", "-c",    "1",
+                          "-t",     "raw", "-",  "synth", QString::number(seconds)};
     arguments << synth;
     QProcess process;
     process.start(QStringLiteral("sox"), arguments);

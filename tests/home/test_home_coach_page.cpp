@@ -156,7 +156,14 @@ private slots:
         CoachPart *coach = m_state->coach();
         coach->setEnabled(true);
         const int before = coach->manualLatencyMs();
-        click(item(QStringLiteral("coachLatencyUp")));
+        // The coach sits at the foot of the drawer: scrolled into sight first.
+        QQuickItem *scroller = item(QStringLiteral("optionsScroller"));
+        QQuickItem *up = item(QStringLiteral("coachLatencyUp"));
+        QVERIFY(scroller && up);
+        auto *content = scroller->property("contentItem").value<QQuickItem *>();
+        scroller->setProperty("contentY", up->mapToItem(content, QPointF(0, 0)).y() - 200);
+        QTest::qWait(100);
+        click(up);
         QCOMPARE(coach->manualLatencyMs(), before + 5);
         QCOMPARE(item(QStringLiteral("coachManualLatency"))->property("text").toString(),
                  QString::number(before + 5) + QStringLiteral(" ms"));

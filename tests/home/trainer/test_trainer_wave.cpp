@@ -5,12 +5,14 @@
 #include "home/trainer/trainer_run.h"
 #include "home/trainer/trainer_track.h"
 #include "platform/timer.h"
+#include "wave_writer.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace taktora;
+using taktora::test::firstNonZero;
+using taktora::test::readWave;
 
 namespace {
 
@@ -57,41 +59,9 @@ private:
     MetronomeEngine &m_engine;
 };
 
-// The samples of a 16-bit mono WAV file of any header layout (the writer uses the extensible
-// format tag).
-std::vector<std::int16_t> readWave(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    qsizetype at = 12;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray id = bytes.mid(at, 4);
-        quint32 size = 0;
-        std::memcpy(&size, bytes.constData() + at + 4, 4);
-        if (id == "data") {
-            const qsizetype available = std::min<qsizetype>(size, bytes.size() - at - 8);
-            std::vector<std::int16_t> samples(static_cast<std::size_t>(available / 2));
-            std::memcpy(samples.data(), bytes.constData() + at + 8, samples.size() * 2);
-            return samples;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return {};
-}
-
 std::vector<std::int16_t> samplesOf(const WavImage &image)
 {
     return decodeWav(image)->samples;
-}
-
-std::int64_t firstNonZero(const std::vector<std::int16_t> &s, std::int64_t from)
-{
-    for (auto i = std::max<std::int64_t>(from, 0); i < static_cast<std::int64_t>(s.size()); ++i)
-        if (s[static_cast<std::size_t>(i)] != 0)
-            return i;
-    return -1;
 }
 
 // Where `image` begins in `track`, searching from `from`: its first sound lines up with the
@@ -115,16 +85,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QFile conf(m_dir.filePath("alsoft.ini"));
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[general]\nchannels = mono\nsample-type = int16\n"
-                                  "frequency = 44100\ndither = false\noutput-limiter = false\n"
-                                  "[wave]\nfile = %1\n")
-                       .arg(m_dir.filePath("out.wav"))
-                       .toUtf8());
-        conf.close();
-        qputenv("ALSOFT_CONF", m_dir.filePath("alsoft.ini").toLocal8Bit());
-        qputenv("ALSOFT_DRIVERS", "wave");
+        QVERIFY(test::useWaveWriter(m_dir));
     }
 
     // 60 → 61 BPM, one minute, smoothness 0, 4/4, count-in on, master volume 1: the run as

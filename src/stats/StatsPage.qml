@@ -255,25 +255,29 @@ Page {
                 anchors.fill: parent
                 anchors.margins: 10
                 spacing: 0
-                RowLayout {
+                // The title keeps its room; the hint after it gives way first.
+                Item {
                     Layout.fillWidth: true
-                    spacing: 8
+                    implicitHeight: timingTitle.implicitHeight
                     Label {
+                        id: timingTitle
                         objectName: "timingTitle"
+                        width: Math.min(implicitWidth, parent.width)
                         text: L10n.tr.statsTimingTitle ?? ""
                         color: Theme.textOnSurface
                         font.pixelSize: 13
                         font.bold: true
                         elide: Text.ElideRight
-                        Layout.maximumWidth: implicitWidth
-                        Layout.fillWidth: true
                     }
                     Label {
+                        anchors.left: timingTitle.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.baseline: timingTitle.baseline
                         text: L10n.tr.statsTimingHint ?? ""
                         color: Theme.textMuted
                         font.pixelSize: 11
                         elide: Text.ElideRight
-                        Layout.fillWidth: true
                     }
                 }
                 Item {

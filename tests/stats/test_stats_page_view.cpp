@@ -2,6 +2,7 @@
 #include "platform/platform_services.h"
 #include "practice/practice_seconds_variant.h"
 #include "quick_test_util.h"
+#include "shell/localizer.h"
 #include "stats/stats_page_state.h"
 #include "stats/timing_chart.h"
 
@@ -183,6 +184,15 @@ private slots:
         for (const QVariant &color : colors)
             QVERIFY2(pixelsNear(shot, *timing, color.value<QColor>()) > 20,
                      qPrintable(color.value<QColor>().name()));
+
+        // The chart's title is shown whole in English too; a layout that rounds its width down
+        // would cut it short.
+        auto *timingTitle = page->findChild<QQuickItem *>(QStringLiteral("timingTitle"));
+        Localizer::instance()->chooseLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(timingTitle->property("text").toString(),
+                     QStringLiteral("Timing spread by tempo (BPM)"));
+        test::grabAndMaybeSave(*view, QStringLiteral("stats-page-timing-en"));
+        QCOMPARE(timingTitle->width(), timingTitle->implicitWidth());
 
         QMetaObject::invokeMethod(state, "showOlder");
         QTRY_COMPARE(textOf(page, "yearLabel"), QString::number(year - 1));

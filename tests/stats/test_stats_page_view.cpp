@@ -132,7 +132,12 @@ private slots:
         timing.write(QString::fromUtf8(kTimingLog).arg(last + 1).toUtf8());
     }
 
-    void cleanupTestCase() { PlatformServices::instance().reset(); }
+    void cleanupTestCase()
+    {
+        // The language choice is stored: the next run starts from the system's again.
+        Localizer::instance()->chooseLanguage(QStringLiteral("system"));
+        PlatformServices::instance().reset();
+    }
 
     void opensShowsStepsAndCloses()
     {

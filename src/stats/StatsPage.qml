@@ -4,8 +4,8 @@ import QtQuick.Dialogs
 import QtQuick.Layouts
 import Taktora
 
-// One year of practice: the year selector, three summary tiles and the daily chart. Pushed above
-// the main screen with a copy of the practice log; closing it stores nothing.
+// One year of practice: the year selector, three summary tiles, the daily chart and the timing
+// chart. Pushed above the main screen with a copy of the practice log; closing it stores nothing.
 Page {
     id: page
     objectName: "statsPage"
@@ -240,6 +240,71 @@ Page {
                 anchors.margins: 10
                 minutes: stats.dailyMinutes
                 year: stats.year
+            }
+        }
+
+        Rectangle {
+            objectName: "timingBox"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.maximumWidth: 640
+            Layout.alignment: Qt.AlignHCenter
+            radius: 14
+            color: Theme.surfaceContainerLow
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 10
+                spacing: 0
+                // The title keeps its room; the hint after it gives way first.
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: timingTitle.implicitHeight
+                    Label {
+                        id: timingTitle
+                        objectName: "timingTitle"
+                        width: Math.min(implicitWidth, parent.width)
+                        text: L10n.tr.statsTimingTitle ?? ""
+                        color: Theme.textOnSurface
+                        font.pixelSize: 13
+                        font.bold: true
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        anchors.left: timingTitle.right
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.baseline: timingTitle.baseline
+                        text: L10n.tr.statsTimingHint ?? ""
+                        color: Theme.textMuted
+                        font.pixelSize: 11
+                        elide: Text.ElideRight
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    TimingChartPainter {
+                        objectName: "timingChart"
+                        anchors.fill: parent
+                        visible: stats.timing.status === TimingSpreadView.Shown
+                        days: stats.timing.days
+                        // One colour per tempo range, slowest first.
+                        colors: [Theme.tertiary, Theme.primary, Theme.amber, Theme.error]
+                        Accessible.role: Accessible.Chart
+                        Accessible.name: L10n.tr.statsTimingTitle ?? ""
+                    }
+                    Label {
+                        objectName: "timingEmptyHint"
+                        anchors.fill: parent
+                        visible: stats.timing.status === TimingSpreadView.Empty
+                        text: L10n.tr.statsTimingEmpty ?? ""
+                        color: Theme.textMuted
+                        font.pixelSize: 12
+                        wrapMode: Text.WordWrap
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
             }
         }
     }

@@ -9,7 +9,18 @@ target_include_directories(taktora_stats PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(taktora_stats)
 list(APPEND APP_LIBS taktora_stats)
 
+# The timing chart's grouping and layout over the coach's timing log.
+add_library(taktora_stats_timing STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/timing_chart.h ${CMAKE_CURRENT_LIST_DIR}/timing_chart.cpp)
+set_target_properties(taktora_stats_timing PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_link_libraries(taktora_stats_timing PUBLIC taktora_stats taktora_coach_log)
+taktora_warnings(taktora_stats_timing)
+list(APPEND APP_LIBS taktora_stats_timing)
+
 list(APPEND APP_SOURCES
   stats/stats_page_state.h stats/stats_page_state.cpp
-  stats/year_chart_painter.h stats/year_chart_painter.cpp)
+  stats/year_chart_painter.h stats/year_chart_painter.cpp
+  stats/led_glow.h stats/led_glow.cpp
+  stats/timing_spread_view.h stats/timing_spread_view.cpp
+  stats/timing_chart_painter.h stats/timing_chart_painter.cpp)
 list(APPEND APP_QML_FILES stats/StatsPage.qml)

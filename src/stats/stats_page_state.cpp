@@ -45,7 +45,8 @@ bool writeHistoryCsv(const PracticeLogFiles &files, const stats::DayEntries &inM
 } // namespace
 
 StatsPageState::StatsPageState(QObject *parent)
-    : QObject(parent), m_exportWorker(std::make_unique<QThreadPool>())
+    : QObject(parent), m_exportWorker(std::make_unique<QThreadPool>()),
+      m_timing(new TimingSpreadView(this))
 {
     m_exportWorker->setMaxThreadCount(1);
 }
@@ -161,6 +162,7 @@ void StatsPageState::start()
 void StatsPageState::close()
 {
     m_closed = true;
+    m_timing->close();
 }
 
 void StatsPageState::showOlder()
@@ -190,6 +192,8 @@ void StatsPageState::loadYears()
 void StatsPageState::loadYear(int year)
 {
     const int request = ++m_yearRequest;
+    // The timing log lies beside the practice log.
+    m_timing->showYear(store().files().directory(), year);
     if (year == currentYear()) {
         // The current year comes from the handed-over copy, including seconds not saved yet.
         applyYear(year, stats::entriesOfYear(toEntries(m_secondsByDay), year));

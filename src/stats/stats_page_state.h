@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/practice_seconds_map.h"
+#include "stats/timing_spread_view.h"
 #include "stats/year_summary.h"
 
 #include <QDate>
@@ -44,6 +45,8 @@ class StatsPageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(ExportState exportState READ exportState NOTIFY exportStateChanged)
     Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
     Q_PROPERTY(QString exportFileName READ exportFileName CONSTANT)
+    // The shown year's timing chart.
+    Q_PROPERTY(TimingSpreadView *timing READ timing CONSTANT)
 
 public:
     enum class ExportState
@@ -84,6 +87,7 @@ public:
     ExportState exportState() const { return m_exportState; }
     QUrl exportFolder() const;
     QString exportFileName() const;
+    TimingSpreadView *timing() const { return m_timing; }
 
     // Sets the current year and starts loading the year list and that year's entries.
     Q_INVOKABLE void start();
@@ -131,6 +135,7 @@ private:
     // so the year last asked for is the one shown.
     int m_yearRequest = 0;
     std::unique_ptr<QThreadPool> m_exportWorker;
+    TimingSpreadView *m_timing;
 };
 
 } // namespace taktora

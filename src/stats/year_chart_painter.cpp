@@ -1,14 +1,13 @@
 #include "stats/year_chart_painter.h"
 
+#include "stats/led_glow.h"
 #include "stats/year_chart.h"
 
 #include <QFont>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <cmath>
 #include <vector>
 
 namespace taktora {
@@ -24,69 +23,6 @@ QColor withOpacity(QColor color, double opacity)
 {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
-}
-
-// Separable Gaussian blur of an 8-bit coverage mask, in place.
-void blurMask(QImage &mask, double sigma)
-{
-    const int radius = static_cast<int>(std::ceil(3 * sigma));
-    std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
-    float sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        const auto weight = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
-        const int index = i + radius;
-        kernel[static_cast<std::size_t>(index)] = weight;
-        sum += weight;
-    }
-    for (float &weight : kernel)
-        weight /= sum;
-
-    const int w = mask.width();
-    const int h = mask.height();
-    std::vector<float> line(static_cast<std::size_t>(std::max(w, h)));
-    const auto pass = [&](int count, int length, auto at) {
-        for (int c = 0; c < count; ++c) {
-            for (int i = 0; i < length; ++i) {
-                float acc = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    const int j = i + k;
-                    const int tap = k + radius;
-                    if (j >= 0 && j < length)
-                        acc += kernel[static_cast<std::size_t>(tap)] * at(c, j);
-                }
-                line[static_cast<std::size_t>(i)] = acc;
-            }
-            for (int i = 0; i < length; ++i)
-                at(c, i) = static_cast<uchar>(
-                    std::lround(std::min(255.0f, line[static_cast<std::size_t>(i)])));
-        }
-    };
-    pass(h, w, [&](int row, int x) -> uchar & { return mask.scanLine(row)[x]; });
-    pass(w, h, [&](int column, int y) -> uchar & { return mask.scanLine(y)[column]; });
-}
-
-// The curve stroked wide and blurred, as a translucent image the size of the item.
-QImage glowImage(const QPainterPath &curve, QSize size, qreal dpr)
-{
-    QImage mask((QSizeF(size) * dpr).toSize(), QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(curve);
-    }
-    blurMask(mask, kGlowSigma * dpr);
-
-    QImage glow(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    glow.fill(withOpacity(kAccent, 0.7));
-    QPainter p(&glow);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, mask);
-    p.end();
-    glow.setDevicePixelRatio(dpr);
-    return glow;
 }
 
 } // namespace
@@ -164,7 +100,12 @@ void YearChartPainter::paint(QPainter *painter)
     painter->fillPath(area, fade);
 
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    painter->drawImage(QPointF(0, 0), glowImage(curve, size().toSize(), dpr));
+    painter->drawImage(QPointF(0, 0),
+                       ledGlow(size().toSize(), dpr, kGlowSigma, [&curve](QPainter &p) {
+                           p.setPen(QPen(withOpacity(kAccent, 0.7), 2.5, Qt::SolidLine,
+                                         Qt::RoundCap, Qt::RoundJoin));
+                           p.drawPath(curve);
+                       }));
 
     painter->setPen(QPen(kAccent, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::NoBrush);

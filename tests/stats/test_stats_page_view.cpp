@@ -2,7 +2,9 @@
 #include "platform/platform_services.h"
 #include "practice/practice_seconds_variant.h"
 #include "quick_test_util.h"
+#include "shell/localizer.h"
 #include "stats/stats_page_state.h"
+#include "stats/timing_chart.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -65,6 +67,47 @@ PracticeSecondsMap sampleYear(int year)
     return map;
 }
 
+// A few months of coached playing in the current year ("%1"): slow and medium tempos tightening,
+// a fast range taken up in autumn, and two sessions on one day pooled into one point.
+const char *const kTimingLog = R"([
+ {"date":"%1-02-03","bpm":70,"subdivision":"quarter","hits":60,"meanMs":4.0,"spreadMs":24.0},
+ {"date":"%1-02-03","bpm":100,"subdivision":"eighth","hits":80,"meanMs":-6.0,"spreadMs":30.0},
+ {"date":"%1-03-14","bpm":72,"subdivision":"quarter","hits":60,"meanMs":3.0,"spreadMs":21.0},
+ {"date":"%1-04-20","bpm":100,"subdivision":"quarter","hits":90,"meanMs":-4.0,"spreadMs":26.0},
+ {"date":"%1-05-09","bpm":76,"subdivision":"quarter","hits":60,"meanMs":2.0,"spreadMs":18.0},
+ {"date":"%1-05-09","bpm":108,"subdivision":"quarter","hits":40,"meanMs":-3.0,"spreadMs":22.0},
+ {"date":"%1-06-30","bpm":112,"subdivision":"quarter","hits":120,"meanMs":-2.0,"spreadMs":20.0},
+ {"date":"%1-07-18","bpm":104,"subdivision":"quarter","hits":80,"meanMs":-2.0,"spreadMs":19.0},
+ {"date":"%1-09-12","bpm":78,"subdivision":"quarter","hits":60,"meanMs":1.0,"spreadMs":14.0},
+ {"date":"%1-09-12","bpm":132,"subdivision":"quarter","hits":100,"meanMs":-8.0,"spreadMs":34.0},
+ {"date":"%1-10-05","bpm":116,"subdivision":"quarter","hits":30,"meanMs":-2.0,"spreadMs":12.0},
+ {"date":"%1-10-05","bpm":116,"subdivision":"quarter","hits":90,"meanMs":-1.0,"spreadMs":16.0},
+ {"date":"%1-10-05","bpm":140,"subdivision":"quarter","hits":100,"meanMs":-6.0,"spreadMs":28.0},
+ {"date":"%1-11-21","bpm":150,"subdivision":"quarter","hits":100,"meanMs":-4.0,"spreadMs":23.0},
+ {"date":"%1-11-21","bpm":168,"subdivision":"quarter","hits":100,"meanMs":-9.0,"spreadMs":38.0},
+ {"date":"%1-12-02","bpm":74,"subdivision":"quarter","hits":60,"meanMs":0.0,"spreadMs":11.0},
+ {"date":"%1-12-02","bpm":176,"subdivision":"quarter","hits":100,"meanMs":-7.0,"spreadMs":31.0}
+]
+)";
+
+// Pixels of the grab inside `item` close to `color`: how much of a line is lit.
+int pixelsNear(const QImage &image, const QQuickItem &item, QColor color)
+{
+    const QRect area = item.mapRectToScene(QRectF(0, 0, item.width(), item.height())).toRect();
+    const qreal dpr = image.devicePixelRatio();
+    int count = 0;
+    for (int y = int(area.top() * dpr); y < int(area.bottom() * dpr); ++y) {
+        for (int x = int(area.left() * dpr); x < int(area.right() * dpr); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green()) +
+                    std::abs(pixel.blue() - color.blue()) <
+                40)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 // The page as the user sees it: opened from a stack, stepping through years, closed again.
@@ -84,9 +127,17 @@ private slots:
         QFile file(m_dir.filePath(QStringLiteral("practice_log_%1.json").arg(last)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(R"({"%1-03-10":3600,"%1-03-11":59})").arg(last).toUtf8());
+        QFile timing(m_dir.filePath(QStringLiteral("timing_log_%1.json").arg(last + 1)));
+        QVERIFY(timing.open(QIODevice::WriteOnly));
+        timing.write(QString::fromUtf8(kTimingLog).arg(last + 1).toUtf8());
     }
 
-    void cleanupTestCase() { PlatformServices::instance().reset(); }
+    void cleanupTestCase()
+    {
+        // The language choice is stored: the next run starts from the system's again.
+        Localizer::instance()->chooseLanguage(QStringLiteral("system"));
+        PlatformServices::instance().reset();
+    }
 
     void opensShowsStepsAndCloses()
     {
@@ -118,13 +169,45 @@ private slots:
         QCOMPARE(chart->property("year").toInt(), year);
         QCOMPARE(chart->property("minutes").value<QList<double>>().size(),
                  QDate(year, 12, 31).dayOfYear());
-        test::grabAndMaybeSave(*view, QStringLiteral("stats-page"));
+
+        // The timing chart: ten coached days, each range in its own colour.
+        auto *timing = page->findChild<QQuickItem *>(QStringLiteral("timingChart"));
+        auto *emptyHint = page->findChild<QQuickItem *>(QStringLiteral("timingEmptyHint"));
+        QVERIFY(timing && emptyHint);
+        QTRY_VERIFY(timing->isVisible());
+        QVERIFY(!emptyHint->isVisible());
+        const auto days = timing->property("days").value<std::vector<stats::SpreadDay>>();
+        QCOMPARE(days.size(), std::size_t(10));
+        QCOMPARE(days.front().date, QStringLiteral("%1-02-03").arg(year).toStdString());
+        // 30 and 90 hits at 12 and 16 ms: sqrt((30·144 + 90·256) / 120) = 15.1 ms.
+        QCOMPARE(days[7].date, QStringLiteral("%1-10-05").arg(year).toStdString());
+        QVERIFY(std::abs(days[7].spreadMs[1].value_or(0) - std::sqrt(27360.0 / 120)) < 1e-9);
+        QVERIFY(!days[7].spreadMs[0]);
+        const QImage shot = test::grabAndMaybeSave(*view, QStringLiteral("stats-page"));
+        const QVariantList colors = timing->property("colors").toList();
+        QCOMPARE(colors.size(), stats::kTempoRangeCount);
+        for (const QVariant &color : colors)
+            QVERIFY2(pixelsNear(shot, *timing, color.value<QColor>()) > 20,
+                     qPrintable(color.value<QColor>().name()));
+
+        // The chart's title is shown whole in English too; a layout that rounds its width down
+        // would cut it short.
+        auto *timingTitle = page->findChild<QQuickItem *>(QStringLiteral("timingTitle"));
+        Localizer::instance()->chooseLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(timingTitle->property("text").toString(),
+                     QStringLiteral("Timing spread by tempo (BPM)"));
+        test::grabAndMaybeSave(*view, QStringLiteral("stats-page-timing-en"));
+        QCOMPARE(timingTitle->width(), timingTitle->implicitWidth());
 
         QMetaObject::invokeMethod(state, "showOlder");
         QTRY_COMPARE(textOf(page, "yearLabel"), QString::number(year - 1));
         QCOMPARE(tileValue(page, "yearTotalTile"), "1:00");
         QCOMPARE(tileValue(page, "activeDaysTile"), "1");
         QCOMPARE(tileValue(page, "bestDayTile"), "1:00");
+        // No timing log that year: one line on how to get one instead of an empty chart.
+        QTRY_VERIFY(emptyHint->isVisible());
+        QVERIFY(!timing->isVisible());
+        QVERIFY(!emptyHint->property("text").toString().isEmpty());
         test::grabAndMaybeSave(*view, QStringLiteral("stats-page-last-year"));
 
         // The export button asks where to save.

@@ -98,6 +98,9 @@ namespace taktora {
     X(statsExport)                                                                                 \
     X(statsExportDone)                                                                             \
     X(statsExportFailed)                                                                           \
+    X(statsTimingTitle)                                                                            \
+    X(statsTimingHint)                                                                             \
+    X(statsTimingEmpty)                                                                            \
     X(idleTitle)                                                                                   \
     X(idleBody)                                                                                    \
     X(idleStay)                                                                                    \

@@ -67,7 +67,7 @@ const std::vector<Card> &cardTable()
         {icon::trend,
          "helpPracticeTitle",
          {"helpPracticeRange", "helpPracticeSmoothness", "helpPracticeProgress",
-          "helpPracticeCountIn", "helpPracticeLiveEdit"}},
+          "helpPracticeCountIn", "helpPracticeLiveEdit", "helpPracticeTight"}},
         {icon::timer, "helpTimerTitle", {"helpTimerLine1", "helpTimerLine2"}},
         {icon::pin, "helpDesktopTitle", {"helpDesktopPin", "helpDesktopMini"}},
         {icon::floppy, "helpAutoSaveTitle", {"helpAutoSaveLine"}},

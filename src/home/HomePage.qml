@@ -115,6 +115,7 @@ FocusScope {
             meter: home.meter
             tracker: home.tracker
             trainer: home.trainer
+            coach: home.coach
         }
     }
 

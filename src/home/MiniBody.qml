@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Taktora
 
 // The compact window: today's time, the trainer's stage, play/stop, the tempo and the lamps.
-// Dragging anywhere moves the window.
+// Dragging anywhere moves the window; a right-click, the menu key or the menu button opens its
+// menu.
 Rectangle {
     id: body
     objectName: "miniBody"
@@ -14,6 +15,8 @@ Rectangle {
     required property PracticeTracker tracker
     // The stage caption and progress show while it runs.
     required property TrainerView trainer
+    // The menu's "Coach" entry shows and flips the coach switch.
+    required property CoachPart coach
     color: Theme.surface
     border.width: 1
     border.color: Theme.miniBorder
@@ -21,6 +24,38 @@ Rectangle {
     DragHandler {
         target: null
         onActiveChanged: if (active) body.compact.startWindowDrag()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => miniMenu.popup(eventPoint.position.x, eventPoint.position.y)
+    }
+    Shortcut {
+        sequences: ["Menu", "Shift+F10"]
+        enabled: body.visible
+        onActivated: miniMenu.popup(menuButton, 0, menuButton.height)
+    }
+
+    Menu {
+        id: miniMenu
+        objectName: "miniMenu"
+        title: L10n.tr.compactMenuName ?? ""
+        // The style's list, named for assistive technology (a Popup itself takes no Accessible).
+        contentItem: ListView {
+            implicitHeight: contentHeight
+            model: miniMenu.contentModel
+            interactive: false
+            clip: true
+            currentIndex: miniMenu.currentIndex
+            Accessible.role: Accessible.PopupMenu
+            Accessible.name: miniMenu.title
+        }
+        MenuItem {
+            objectName: "miniMenuCoach"
+            text: L10n.tr.coachTitle ?? ""
+            checkable: true
+            checked: body.coach.enabled
+            onTriggered: body.coach.setEnabled(checked)
+        }
     }
 
     ColumnLayout {
@@ -82,6 +117,33 @@ Rectangle {
                 font.pixelSize: 12
                 Accessible.role: Accessible.StaticText
                 Accessible.name: (L10n.tr.a11yTimeLeft ?? "") + " " + text
+            }
+            ToolButton {
+                id: menuButton
+                objectName: "miniMenuButton"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                focusPolicy: Qt.TabFocus
+                Accessible.role: Accessible.ButtonMenu
+                Accessible.name: L10n.tr.compactMenuName ?? ""
+                Accessible.onPressAction: clicked()
+                onClicked: miniMenu.popup(menuButton, 0, menuButton.height)
+                contentItem: Item {
+                    HomeIcon {
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        name: "menu"
+                        color: Theme.textMuted
+                    }
+                }
+                ToolTip.text: L10n.tr.compactMenuName ?? ""
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                FocusRing {
+                    gap: -2
+                    controlRadius: 18
+                }
             }
             ToolButton {
                 objectName: "miniRestoreButton"

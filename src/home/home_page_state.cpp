@@ -54,7 +54,18 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         m_settings.bpm = bpm;
         emit settingsChanged();
     };
-    m_trainer = new TrainerController(_settingsAccess(), m_services, *m_transport, showTempo, this);
+    // The coach is made below; the trainer asks for it only during a run or a redraw.
+    TrainerController::Coach trainerCoach;
+    trainerCoach.figures = [this]() -> std::optional<CoachFigures> {
+        if (!m_coach || !m_coach->listening())
+            return std::nullopt;
+        return CoachFigures{std::size_t(m_coach->hits()), m_coach->meanMs(), m_coach->spreadMs()};
+    };
+    trainerCoach.ready = [this] {
+        return m_coach && m_coach->enabled() && !m_coach->noInput();
+    };
+    m_trainer = new TrainerController(_settingsAccess(), m_services, *m_transport, showTempo,
+                                      std::move(trainerCoach), this);
     connect(this, &HomePageState::settingsChanged, trainer(), &TrainerView::refresh);
     const auto trainerRunning = [this] {
         return m_trainer->running();
@@ -106,6 +117,8 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
                             std::move(coachHooks), this);
     connect(this, &HomePageState::settingsChanged, m_coach, &CoachPart::settingsChanged);
     connect(m_transport, &Transport::playingChanged, m_coach, &CoachPart::follow);
+    for (auto signal : {&CoachPart::settingsChanged, &CoachPart::listeningChanged})
+        connect(m_coach, signal, trainer(), &TrainerView::refresh);
 }
 
 HomePageState::~HomePageState()

@@ -1,5 +1,6 @@
 #include "home/main_settings.h"
 
+#include "home/trainer/stage_tightness.h"
 #include "platform/preference_store.h"
 
 #include <algorithm>
@@ -70,6 +71,10 @@ const std::vector<SettingRow> &table()
              return true;
          }},
         {"smoothness", SettingType::unit, 0.5, 0, 0, TAKTORA_FIELD(smoothness, double)},
+        {"trainerAdvanceWhenTight", SettingType::flag, false, 0, 0,
+         TAKTORA_FIELD(trainerAdvanceWhenTight, bool)},
+        {"trainerTightSpreadMs", SettingType::whole, defaultTightSpreadMs, minTightSpreadMs,
+         maxTightSpreadMs, TAKTORA_FIELD(trainerTightSpreadMs, int)},
         {"masterVolume", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(masterVolume, double)},
         {"volAccent", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.accentVolume, double)},
         {"volSub", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.subVolume, double)},

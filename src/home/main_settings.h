@@ -28,6 +28,9 @@ struct MainSettings
     int practiceMinutes = 0;
     std::pair<double, double> practiceRange;
     double smoothness = 0.0;
+    // The trainer plays a stage again until the coach hears it with a spread under this.
+    bool trainerAdvanceWhenTight = false;
+    int trainerTightSpreadMs = 0;
     // One level per beat of the meter; empty plays the default pattern.
     BeatPattern beatLevels;
     // Gap training: play gapOnBars, silence gapOffBars (1…8 each; 0 = no cycle).

@@ -6,6 +6,7 @@
 #include "platform/quick_window_controller.h"
 #include "shell/localizer.h"
 
+#include <QAccessible>
 #include <QProcess>
 #include <QQuickItem>
 #include <QScreen>
@@ -157,6 +158,47 @@ private slots:
                                     .arg(m_view->frameGeometry().x())
                                     .arg(m_view->frameGeometry().y())));
         QTRY_COMPARE(wmState(window()).contains("_NET_WM_STATE_ABOVE"), pinned);
+    }
+
+    // The compact window's menu opens with a right-click and with the menu key; its checkable
+    // "Coach" entry shows and flips the coach switch.
+    void menuFlipsTheCoach()
+    {
+        enterMini();
+        QObject *menu = m_view->rootObject()->findChild<QObject *>("miniMenu");
+        QVERIFY(menu);
+        const QString menuName = Localizer::instance()->tr().value("compactMenuName").toString();
+        QVERIFY(!menuName.isEmpty());
+        QAccessibleInterface *button =
+            QAccessible::queryAccessibleInterface(item("miniMenuButton"));
+        QVERIFY(button);
+        QCOMPARE(button->text(QAccessible::Name), menuName);
+        QVERIFY(!m_state->coach()->enabled());
+
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, QPoint(200, 16));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(
+            menu->property("contentItem").value<QQuickItem *>());
+        QVERIFY(list);
+        QCOMPARE(list->text(QAccessible::Name), menuName);
+        QQuickItem *entry = item("miniMenuCoach");
+        QVERIFY(entry);
+        QVERIFY(entry->property("checkable").toBool());
+        QVERIFY(!entry->property("checked").toBool());
+        grabAndMaybeSave(*m_view, QStringLiteral("compact_menu"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                          entry->mapToScene({20, entry->height() / 2}).toPoint());
+        QVERIFY(m_state->coach()->enabled());
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
+        QTest::keyClick(m_view.get(), Qt::Key_Menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(item("miniMenuCoach")->property("checked").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QVERIFY(!m_state->coach()->enabled());
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QVERIFY(!item("miniMenuCoach")->property("checked").toBool());
     }
 
     // Pressing and dragging on the compact body hands the move to the window manager.

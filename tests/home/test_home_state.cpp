@@ -120,6 +120,9 @@ private slots:
         row("trainer end clamped on its own", "practiceEndBpm", 900, "practiceEnd", 400.0);
         row("smoothness above range", "smoothness", 1.7, "smoothness", 1.0);
         row("smoothness not a number", "smoothness", "nan", "smoothness", 0.5);
+        row("tight spread below range", "trainerTightSpreadMs", 2, "tightSpreadMs", 5);
+        row("tight switch as INI text", "trainerAdvanceWhenTight", "true", "advanceWhenTight",
+            true);
         row("volume below range", "masterVolume", -0.5, "masterVolume", 0.0);
         row("volume as INI text", "volSub", "0.25", "volSub", 0.25);
         row("misspelt meter", "timeSignature", "fourFuor", "timeSignature", "fourFour");
@@ -241,6 +244,8 @@ private slots:
                                    "practiceStartBpm",
                                    "practiceEndBpm",
                                    "smoothness",
+                                   "trainerAdvanceWhenTight",
+                                   "trainerTightSpreadMs",
                                    "masterVolume",
                                    "volAccent",
                                    "volSub",

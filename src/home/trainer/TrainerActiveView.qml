@@ -40,6 +40,19 @@ ColumnLayout {
         font.weight: Font.DemiBold
     }
 
+    // Shown while a stage is played again: the spread it got against the limit.
+    Text {
+        objectName: "againLine"
+        visible: text !== ""
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredHeight: 20
+        verticalAlignment: Text.AlignVCenter
+        text: root.trainer.againText
+        font.family: Theme.digitsFamily
+        color: root.amber
+        font.pixelSize: 13
+    }
+
     Item { Layout.preferredHeight: 10 }
 
     LedDial {

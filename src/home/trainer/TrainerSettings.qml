@@ -166,7 +166,69 @@ ColumnLayout {
         font.pixelSize: 12
     }
 
-    Item { Layout.preferredHeight: 26 }
+    Item { Layout.preferredHeight: 8 }
+
+    // Advance only when tight: the switch, and the spread a stage must stay under.
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Text {
+            Layout.fillWidth: true
+            text: L10n.tr.trainerAdvanceWhenTight ?? ""
+            wrapMode: Text.Wrap
+            color: Theme.textOnSurface
+            font.pixelSize: 13
+        }
+        Switch {
+            objectName: "tightSwitch"
+            focusPolicy: Qt.TabFocus
+            Accessible.name: L10n.tr.trainerAdvanceWhenTight ?? ""
+            Accessible.onPressAction: clicked()
+            // The state decides; the switch only shows it.
+            checkable: false
+            checked: root.trainer.advanceWhenTight
+            onClicked: root.trainer.setAdvanceWhenTight(!root.trainer.advanceWhenTight)
+            FocusRing {
+                gap: -4
+                controlRadius: 14
+            }
+        }
+    }
+    LabeledRow {
+        visible: root.trainer.advanceWhenTight
+        label: L10n.tr.trainerTightSpread ?? ""
+        valueText: root.trainer.tightSpreadText
+        TrackSlider {
+            objectName: "tightSpreadSlider"
+            anchors.fill: parent
+            from: 5
+            to: 50
+            stepSize: 1
+            snapMode: Slider.SnapAlways
+            value: root.trainer.tightSpreadMs
+            focusPolicy: Qt.TabFocus
+            Accessible.name: L10n.tr.trainerTightSpread ?? ""
+            onMoved: root.trainer.setTightSpreadMs(value)
+            onPressedChanged: {
+                if (pressed)
+                    return
+                root.trainer.flushSave()
+                value = Qt.binding(() => root.trainer.tightSpreadMs)
+            }
+        }
+    }
+    Text {
+        objectName: "tightNote"
+        visible: text !== ""
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: root.trainer.tightNote
+        color: Theme.countIn
+        font.pixelSize: 12
+    }
+
+    Item { Layout.preferredHeight: 18 }
 
     LedActionButton {
         objectName: "startTraining"

@@ -4,6 +4,7 @@ add_library(taktora_trainer STATIC
   ${CMAKE_CURRENT_LIST_DIR}/trainer_settings.h ${CMAKE_CURRENT_LIST_DIR}/trainer_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stage_sound.h ${CMAKE_CURRENT_LIST_DIR}/stage_sound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trainer_track.h ${CMAKE_CURRENT_LIST_DIR}/trainer_track.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stage_tightness.h ${CMAKE_CURRENT_LIST_DIR}/stage_tightness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trainer_run.h ${CMAKE_CURRENT_LIST_DIR}/trainer_run.cpp)
 target_include_directories(taktora_trainer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_trainer PUBLIC taktora_practice taktora_audio_synth Qt6::Core)

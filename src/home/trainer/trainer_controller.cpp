@@ -92,7 +92,7 @@ private:
 
 TrainerController::TrainerController(SettingsAccess settings, const HomeServices &services,
                                      Transport &transport, std::function<void(int bpm)> showTempo,
-                                     QObject *parent)
+                                     Coach coach, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_transport(transport)
 {
     m_player = std::make_shared<Player>(services.player, transport, m_settings.read);
@@ -105,6 +105,7 @@ TrainerController::TrainerController(SettingsAccess settings, const HomeServices
     runServices.settings = [this] {
         return this->settings();
     };
+    runServices.coach = std::move(coach.figures);
     m_run = std::make_unique<TrainerRun>(std::move(runServices));
 
     TrainerSettingsAccess access;
@@ -123,6 +124,13 @@ TrainerController::TrainerController(SettingsAccess settings, const HomeServices
     access.setPracticeEnd = [this](int v) {
         setPracticeEnd(v);
     };
+    access.setAdvanceWhenTight = [this](bool on) {
+        m_settings.update([on](MainSettings &s) { s.trainerAdvanceWhenTight = on; });
+    };
+    access.setTightSpreadMs = [this](int ms) {
+        m_settings.update([ms](MainSettings &s) { s.trainerTightSpreadMs = ms; });
+    };
+    access.coachReady = std::move(coach.ready);
     access.start = [this] {
         start();
     };
@@ -152,6 +160,8 @@ TrainerSettings TrainerController::settings() const
     s.smoothness = m.smoothness;
     s.beatLevels = m.beatLevels;
     s.gaps = m.gapTraining(0);
+    s.advanceWhenTight = m.trainerAdvanceWhenTight;
+    s.tightSpreadMs = m.trainerTightSpreadMs;
     return s;
 }
 

@@ -27,9 +27,19 @@ class TrainerController : public QObject
     Q_PROPERTY(taktora::TrainerView *view READ view CONSTANT)
 
 public:
+    // What the run and the tab learn of the timing coach.
+    struct Coach
+    {
+        // The running figures while it listens; nothing otherwise.
+        std::function<std::optional<CoachFigures>()> figures;
+        // Switched on, with an input.
+        std::function<bool()> ready;
+    };
+
     // `showTempo` puts the run's tempo on the screen without storing it.
     TrainerController(SettingsAccess settings, const HomeServices &services, Transport &transport,
-                      std::function<void(int bpm)> showTempo, QObject *parent = nullptr);
+                      std::function<void(int bpm)> showTempo, Coach coach = {},
+                      QObject *parent = nullptr);
     ~TrainerController() override;
 
     bool running() const { return m_run->isRunning(); }

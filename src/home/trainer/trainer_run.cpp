@@ -30,6 +30,7 @@ TrainerRun::TrainerRun(TrainerServices services, QObject *parent)
         if (_practicePlan)
             _restartStageAudio();
     });
+    m_decisionTimer = m_services.createTimer([this] { onDecision(); });
 }
 
 TrainerRun::~TrainerRun() = default;
@@ -39,11 +40,16 @@ PracticePlan TrainerRun::_buildPlan() const
     return buildPlan(m_services.settings());
 }
 
-long long TrainerRun::totalSeconds() const
+long long TrainerRun::totalMs() const
 {
     if (!_practicePlan)
         return 0;
-    return _practicePlan->totalDuration().count() / 1000;
+    return _practicePlan->totalDuration().count() + m_repeatedMs;
+}
+
+long long TrainerRun::totalSeconds() const
+{
+    return totalMs() / 1000;
 }
 
 double TrainerRun::progress() const
@@ -58,9 +64,13 @@ void TrainerRun::start()
 {
     _restartTimer->cancel();
     _practiceStepTimer->cancel();
+    m_decisionTimer->cancel();
     ++m_request;
     m_gapSeed = QRandomGenerator::global()->generate64();
     _practicePlan = _buildPlan();
+    m_repeatedMs = 0;
+    m_repeatedBars = 0;
+    m_pendingAgain.reset();
     _practiceRemainingSeconds = totalSeconds();
     _practiceDoneMs = 0;
     // Forget the last run's tempo, so the first stage's is announced even when it is the same.
@@ -69,17 +79,27 @@ void TrainerRun::start()
     _playPracticeStep(0);
 }
 
-void TrainerRun::_playPracticeStep(int index)
+void TrainerRun::_playPracticeStep(int index, bool again)
 {
     if (!_practicePlan)
         return;
-    showStage(index);
+    showStage(index, again);
     playStageSound(index, _practicePlan->steps().at(static_cast<std::size_t>(index)).bars);
 }
 
-void TrainerRun::showStage(int index)
+void TrainerRun::showStage(int index, bool again)
 {
     const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
+    if (again) {
+        ++m_repeats;
+        m_againVerdict = m_pendingAgain;
+    } else {
+        m_repeats = 0;
+        m_againVerdict.reset();
+    }
+    m_pendingAgain.reset();
+    // The stage's hits are those the coach hears from here on.
+    m_stageFigures = coachFigures();
     _practiceStepOffsetMs = 0;
     _practiceStepIndex = index;
     _practicePhase = PracticePhase::playing;
@@ -103,7 +123,23 @@ void TrainerRun::_onPracticeStepEnd(int index)
     if (!_practicePlan)
         return;
     const auto &steps = _practicePlan->steps();
-    _practiceDoneMs += steps.at(static_cast<std::size_t>(index)).duration.count();
+    const PracticeStep &step = steps.at(static_cast<std::size_t>(index));
+    _practiceDoneMs += step.duration.count();
+    if (m_pendingAgain) {
+        // Played once more: the plan grows by the stage, and its bars count on for the gaps.
+        const StageSound again = againSound(m_services.settings(), index);
+        m_repeatedMs += step.duration.count();
+        m_repeatedBars += step.bars;
+        if (!handOverQueued(again)) {
+            _playPracticeStep(index, true);
+            return;
+        }
+        showStage(index, true);
+        m_services.audio->handedOver(again);
+        armSoundEnd(false, index);
+        followStage(index);
+        return;
+    }
     if (index + 1 >= static_cast<int>(steps.size())) {
         stop();
         return;
@@ -131,7 +167,7 @@ void TrainerRun::_onPracticeStepEnd(int index)
     showStage(index + 1);
     m_services.audio->handedOver(stage);
     armSoundEnd(false, index + 1);
-    queueAfter(false, index + 1);
+    followStage(index + 1);
 }
 
 void TrainerRun::_startCountIn(int index)
@@ -166,6 +202,7 @@ void TrainerRun::stop()
         return;
     _practiceStepTimer->cancel();
     _restartTimer->cancel();
+    m_decisionTimer->cancel();
     ++m_request;
     clearQueue();
     m_soundStarted = false;
@@ -217,8 +254,7 @@ void TrainerRun::tick()
     long long played = 0;
     if (playing)
         played = std::min((m_soundStarted ? clockMs : 0) + _practiceStepOffsetMs, durationMs);
-    const long long totalMs = _practicePlan->totalDuration().count();
-    const long long left = totalMs - _practiceDoneMs - played;
+    const long long left = totalMs() - _practiceDoneMs - played;
     const long long remaining = left <= 0 ? 0 : (left + 999) / 1000;
 
     int measuresLeft = _practiceMeasuresLeft;
@@ -259,7 +295,16 @@ StageSound TrainerRun::stageSound(const TrainerSettings &settings, int index, in
     std::int64_t bar = std::max(step.bars - measures, 0);
     for (int i = 0; i < index; ++i)
         bar += _practicePlan->steps().at(static_cast<std::size_t>(i)).bars;
-    sound.firstBar = bar;
+    sound.firstBar = bar + m_repeatedBars;
+    return sound;
+}
+
+// The whole stage `index` once more, behind the pass that sounds.
+StageSound TrainerRun::againSound(const TrainerSettings &settings, int index) const
+{
+    const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
+    StageSound sound = stageSound(settings, index, step.bars);
+    sound.firstBar += step.bars;
     return sound;
 }
 
@@ -288,8 +333,8 @@ void TrainerRun::playStageSound(int index, int measures)
         self->m_soundStart = 0;
         self->m_soundLength = lengthOf(sound);
         self->armSoundEnd(false, index);
-        // What follows goes on the stream behind this stage now, rendered meanwhile.
-        self->queueAfter(false, index);
+        // What follows goes on the stream behind this stage, rendered meanwhile.
+        self->followStage(index);
     };
     if (isLongStage(step)) {
         m_services.audio->startLoop(sound, started);
@@ -319,6 +364,64 @@ void TrainerRun::queueAfter(bool countIn, int index)
         queueSound(countInSound(settings, index + 1), false);
     const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
     queueSound(stageSound(settings, index + 1, next.bars), isLongStage(next));
+}
+
+std::optional<CoachFigures> TrainerRun::coachFigures() const
+{
+    return m_services.coach ? m_services.coach() : std::nullopt;
+}
+
+void TrainerRun::followStage(int index)
+{
+    m_decisionTimer->cancel();
+    m_pendingAgain.reset();
+    const auto &steps = _practicePlan->steps();
+    const TrainerSettings settings = m_services.settings();
+    // The last stage ends the run as planned; without the coach the option changes nothing.
+    if (index + 1 >= static_cast<int>(steps.size()) || !settings.advanceWhenTight ||
+        !coachFigures()) {
+        queueAfter(false, index);
+        return;
+    }
+    // Both ways on are rendered meanwhile, so the verdict can wait until the last moment.
+    const PracticeStep &step = steps.at(static_cast<std::size_t>(index));
+    const PracticeStep &next = steps.at(static_cast<std::size_t>(index) + 1);
+    if (!isLongStage(step))
+        m_services.renderer->prepare(againSound(settings, index));
+    if (settings.countInEnabled)
+        m_services.renderer->prepare(countInSound(settings, index + 1));
+    if (!isLongStage(next))
+        m_services.renderer->prepare(stageSound(settings, index + 1, next.bars));
+    m_decisionRequest = m_request;
+    m_decisionIndex = index;
+    const double endUs = samplesToMicros(m_soundStart + m_soundLength);
+    const auto now = static_cast<double>(m_services.audio->elapsedMicros());
+    const long long untilEnd = std::llround((endUs - now) / 1000.0);
+    m_decisionTimer->start(static_cast<int>(std::max(0LL, untilEnd - decisionLeadMs)));
+}
+
+// The stage's verdict: what follows it is queued now, the next stage or the same once more.
+void TrainerRun::onDecision()
+{
+    if (!_practicePlan || m_decisionRequest != m_request)
+        return;
+    const int index = m_decisionIndex;
+    const TrainerSettings settings = m_services.settings();
+    const std::optional<CoachFigures> now = coachFigures();
+    if (!settings.advanceWhenTight || !now) {
+        queueAfter(false, index);
+        return;
+    }
+    // A coach switched on during the stage heard only this stage.
+    const StageVerdict verdict = judgeStage(
+        figuresSince(m_stageFigures.value_or(CoachFigures{}), *now), settings.tightSpreadMs);
+    if (!verdict.again) {
+        queueAfter(false, index);
+        return;
+    }
+    m_pendingAgain = verdict;
+    const PracticeStep &step = _practicePlan->steps().at(static_cast<std::size_t>(index));
+    queueSound(againSound(settings, index), isLongStage(step));
 }
 
 void TrainerRun::queueSound(const StageSound &sound, bool loop)
@@ -433,7 +536,7 @@ void TrainerRun::onStepTimer()
     showStage(index);
     m_services.audio->handedOver(stage);
     armSoundEnd(false, index);
-    queueAfter(false, index);
+    followStage(index);
 }
 
 void TrainerRun::setBpm(int bpm)

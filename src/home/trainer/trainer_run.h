@@ -2,6 +2,7 @@
 
 #include "audio/click_synth.h"
 #include "home/trainer/stage_sound.h"
+#include "home/trainer/stage_tightness.h"
 #include "home/trainer/trainer_settings.h"
 #include "home/trainer/trainer_track.h"
 #include "platform/timer.h"
@@ -48,6 +49,8 @@ struct TrainerServices
     std::shared_ptr<TrainerAudio> audio;
     std::shared_ptr<StageRenderer> renderer;
     std::function<TrainerSettings()> settings;
+    // The coach's running figures; nothing while it is off or has no input (empty: no coach).
+    std::function<std::optional<CoachFigures>()> coach;
 };
 
 // The speed trainer's sequencer: plays the stages of a plan one after another, with a
@@ -58,12 +61,19 @@ struct TrainerServices
 // at its hand-over (or could not be queued), it is replaced by a fresh start then. Only one
 // step timer is ever pending, and every timer and sound completion checks that it still
 // belongs to the request that armed it.
+// With "advance only when tight" and the coach listening, what follows a stage waits: the
+// stage's spread is judged at the latest moment the next sound can still be queued, and a stage
+// not played tight is queued once more behind itself (without a count-in: the tempo stays).
 class TrainerRun : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int voiceRestartDelayMs = 150;
+    // How long before a stage ends its spread is judged: the engine keeps about 280 ms queued
+    // ahead of what is heard; the rest leaves room for the prepared image's delivery and the
+    // engine's turn on a busy machine.
+    static constexpr int decisionLeadMs = 750;
 
     explicit TrainerRun(TrainerServices services, QObject *parent = nullptr);
     ~TrainerRun() override;
@@ -89,7 +99,10 @@ public:
     bool stageEnding() const { return _practiceStageEnding; }
     // True once the current stage's or count-in's sound has started.
     bool soundStarted() const { return m_soundStarted; }
-    // Whole seconds of the plan (0 with none) and the run's progress 0…1.
+    // How often the current stage has been played again, and the verdict that repeated it.
+    int stageRepeats() const { return m_repeats; }
+    const std::optional<StageVerdict> &againVerdict() const { return m_againVerdict; }
+    // Whole seconds of the plan and its repeated stages (0 with none) and the run's progress 0…1.
     long long totalSeconds() const;
     double progress() const;
 
@@ -103,7 +116,7 @@ signals:
 
 private:
     PracticePlan _buildPlan() const;
-    void _playPracticeStep(int index);
+    void _playPracticeStep(int index, bool again = false);
     void _onPracticeStepEnd(int index);
     void _startCountIn(int index);
     void _restartStageAudio();
@@ -111,11 +124,18 @@ private:
     StageSound countInSound(const TrainerSettings &settings, int index) const;
     void playStageSound(int index, int measures);
     void queueAfter(bool countIn, int index);
+    // What follows stage `index` once it sounds: queued now, or after its verdict.
+    void followStage(int index);
+    void onDecision();
+    StageSound againSound(const TrainerSettings &settings, int index) const;
+    std::optional<CoachFigures> coachFigures() const;
+    long long totalMs() const;
     void queueSound(const StageSound &sound, bool loop);
     void clearQueue();
     void sendQueued();
     bool handOverQueued(const StageSound &expected);
-    void showStage(int index);
+    // `again`: the same stage once more, after a verdict.
+    void showStage(int index, bool again = false);
     void showCountIn(int index);
     void armSoundEnd(bool countIn, int index);
     // The engine clock's time since the current sound started.
@@ -127,6 +147,7 @@ private:
     TrainerServices m_services;
     std::unique_ptr<Timer> _practiceStepTimer;
     std::unique_ptr<Timer> _restartTimer;
+    std::unique_ptr<Timer> m_decisionTimer;
 
     std::optional<PracticePlan> _practicePlan;
     int _practiceStepIndex = 0;
@@ -137,6 +158,18 @@ private:
     int _practiceMeasuresLeft = 0;
     bool _practiceStageEnding = false;
     int _bpm = 0;
+
+    // Advancing only when tight: the coach's figures when the stage began (nothing: it was not
+    // listening), the stage's repeats so far and the time and bars they added to the plan.
+    std::optional<CoachFigures> m_stageFigures;
+    int m_repeats = 0;
+    std::optional<StageVerdict> m_againVerdict;
+    // The verdict taken for the current stage: it is queued once more behind itself.
+    std::optional<StageVerdict> m_pendingAgain;
+    long long m_repeatedMs = 0;
+    std::int64_t m_repeatedBars = 0;
+    std::uint64_t m_decisionRequest = 0;
+    int m_decisionIndex = 0;
 
     // Bumped by every sound request and by stop: a completion or timer of an older request
     // does nothing.

@@ -22,6 +22,9 @@ struct TrainerSettings
     // Played by every stage as by the metronome; the run gives the gaps its own seed.
     BeatPattern beatLevels;
     GapTraining gaps;
+    // A stage is played again until the coach hears it with a spread under tightSpreadMs.
+    bool advanceWhenTight = false;
+    int tightSpreadMs = 20;
 };
 
 // Real to integer, halves away from zero (the rounding used everywhere in the trainer).

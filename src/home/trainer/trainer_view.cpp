@@ -3,6 +3,7 @@
 #include "shell/localizer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace taktora {
 
@@ -162,6 +163,59 @@ void TrainerView::setPracticeEnd(int value)
 {
     if (!running())
         m_settings.setPracticeEnd(value);
+}
+
+bool TrainerView::advanceWhenTight() const
+{
+    return m_settings.read().advanceWhenTight;
+}
+
+int TrainerView::tightSpreadMs() const
+{
+    return m_settings.read().tightSpreadMs;
+}
+
+QString TrainerView::tightSpreadText() const
+{
+    return QString::number(tightSpreadMs()) + QStringLiteral(" ms");
+}
+
+QString TrainerView::tightNote() const
+{
+    if (!advanceWhenTight() || (m_settings.coachReady && m_settings.coachReady()))
+        return {};
+    return Localizer::instance()->tr().value(QStringLiteral("trainerTightNeedsCoach")).toString();
+}
+
+QString TrainerView::againText() const
+{
+    if (!running() || m_run->countingIn() || !m_run->againVerdict())
+        return {};
+    const StageVerdict &verdict = *m_run->againVerdict();
+    const auto &texts = Localizer::instance()->tr();
+    QString text = texts.value(QStringLiteral("trainerStageAgain")).toString();
+    if (m_run->stageRepeats() > 1)
+        text += QStringLiteral(" ×%1").arg(m_run->stageRepeats());
+    text += QStringLiteral(" · ");
+    if (verdict.tooFewHits())
+        return text + texts.value(QStringLiteral("trainerTooFewHits")).toString();
+    // The spread it got, not under the limit.
+    return text + QStringLiteral("%1 ms \u2265 %2 ms")
+                      .arg(std::llround(verdict.spreadMs))
+                      .arg(verdict.limitMs);
+}
+
+void TrainerView::setAdvanceWhenTight(bool on)
+{
+    if (on != advanceWhenTight())
+        m_settings.setAdvanceWhenTight(on);
+}
+
+void TrainerView::setTightSpreadMs(double value)
+{
+    const int ms = std::clamp(roundHalfAway(value), minTightSpreadMs, maxTightSpreadMs);
+    if (ms != tightSpreadMs())
+        m_settings.setTightSpreadMs(ms);
 }
 
 int TrainerView::dialSize(double availableWidth)

@@ -20,6 +20,10 @@ struct TrainerSettingsAccess
     std::function<void(double)> setSmoothness;
     std::function<void(int)> setPracticeStart;
     std::function<void(int)> setPracticeEnd;
+    std::function<void(bool)> setAdvanceWhenTight;
+    std::function<void(int)> setTightSpreadMs;
+    // The coach is switched on and has an input: "advance only when tight" can hear the player.
+    std::function<bool()> coachReady;
     // Starts a run through the main screen, which first silences the metronome.
     std::function<void()> start;
     // Writes a pending settings save at once (a slider was released).
@@ -52,6 +56,13 @@ class TrainerView : public QObject
     Q_PROPERTY(QString planSummary READ planSummary NOTIFY changed)
     Q_PROPERTY(int rangeStart READ rangeStart NOTIFY changed)
     Q_PROPERTY(int rangeEnd READ rangeEnd NOTIFY changed)
+    Q_PROPERTY(bool advanceWhenTight READ advanceWhenTight NOTIFY changed)
+    Q_PROPERTY(int tightSpreadMs READ tightSpreadMs NOTIFY changed)
+    Q_PROPERTY(QString tightSpreadText READ tightSpreadText NOTIFY changed)
+    // One line when the option is on but the coach cannot hear the player; empty otherwise.
+    Q_PROPERTY(QString tightNote READ tightNote NOTIFY changed)
+    // While a stage is played again: "Again" with the spread it got against the limit.
+    Q_PROPERTY(QString againText READ againText NOTIFY changed)
 
 public:
     TrainerView(TrainerRun *run, TrainerSettingsAccess settings, QObject *parent = nullptr);
@@ -73,6 +84,11 @@ public:
     QString planSummary() const;
     int rangeStart() const;
     int rangeEnd() const;
+    bool advanceWhenTight() const;
+    int tightSpreadMs() const;
+    QString tightSpreadText() const;
+    QString tightNote() const;
+    QString againText() const;
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
@@ -82,6 +98,9 @@ public:
     Q_INVOKABLE void flushSave();
     Q_INVOKABLE void setPracticeStart(int value);
     Q_INVOKABLE void setPracticeEnd(int value);
+    Q_INVOKABLE void setAdvanceWhenTight(bool on);
+    // Rounded and clamped to minTightSpreadMs…maxTightSpreadMs.
+    Q_INVOKABLE void setTightSpreadMs(double value);
     // The running view's dial: available width less 16, within 240…316.
     Q_INVOKABLE static int dialSize(double availableWidth);
     // The big tempo digits of the dial centre.

@@ -17,6 +17,7 @@ namespace taktora {
     X(tooltipAlwaysOnTop)                                                                          \
     X(tooltipMiniWindow)                                                                           \
     X(tooltipExitMini)                                                                             \
+    X(compactMenuName)                                                                             \
     X(keyboardHint)                                                                                \
     X(tapButton)                                                                                   \
     X(timeSignatureLabel)                                                                          \
@@ -152,6 +153,12 @@ namespace taktora {
     X(helpPracticeProgress)                                                                        \
     X(helpPracticeCountIn)                                                                         \
     X(helpPracticeLiveEdit)                                                                        \
+    X(trainerAdvanceWhenTight)                                                                     \
+    X(trainerTightSpread)                                                                          \
+    X(trainerTightNeedsCoach)                                                                      \
+    X(trainerStageAgain)                                                                           \
+    X(trainerTooFewHits)                                                                           \
+    X(helpPracticeTight)                                                                           \
     X(helpTimerTitle)                                                                              \
     X(helpTimerLine1)                                                                              \
     X(helpTimerLine2)                                                                              \

@@ -2,6 +2,8 @@
 #include "../home_harness.h"
 #include "home/home_page_state.h"
 #include "platform/platform_services.h"
+#include "shell/localizer.h"
+#include "trainer_fakes.h"
 
 #include <QtTest>
 
@@ -9,6 +11,11 @@ using namespace taktora;
 using namespace taktora::test;
 
 namespace {
+
+QString text(const char *key)
+{
+    return Localizer::instance()->tr().value(QLatin1String(key)).toString();
+}
 
 struct Harness : HomeHarness
 {
@@ -184,6 +191,71 @@ private slots:
         QCOMPARE(h.state->trainerController()->practiceRange(), std::make_pair(20.0, 20.0));
         QVERIFY(h.state->savePending());
         QCOMPARE(h.state->trainer()->rangeStart(), 20);
+    }
+
+    // "Advance only when tight" is stored within 5…50 ms; the tab says in one line when the
+    // coach cannot hear the player, and follows the coach switch.
+    void tightOptionNeedsTheCoach()
+    {
+        Harness h;
+        TrainerView *view = h.state->trainer();
+        QVERIFY(view->tightNote().isEmpty());
+        view->setAdvanceWhenTight(true);
+        QVERIFY(view->advanceWhenTight());
+        QVERIFY(!view->tightNote().isEmpty());
+        QSignalSpy changed(view, &TrainerView::changed);
+        h.state->coach()->setEnabled(true);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(view->tightNote().isEmpty());
+
+        view->setTightSpreadMs(70.4);
+        QCOMPARE(view->tightSpreadMs(), 50);
+        view->setTightSpreadMs(2);
+        QCOMPARE(view->tightSpreadMs(), 5);
+        QCOMPARE(view->tightSpreadText(), QStringLiteral("5 ms"));
+        QVERIFY(h.state->savePending());
+    }
+
+    // While a stage is played again the running view says so, with the spread it got.
+    void repeatedStageShowsItsSpread_data()
+    {
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<double>("spreadMs");
+        // After the word "Again": the spread against the limit, or why it could not be judged.
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("loose") << 16 << 27.2 << QStringLiteral(" · 27 ms ≥ 20 ms");
+        QTest::newRow("too few hits")
+            << 3 << 5.0 << QStringLiteral(" · ") + text("trainerTooFewHits");
+    }
+
+    void repeatedStageShowsItsSpread()
+    {
+        QFETCH(int, hits);
+        QFETCH(double, spreadMs);
+        QFETCH(QString, verdict);
+        const QString again = text("trainerStageAgain");
+        RunFixture f;
+        f.settings.practiceRange = {80, 90};
+        f.settings.practiceMinutes = 1;
+        f.settings.smoothness = 0.0;
+        f.settings.advanceWhenTight = true;
+        f.coach = CoachFigures{};
+        TrainerSettingsAccess access;
+        access.read = [&f] {
+            return f.settings;
+        };
+        TrainerView view(f.run.get(), access);
+        f.run->start();
+        f.settle();
+        QVERIFY(view.againText().isEmpty());
+        f.coach = CoachFigures{static_cast<std::size_t>(hits), 0.0, spreadMs};
+        f.advance(30000); // stage 1: 10 bars at 80 BPM
+        QCOMPARE(view.againText(), again + verdict);
+        QCOMPARE(view.stageCaption(),
+                 Localizer::instance()->catalog().practiceStageShort(1, 2, QStringLiteral("1:00")));
+        f.coach = CoachFigures{static_cast<std::size_t>(2 * hits), 0.0, spreadMs};
+        f.advance(30000);
+        QCOMPARE(view.againText(), again + QStringLiteral(" ×2") + verdict);
     }
 };
 

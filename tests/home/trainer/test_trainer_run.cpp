@@ -1,9 +1,12 @@
 #include "trainer_fakes.h"
 
 #include <QtTest>
+#include <cmath>
 
 using namespace taktora;
 using namespace taktora::test;
+
+Q_DECLARE_METATYPE(taktora::CoachFigures)
 
 namespace {
 
@@ -383,6 +386,187 @@ private slots:
         f.advance(second.duration.count() + 1);
         QVERIFY(!f.run->isRunning());
         QCOMPARE(f.audio->requests.size(), countIn ? 3u : 2u);
+    }
+
+    // The hits of a stage are those heard after it began; a coach that began listening anew
+    // counts everything it heard.
+    void stageFiguresComeFromTheRunningOnes_data()
+    {
+        QTest::addColumn<CoachFigures>("before");
+        QTest::addColumn<CoachFigures>("now");
+        QTest::addColumn<CoachFigures>("stage");
+        // Deviations 0, 10 | 20, 30, 40 (population spreads).
+        const CoachFigures two{2, 5.0, 5.0};
+        const CoachFigures five{5, 20.0, std::sqrt(200.0)};
+        QTest::newRow("later hits only")
+            << two << five << CoachFigures{3, 30.0, std::sqrt(200.0 / 3)};
+        QTest::newRow("none since") << five << five << CoachFigures{};
+        QTest::newRow("one since")
+            << two << CoachFigures{3, 10.0, std::sqrt(200.0 / 3)} << CoachFigures{1, 20.0, 0.0};
+        QTest::newRow("listening began anew") << five << two << two;
+    }
+
+    void stageFiguresComeFromTheRunningOnes()
+    {
+        QFETCH(CoachFigures, before);
+        QFETCH(CoachFigures, now);
+        QFETCH(CoachFigures, stage);
+        const CoachFigures got = figuresSince(before, now);
+        QCOMPARE(got.hits, stage.hits);
+        QVERIFY2(std::abs(got.meanMs - stage.meanMs) < 1e-9,
+                 qPrintable(QString::number(got.meanMs)));
+        QVERIFY2(std::abs(got.spreadMs - stage.spreadMs) < 1e-9,
+                 qPrintable(QString::number(got.spreadMs)));
+    }
+
+    // With "advance only when tight", the stage's spread is judged 750 ms before it ends; a
+    // stage not played tight is queued once more behind itself, at the same tempo and without
+    // a count-in, and the plan grows by it.
+    void stageAdvancesOnlyWhenTight_data()
+    {
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<bool>("coachOn");
+        QTest::addColumn<int>("hits");
+        QTest::addColumn<double>("spreadMs");
+        QTest::addColumn<long long>("heardAtMs");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("tight advances") << true << true << 16 << 12.0 << 29000LL << false;
+        QTest::newRow("loose plays the tempo again")
+            << true << true << 16 << 27.0 << 29000LL << true;
+        QTest::newRow("at the limit is not under it")
+            << true << true << 16 << 20.0 << 29000LL << true;
+        QTest::newRow("too few hits") << true << true << 3 << 2.0 << 29000LL << true;
+        QTest::newRow("no hits") << true << true << 0 << 0.0 << 29000LL << true;
+        QTest::newRow("tight hits after the verdict do not count")
+            << true << true << 16 << 12.0 << 29300LL << true;
+        QTest::newRow("coach off has no effect") << true << false << 16 << 27.0 << 29000LL << false;
+        QTest::newRow("option off") << false << true << 16 << 27.0 << 29000LL << false;
+    }
+
+    void stageAdvancesOnlyWhenTight()
+    {
+        QFETCH(bool, option);
+        QFETCH(bool, coachOn);
+        QFETCH(int, hits);
+        QFETCH(double, spreadMs);
+        QFETCH(long long, heardAtMs);
+        QFETCH(bool, again);
+        RunFixture f;
+        twoStages(f.settings);
+        f.settings.advanceWhenTight = option;
+        f.settings.tightSpreadMs = 20;
+        // The coach had heard some hits before the run: they are not the stage's.
+        if (coachOn)
+            f.coach = CoachFigures{5, -30.0, 40.0};
+        f.run->start();
+        f.settle();
+        const bool judged = option && coachOn;
+        const auto &r = f.audio->requests;
+        // Judged or not, nothing follows the stage yet when it waits for its verdict.
+        QCOMPARE(r.size(), judged ? 1u : 3u);
+
+        // The stage's own hits, with the earlier ones: 5 at -30 ms, spread 40 ms.
+        const auto stageHits = static_cast<std::size_t>(hits);
+        auto heard = [&] {
+            if (!coachOn)
+                return;
+            const double n0 = 5, n1 = hits, n = n0 + n1;
+            const double mean = (n0 * -30.0 + n1 * 0.0) / n;
+            const double squares = n0 * (40.0 * 40.0 + 30.0 * 30.0) + n1 * spreadMs * spreadMs;
+            f.coach = CoachFigures{5 + stageHits, mean, std::sqrt(squares / n - mean * mean)};
+        };
+        const long long verdictMs = 30000 - TrainerRun::decisionLeadMs;
+        if (heardAtMs < verdictMs) {
+            f.advance(heardAtMs);
+            heard();
+        }
+        f.advance(verdictMs - 1 - f.timeline.nowMs);
+        QCOMPARE(r.size(), judged ? 1u : 3u);
+        f.advance(1);
+        QCOMPARE(r.size(), again ? 2u : 3u);
+        if (heardAtMs >= verdictMs) {
+            f.advance(heardAtMs - verdictMs);
+            heard();
+        }
+        QVERIFY(std::all_of(r.begin() + 1, r.end(), [](const auto &q) { return q.queued; }));
+
+        f.advance(30000 - f.timeline.nowMs);
+        QCOMPARE(f.audio->stops, 0);
+        QCOMPARE(r.size(), again ? 2u : 3u);
+        QCOMPARE(f.audio->handOvers.size(), 1u);
+        const StageSound &next = f.audio->handOvers.back();
+        QCOMPARE(next.countIn, !again);
+        QCOMPARE(f.run->phase(), again ? PracticePhase::playing : PracticePhase::countIn);
+        QCOMPARE(f.run->stageRepeats(), again ? 1 : 0);
+        QCOMPARE(f.run->againVerdict().has_value(), again);
+        QCOMPARE(f.run->totalSeconds(), again ? 89 : 59);
+        if (!again)
+            return;
+        QCOMPARE(next.bpm, 80);
+        QCOMPARE(next.measures, 10);
+        QCOMPARE(next.firstBar, 10); // the gaps count the repeated bars on
+        QCOMPARE(f.run->againVerdict()->hits, heardAtMs < verdictMs ? stageHits : 0u);
+        QCOMPARE(f.run->againVerdict()->limitMs, 20);
+        QCOMPARE(f.run->remainingSeconds(), 60);
+    }
+
+    // A stage played again hands over on the sample where the pass before it ends, as a new
+    // stage does, and so does the stage after it: no sound starts or stops on its own.
+    void repeatedStageHandsOverOnTheSample_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("rendered stages") << 1;
+        // 80 → 90 in 6 minutes: stages of about 3 minutes loop one measure.
+        QTest::newRow("looped stages") << 6;
+    }
+
+    void repeatedStageHandsOverOnTheSample()
+    {
+        QFETCH(int, minutes);
+        RunFixture f;
+        twoStages(f.settings);
+        f.settings.practiceMinutes = minutes;
+        f.settings.advanceWhenTight = true;
+        f.settings.countInEnabled = true;
+        f.coach = CoachFigures{};
+        f.run->start();
+        f.settle();
+        const PracticePlan plan = *f.run->plan();
+        const PracticeStep &first = plan.steps().front();
+        const long long stageMs =
+            std::llround(first.bars * ClickSynth::samplesPerMeasure(4, 80) / 44.1);
+        QCOMPARE(stageMs, first.duration.count());
+
+        f.coach = CoachFigures{8, 0.0, 30.0}; // loose: played again
+        f.advance(stageMs);
+        QCOMPARE(f.audio->handOvers.size(), 1u);
+        QCOMPARE(f.run->stageRepeats(), 1);
+        QVERIFY(!f.audio->handOvers.back().countIn);
+        QCOMPARE(f.audio->handOvers.back().firstBar, first.bars);
+        QCOMPARE(f.audio->requests.back().loop, isLongStage(first));
+
+        // This pass: 8 more hits around 0 ms with a spread of 5 ms, tight.
+        f.coach = CoachFigures{16, 0.0, std::sqrt((8 * 30.0 * 30.0 + 8 * 5.0 * 5.0) / 16)};
+        f.advance(stageMs - 1);
+        QCOMPARE(f.audio->handOvers.size(), 1u);
+        f.advance(1);
+        QCOMPARE(f.audio->handOvers.size(), 2u);
+        QVERIFY(f.audio->handOvers.back().countIn);
+        f.advance(2667);
+        QCOMPARE(f.audio->handOvers.size(), 3u);
+        QCOMPARE(f.run->stepIndex(), 1);
+        QCOMPARE(f.run->stageRepeats(), 0);
+        QVERIFY(!f.run->againVerdict());
+        QCOMPARE(f.audio->handOvers.back().bpm, 90);
+        QCOMPARE(f.audio->handOvers.back().firstBar, 2 * first.bars);
+        // One sound started; everything after it was queued.
+        const auto &r = f.audio->requests;
+        QCOMPARE(std::count_if(r.begin(), r.end(), [](const auto &q) { return !q.queued; }), 1);
+        QCOMPARE(f.audio->stops, 0);
+        // The last stage is not judged: the run ends as planned.
+        f.coach = CoachFigures{16, 0.0, 90.0};
+        f.advance(plan.steps().back().duration.count() + 1);
+        QVERIFY(!f.run->isRunning());
     }
 
     void progressFollowsTheRemainingTime()

@@ -41,6 +41,23 @@ private slots:
         grabAndMaybeSave(*m_view, "trainer_settings");
     }
 
+    // The "advance only when tight" switch shows the spread limit and, with the coach off, the
+    // line saying the option changes nothing yet.
+    void tightSwitchShowsLimitAndNote()
+    {
+        QVERIFY(!item("tightSpreadSlider")->isVisible());
+        QVERIFY(!item("tightNote")->isVisible());
+        click(item("tightSwitch"));
+        QVERIFY(m_state->trainer()->advanceWhenTight());
+        QTRY_VERIFY(item("tightSpreadSlider")->isVisible());
+        QVERIFY(item("tightNote")->isVisible());
+        QCOMPARE(textOf("tightNote"), m_state->trainer()->tightNote());
+        grabAndMaybeSave(*m_view, "trainer_settings_tight");
+        click(item("tightSwitch"));
+        QVERIFY(!m_state->trainer()->advanceWhenTight());
+        QTRY_VERIFY(!item("tightSpreadSlider")->isVisible());
+    }
+
     // Releasing a trainer slider saves at once, as every other slider does.
     void slidersSaveOnRelease_data()
     {

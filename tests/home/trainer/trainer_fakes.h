@@ -115,6 +115,8 @@ struct RunFixture
     std::shared_ptr<FakeAudio> audio = std::make_shared<FakeAudio>(timeline);
     std::shared_ptr<FakeRenderer> renderer = std::make_shared<FakeRenderer>();
     TrainerSettings settings;
+    // What the coach has heard so far; nothing: it is off or has no input.
+    std::optional<CoachFigures> coach;
     std::unique_ptr<TrainerRun> run;
 
     RunFixture()
@@ -127,6 +129,9 @@ struct RunFixture
         services.renderer = renderer;
         services.settings = [this] {
             return settings;
+        };
+        services.coach = [this] {
+            return coach;
         };
         run = std::make_unique<TrainerRun>(std::move(services));
         timeline.settle = [this] {

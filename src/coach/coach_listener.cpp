@@ -29,19 +29,26 @@ CoachListener::CoachListener(CaptureFactory factory, Clock monotonicMicros, QObj
 CoachListener::~CoachListener()
 {
     stop();
+    // Each worker joins the one before it: this waits for all of them.
+    if (m_ending.joinable())
+        m_ending.join();
 }
 
 void CoachListener::start(double fallbackLatencyMs)
 {
     if (isRunning())
         return;
+    unsigned generation = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = false;
+        generation = ++m_generation;
     }
-    const unsigned generation = ++m_generation;
-    m_worker =
-        std::thread([this, generation, fallbackLatencyMs] { run(generation, fallbackLatencyMs); });
+    m_worker = std::thread(
+        [this, generation, fallbackLatencyMs, previous = std::move(m_ending)]() mutable {
+            if (previous.joinable())
+                previous.join();
+            run(generation, fallbackLatencyMs);
+        });
 }
 
 void CoachListener::stop()
@@ -50,11 +57,11 @@ void CoachListener::stop()
         return;
     {
         std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        ++m_generation;
     }
     m_wake.notify_all();
-    m_worker.join();
-    ++m_generation;
+    // Joined by the next worker or the destructor. The one before it has been joined already.
+    m_ending = std::move(m_worker);
 }
 
 void CoachListener::setClicks(std::int64_t anchorMicros, double microsPerClick)
@@ -80,6 +87,8 @@ void CoachListener::post(unsigned generation, std::function<void()> deliver)
 
 void CoachListener::run(unsigned generation, double fallbackLatencyMs)
 {
+    if (stopped(generation))
+        return;
     std::unique_ptr<SoundCapture> capture = m_factory ? m_factory() : nullptr;
     if (!capture || !capture->start(TimingCoach::kSampleRate)) {
         post(generation, [this] { emit failed(false); });
@@ -101,7 +110,7 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
         Clicks clicks;
         {
             std::unique_lock lock(m_mutex);
-            if (m_stopping)
+            if (stopped(generation))
                 break;
             clicks = m_clicks;
         }
@@ -113,7 +122,7 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
         if (audio.empty()) {
             std::unique_lock lock(m_mutex);
             m_wake.wait_for(lock, std::chrono::milliseconds(kPollMs),
-                            [this] { return m_stopping; });
+                            [this, generation] { return stopped(generation); });
             continue;
         }
         captured += std::int64_t(audio.size());

@@ -42,9 +42,11 @@ public:
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);
     ~CoachListener() override;
 
-    // `fallbackLatencyMs`: used when the input does not hear the clicks.
+    // `fallbackLatencyMs`: used when the input does not hear the clicks. The new worker opens
+    // the device only after the one stopped before it has closed it.
     void start(double fallbackLatencyMs);
-    // Returns when the worker has ended and the device is closed.
+    // Tells the worker to end and returns at once: it closes the device on its own thread, so
+    // a frame never waits for the sound server. Nothing more is delivered after this.
     void stop();
     bool isRunning() const { return m_worker.joinable(); }
     // Where the clicks are heard: one at `anchorMicros` (on the monotonic clock) and every
@@ -67,15 +69,18 @@ private:
         unsigned version = 0;
     };
     void run(unsigned generation, double fallbackLatencyMs);
+    bool stopped(unsigned generation) const { return m_generation.load() != generation; }
     void post(unsigned generation, std::function<void()> deliver);
 
     CaptureFactory m_factory;
     Clock m_clock;
     std::thread m_worker;
+    // The stopped worker, still closing its device: the next worker joins it before opening one.
+    std::thread m_ending;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_stopping = false;
     Clicks m_clicks; // guarded by m_mutex
+    // Which worker may run and deliver; changed under m_mutex, read anywhere.
     std::atomic<unsigned> m_generation{0};
 };
 

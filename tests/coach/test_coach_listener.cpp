@@ -5,12 +5,15 @@
 #include "coach/coach_listener.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 using namespace taktora;
 
@@ -48,6 +51,49 @@ private:
     bool m_loseAtEnd;
 };
 
+// A device whose closing waits until the test lets it: a sound server that is slow to answer.
+struct SlowClose
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool mayClose = false;
+    std::atomic<int> opened{0};
+    std::atomic<int> open{0};
+    std::atomic<int> mostOpen{0};
+
+    class Capture : public SoundCapture
+    {
+    public:
+        explicit Capture(SlowClose &owner) : m_owner(owner) {}
+        bool start(int) override
+        {
+            const int now = ++m_owner.open;
+            m_owner.mostOpen = std::max(m_owner.mostOpen.load(), now);
+            ++m_owner.opened;
+            return true;
+        }
+        bool read(std::vector<float> &) override { return true; }
+        void stop() override
+        {
+            std::unique_lock lock(m_owner.mutex);
+            m_owner.released.wait(lock, [this] { return m_owner.mayClose; });
+            --m_owner.open;
+        }
+
+    private:
+        SlowClose &m_owner;
+    };
+
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex);
+            mayClose = true;
+        }
+        released.notify_all();
+    }
+};
+
 std::vector<float> pluck()
 {
     QProcess sox;
@@ -76,6 +122,7 @@ private slots:
     void performanceIsPlacedOnTheGivenGrid();
     void missingOrLostInputIsReportedOnce_data();
     void missingOrLostInputIsReportedOnce();
+    void stopLeavesTheDeviceToCloseOnTheWorker();
 };
 
 void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
@@ -140,6 +187,28 @@ void TestCoachListener::missingOrLostInputIsReportedOnce()
     listener.stop();
     QTest::qWait(50);
     QCOMPARE(failed.size(), 1);
+}
+
+void TestCoachListener::stopLeavesTheDeviceToCloseOnTheWorker()
+{
+    SlowClose device;
+    CoachListener listener([&] { return std::make_unique<SlowClose::Capture>(device); });
+    // Whatever fails below, the workers can end.
+    const auto releaseAtEnd = qScopeGuard([&] { device.release(); });
+    listener.start(0);
+    QTRY_COMPARE(device.opened.load(), 1);
+    // Returns while the device is still closing.
+    listener.stop();
+    QVERIFY(!listener.isRunning());
+    QCOMPARE(device.open.load(), 1);
+    // Started again at once, the new worker waits for the old device to be closed.
+    listener.start(0);
+    QTest::qWait(50);
+    QCOMPARE(device.opened.load(), 1);
+    device.release();
+    QTRY_COMPARE(device.opened.load(), 2);
+    QCOMPARE(device.mostOpen.load(), 1);
+    listener.stop();
 }
 
 QTEST_GUILESS_MAIN(TestCoachListener)

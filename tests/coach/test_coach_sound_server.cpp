@@ -7,17 +7,14 @@
 #include "audio/click_synth.h"
 #include "audio/sound_capture.h"
 #include "coach/coach_listener.h"
+#include "private_pulse.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,18 +40,7 @@ std::int64_t steadyMicros()
 
 bool run(const QString &program, const QStringList &arguments, QByteArray *out = nullptr)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (process.exitCode() != 0)
-        qWarning("%s: %s", qPrintable(program), process.readAllStandardError().constData());
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return test::PrivatePulse::run(program, arguments, out);
 }
 
 void mixAt(std::vector<float> &into, const float *sound, std::size_t count, std::size_t at)
@@ -83,36 +69,11 @@ class TestCoachSoundServer : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char *tool : {"pulseaudio", "pactl", "paplay", "sox"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(u"%1 is not installed"_s.arg(QString::fromLatin1(tool))));
-        }
-        QVERIFY(m_runtime.isValid());
-        QFile::setPermissions(m_runtime.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("PULSE_SERVER", ("unix:" + m_runtime.filePath(u"pulse/native"_s)).toLocal8Bit());
-        qputenv("ALSOFT_DRIVERS", "pulse");
-        QVERIFY2(run(u"pulseaudio"_s, {u"--daemonize=yes"_s, u"--exit-idle-time=-1"_s, u"-n"_s,
-                                       u"--load=module-native-protocol-unix"_s,
-                                       u"--load=module-null-sink sink_name="_s + kSink}),
-                 "the private PulseAudio did not start");
-        m_started = true;
-        QVERIFY(run(u"pactl"_s, {u"set-default-sink"_s, kSink}));
-        QVERIFY(run(u"pactl"_s, {u"set-default-source"_s, kSink + u".monitor"_s}));
-    }
-
-    void cleanupTestCase()
-    {
-        if (!m_started)
-            return;
-        run(u"pulseaudio"_s, {u"--kill"_s});
-        QFile pidFile(m_runtime.filePath(u"pulse/pid"_s));
-        if (pidFile.open(QIODevice::ReadOnly)) {
-            const pid_t pid = pidFile.readAll().trimmed().toInt();
-            if (pid > 0 && ::kill(pid, 0) == 0)
-                ::kill(pid, SIGTERM);
-        }
+        const QString missing =
+            test::PrivatePulse::missingTool({u"pulseaudio"_s, u"pactl"_s, u"paplay"_s, u"sox"_s});
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(u"%1 is not installed"_s.arg(missing)));
+        QVERIFY2(m_pulse.start({kSink}), "the private PulseAudio did not start");
     }
 
     void heardClicksCalibrateAndPlucksReadTrue()
@@ -146,7 +107,7 @@ private slots:
                 std::int16_t(std::lround(std::clamp(performance[i], -1.0F, 1.0F) * 32767));
             std::memcpy(raw.data() + 2 * i, &s, 2);
         }
-        const QString file = m_runtime.filePath(u"performance.raw"_s);
+        const QString file = m_pulse.filePath(u"performance.raw"_s);
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(raw);
@@ -197,8 +158,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_runtime{QDir::tempPath() + u"/taktora-pulse-XXXXXX"_s};
-    bool m_started = false;
+    test::PrivatePulse m_pulse;
 };
 
 QTEST_GUILESS_MAIN(TestCoachSoundServer)

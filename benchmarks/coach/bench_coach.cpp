@@ -27,7 +27,7 @@ std::vector<float> eighthNotes(int seconds)
 void BM_CoachPerSecondOfAudio(benchmark::State &state)
 {
     const std::vector<float> audio = eighthNotes(1);
-    TimingCoach coach({0, 0.3 * kRate}, 0);
+    TimingCoach coach(makeOnsetDetector(), {0, 0.3 * kRate}, 0);
     std::size_t hits = 0;
     for (auto _ : state) {
         for (std::size_t at = 0; at < audio.size(); at += 441)
@@ -41,9 +41,9 @@ BENCHMARK(BM_CoachPerSecondOfAudio)->Unit(benchmark::kMillisecond);
 void BM_DetectorSilencePerSecond(benchmark::State &state)
 {
     const std::vector<float> audio(kRate, 0.0F);
-    OnsetDetector detector;
+    const std::unique_ptr<OnsetDetector> detector = makeOnsetDetector();
     for (auto _ : state)
-        detector.feed(audio, [](const Onset &) {});
+        detector->feed(audio, [](const Onset &) {});
 }
 BENCHMARK(BM_DetectorSilencePerSecond)->Unit(benchmark::kMillisecond);
 

@@ -46,10 +46,10 @@ void BM_DetectorPerSecondOfAudio(benchmark::State &state)
 {
     const std::vector<float> audio = toneAfterSilence(true, 110.0);
     const std::span<const float> second(audio.data() + kRate / 2, kRate);
-    PitchDetector detector;
+    const std::unique_ptr<PitchDetector> detector = makePitchDetector();
     PitchSmoother smoother;
     for (auto _ : state)
-        detector.feed(second, [&](const PitchFrame &frame) { smoother.add(frame); });
+        detector->feed(second, [&](const PitchFrame &frame) { smoother.add(frame); });
 }
 BENCHMARK(BM_DetectorPerSecondOfAudio)->Unit(benchmark::kMillisecond);
 
@@ -65,10 +65,10 @@ void BM_NeedleSettling(benchmark::State &state)
     constexpr std::size_t kSteady = 20;
     double settledMs = -1;
     for (auto _ : state) {
-        PitchDetector detector;
+        const std::unique_ptr<PitchDetector> detector = makePitchDetector();
         PitchSmoother smoother;
         std::vector<bool> within;
-        detector.feed(audio, [&](const PitchFrame &frame) {
+        detector->feed(audio, [&](const PitchFrame &frame) {
             smoother.add(frame);
             const auto f = smoother.frequency();
             within.push_back(f && std::abs(1200 * std::log2(*f / frequency)) <= 3);

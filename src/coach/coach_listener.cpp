@@ -1,6 +1,7 @@
 #include "coach/coach_listener.h"
 
 #include "audio/sound_capture.h"
+#include "listen/listen_module.h"
 
 #include <QMetaObject>
 #include <chrono>
@@ -17,11 +18,18 @@ std::int64_t steadyMicros()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+std::unique_ptr<OnsetDetector> loadedOnsetDetector()
+{
+    const ListenModule *module = listenModule();
+    return module ? module->makeOnsetDetector() : nullptr;
+}
 } // namespace
 
 CoachListener::CoachListener(CaptureFactory factory, Clock monotonicMicros, QObject *parent)
     : QObject(parent), m_factory(std::move(factory)),
-      m_clock(monotonicMicros ? std::move(monotonicMicros) : Clock(&steadyMicros))
+      m_clock(monotonicMicros ? std::move(monotonicMicros) : Clock(&steadyMicros)),
+      m_detectors(&loadedOnsetDetector)
 {
     qRegisterMetaType<CoachReading>();
 }
@@ -89,13 +97,15 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
 {
     if (stopped(generation))
         return;
-    std::unique_ptr<SoundCapture> capture = m_factory ? m_factory() : nullptr;
+    // Without the detector there is nothing to listen with: shown as no input.
+    std::unique_ptr<OnsetDetector> detector = m_detectors ? m_detectors() : nullptr;
+    std::unique_ptr<SoundCapture> capture = detector && m_factory ? m_factory() : nullptr;
     if (!capture || !capture->start(TimingCoach::kSampleRate)) {
         post(generation, [this] { emit failed(false); });
         return;
     }
     constexpr double kRate = TimingCoach::kSampleRate;
-    TimingCoach coach({}, fallbackLatencyMs);
+    TimingCoach coach(std::move(detector), {}, fallbackLatencyMs);
     TimingStats stats;
     std::vector<float> audio;
     std::int64_t captured = 0;

@@ -35,6 +35,7 @@ class CoachListener : public QObject
 public:
     using CaptureFactory = std::function<std::unique_ptr<SoundCapture>()>;
     using Clock = std::function<std::int64_t()>;
+    using DetectorSource = std::function<std::unique_ptr<OnsetDetector>()>;
 
     static constexpr int kPollMs = 8;
 
@@ -52,6 +53,9 @@ public:
     // Where the clicks are heard: one at `anchorMicros` (on the monotonic clock) and every
     // `microsPerClick` before and after it. Any thread.
     void setClicks(std::int64_t anchorMicros, double microsPerClick);
+    // Where the worker takes its onset detector; by default the listening library, loaded on
+    // first use. No detector counts as no input. Set while stopped.
+    void setDetectorSource(DetectorSource source) { m_detectors = std::move(source); }
 
 signals:
     void reading(const taktora::CoachReading &reading);
@@ -74,6 +78,7 @@ private:
 
     CaptureFactory m_factory;
     Clock m_clock;
+    DetectorSource m_detectors;
     std::thread m_worker;
     // The stopped worker, still closing its device: the next worker joins it before opening one.
     std::thread m_ending;

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <aubio/aubio.h>
 #include <cmath>
+#include <vector>
 
 namespace taktora {
 
 namespace {
+
 // Enough history for the detector's delay plus the peak span.
 constexpr std::size_t kHistory = 4096;
-} // namespace
 
-struct OnsetDetector::Aubio
+struct Aubio
 {
     aubio_onset_t *onset = nullptr;
     fvec_t *hop = nullptr;
@@ -19,11 +20,12 @@ struct OnsetDetector::Aubio
 
     Aubio()
     {
-        onset = new_aubio_onset("hfc", kWindow, kHop, kSampleRate);
+        onset = new_aubio_onset("hfc", OnsetDetector::kWindow, OnsetDetector::kHop,
+                                OnsetDetector::kSampleRate);
         aubio_onset_set_threshold(onset, 0.3F);
-        aubio_onset_set_minioi_ms(onset, kMinGapMs);
+        aubio_onset_set_minioi_ms(onset, OnsetDetector::kMinGapMs);
         aubio_onset_set_silence(onset, -60);
-        hop = new_fvec(kHop);
+        hop = new_fvec(OnsetDetector::kHop);
         out = new_fvec(1);
     }
     ~Aubio()
@@ -36,18 +38,34 @@ struct OnsetDetector::Aubio
     Aubio &operator=(const Aubio &) = delete;
 };
 
-OnsetDetector::OnsetDetector() : m_aubio(std::make_unique<Aubio>()), m_history(kHistory, 0.0F) {}
+class AubioOnsetDetector final : public OnsetDetector
+{
+public:
+    void feed(std::span<const float> samples,
+              const std::function<void(const Onset &)> &onOnset) override;
+    std::int64_t position() const override { return m_position; }
 
-OnsetDetector::~OnsetDetector() = default;
+private:
+    // A recent sample; 0 before the first and beyond the history.
+    float at(std::int64_t sample) const;
+    void finishPending(const std::function<void(const Onset &)> &onOnset);
 
-float OnsetDetector::at(std::int64_t sample) const
+    std::unique_ptr<Aubio> m_aubio = std::make_unique<Aubio>();
+    int m_filled = 0;
+    std::int64_t m_position = 0;
+    // The recent signal, to measure each start's peak.
+    std::vector<float> m_history = std::vector<float>(kHistory, 0.0F);
+    std::vector<Onset> m_pending;
+};
+
+float AubioOnsetDetector::at(std::int64_t sample) const
 {
     if (sample < 0 || m_position - sample > std::int64_t(kHistory))
         return 0;
     return m_history[std::size_t(sample % std::int64_t(kHistory))];
 }
 
-void OnsetDetector::finishPending(const std::function<void(const Onset &)> &onOnset)
+void AubioOnsetDetector::finishPending(const std::function<void(const Onset &)> &onOnset)
 {
     while (!m_pending.empty() && m_pending.front().sample + kPeakSpan <= m_position) {
         Onset onset = m_pending.front();
@@ -71,8 +89,8 @@ void OnsetDetector::finishPending(const std::function<void(const Onset &)> &onOn
     }
 }
 
-void OnsetDetector::feed(std::span<const float> samples,
-                         const std::function<void(const Onset &)> &onOnset)
+void AubioOnsetDetector::feed(std::span<const float> samples,
+                              const std::function<void(const Onset &)> &onOnset)
 {
     smpl_t *hop = m_aubio->hop->data;
     for (float sample : samples) {
@@ -89,6 +107,13 @@ void OnsetDetector::feed(std::span<const float> samples,
         }
         finishPending(onOnset);
     }
+}
+
+} // namespace
+
+std::unique_ptr<OnsetDetector> makeOnsetDetector()
+{
+    return std::make_unique<AubioOnsetDetector>();
 }
 
 } // namespace taktora

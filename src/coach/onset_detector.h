@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace taktora {
 
@@ -19,6 +18,7 @@ struct Onset
 // of 64 samples. Measured over plucked notes placed at known times, it found every note within
 // 1.5 ms and nothing in 50 Hz hum, white or pink noise, where spectral difference fired on hum
 // and energy on pink noise; larger hops cost up to 3 ms. A start also has to raise the level.
+// Made by the listening library (listen/listen_module.h).
 class OnsetDetector
 {
 public:
@@ -38,29 +38,20 @@ public:
     static constexpr int kBeforeSpan = 1764;
     static constexpr int kBeforeGap = 132;
 
-    OnsetDetector();
-    ~OnsetDetector();
+    OnsetDetector() = default;
+    virtual ~OnsetDetector() = default;
     OnsetDetector(const OnsetDetector &) = delete;
     OnsetDetector &operator=(const OnsetDetector &) = delete;
 
     // Takes samples in any amounts; calls `onOnset` for each note start, once its peak is known
     // (about 20 ms after the start).
-    void feed(std::span<const float> samples, const std::function<void(const Onset &)> &onOnset);
+    virtual void feed(std::span<const float> samples,
+                      const std::function<void(const Onset &)> &onOnset) = 0;
     // Samples fed so far.
-    std::int64_t position() const { return m_position; }
-
-private:
-    struct Aubio;
-    // A recent sample; 0 before the first and beyond the history.
-    float at(std::int64_t sample) const;
-    void finishPending(const std::function<void(const Onset &)> &onOnset);
-
-    std::unique_ptr<Aubio> m_aubio;
-    int m_filled = 0;
-    std::int64_t m_position = 0;
-    // The recent signal, to measure each start's peak.
-    std::vector<float> m_history;
-    std::vector<Onset> m_pending;
+    virtual std::int64_t position() const = 0;
 };
+
+// Defined in the listening library, like makePitchDetector().
+std::unique_ptr<OnsetDetector> makeOnsetDetector();
 
 } // namespace taktora

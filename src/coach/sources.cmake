@@ -1,14 +1,13 @@
 # Files of this subsystem: APP_SOURCES, APP_QML_FILES, APP_LIBS (pure-logic libraries).
 
-# The timing coach's analysis: note starts (aubio), the click grid, latency and figures. Plain
-# C++ without Qt, tested on generated audio alone.
+# The timing coach's analysis: the click grid, latency and figures over the note starts of an
+# onset detector (taktora_listen). Plain C++ without Qt, tested on generated audio alone.
 add_library(taktora_coach STATIC
-  coach/onset_detector.h coach/onset_detector.cpp
+  coach/onset_detector.h
   coach/timing_stats.h coach/timing_stats.cpp
   coach/timing_coach.h coach/timing_coach.cpp)
 set_target_properties(taktora_coach PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_coach PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(taktora_coach PRIVATE PkgConfig::AUBIO)
 taktora_warnings(taktora_coach)
 list(APPEND APP_LIBS taktora_coach)
 
@@ -25,7 +24,7 @@ list(APPEND APP_LIBS taktora_coach_log)
 add_library(taktora_coach_listen STATIC coach/coach_listener.h coach/coach_listener.cpp)
 target_include_directories(taktora_coach_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_coach_listen PUBLIC taktora_coach Qt6::Core
-  PRIVATE taktora_audio_capture)
+  PRIVATE taktora_audio_capture taktora_listen_loader)
 taktora_warnings(taktora_coach_listen)
 list(APPEND APP_LIBS taktora_coach_listen)
 

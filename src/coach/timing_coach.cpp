@@ -47,8 +47,10 @@ std::optional<LagCluster> tightestCluster(std::vector<double> lags, double width
     return LagCluster{median, bestSize};
 }
 
-TimingCoach::TimingCoach(ClickGrid grid, double fallbackLatencyMs)
-    : m_grid(grid), m_fallbackSamples(msToSamples(fallbackLatencyMs))
+TimingCoach::TimingCoach(std::unique_ptr<OnsetDetector> detector, ClickGrid grid,
+                         double fallbackLatencyMs)
+    : m_detector(std::move(detector)), m_grid(grid),
+      m_fallbackSamples(msToSamples(fallbackLatencyMs))
 {
 }
 
@@ -60,7 +62,7 @@ double TimingCoach::latencyMs() const
 std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
 {
     std::vector<TimingHit> out;
-    m_detector.feed(samples, [&](const Onset &onset) {
+    m_detector->feed(samples, [&](const Onset &onset) {
         if (m_source == LatencySource::measuring)
             m_early.push_back(onset);
         else
@@ -69,7 +71,7 @@ std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
     if (m_source == LatencySource::measuring && m_grid.interval > 0) {
         // Decided once the last measured click and the longest plausible latency have passed.
         const double end = m_grid.firstClick + kMeasureClicks * m_grid.interval + msToSamples(500);
-        if (double(m_detector.position()) >= end) {
+        if (double(m_detector->position()) >= end) {
             decideLatency();
             for (const Onset &onset : m_early)
                 place(onset, out);

@@ -4,6 +4,7 @@
 #include "coach/timing_stats.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -53,8 +54,10 @@ public:
     static constexpr double kClickToleranceMs = 6;
     static constexpr double kLouderThanClick = 1.6;
 
+    // `detector`: from the listening library (listen/listen_module.h), not null.
     // `fallbackLatencyMs`: the stored calibration, else the manual figure.
-    explicit TimingCoach(ClickGrid grid, double fallbackLatencyMs = 0);
+    TimingCoach(std::unique_ptr<OnsetDetector> detector, ClickGrid grid,
+                double fallbackLatencyMs = 0);
 
     // A new grid (tempo or subdivision changed) from here on; the latency stays.
     void setGrid(ClickGrid grid) { m_grid = grid; }
@@ -70,7 +73,7 @@ private:
     void decideLatency();
     void place(const Onset &onset, std::vector<TimingHit> &out);
 
-    OnsetDetector m_detector;
+    std::unique_ptr<OnsetDetector> m_detector;
     ClickGrid m_grid;
     double m_fallbackSamples;
     LatencySource m_source = LatencySource::measuring;

@@ -5,7 +5,9 @@
 
 namespace taktora {
 
-struct PitchDetector::Aubio
+namespace {
+
+struct Aubio
 {
     aubio_pitch_t *pitch = nullptr;
     fvec_t *hop = nullptr;
@@ -13,11 +15,12 @@ struct PitchDetector::Aubio
 
     Aubio()
     {
-        pitch = new_aubio_pitch("yinfast", kWindow, kHop, kSampleRate);
+        pitch = new_aubio_pitch("yinfast", PitchDetector::kWindow, PitchDetector::kHop,
+                                PitchDetector::kSampleRate);
         aubio_pitch_set_unit(pitch, "Hz");
         // The page's own gate decides what is silence; aubio reports every hop.
         aubio_pitch_set_silence(pitch, -120);
-        hop = new_fvec(kHop);
+        hop = new_fvec(PitchDetector::kHop);
         out = new_fvec(1);
     }
     ~Aubio()
@@ -30,18 +33,24 @@ struct PitchDetector::Aubio
     Aubio &operator=(const Aubio &) = delete;
 };
 
-PitchDetector::PitchDetector() : m_aubio(std::make_unique<Aubio>()) {}
-
-PitchDetector::~PitchDetector() = default;
-
-void PitchDetector::reset()
+class AubioPitchDetector final : public PitchDetector
 {
-    m_aubio = std::make_unique<Aubio>();
-    m_filled = 0;
-}
+public:
+    void feed(std::span<const float> samples,
+              const std::function<void(const PitchFrame &)> &onFrame) override;
+    void reset() override
+    {
+        m_aubio = std::make_unique<Aubio>();
+        m_filled = 0;
+    }
 
-void PitchDetector::feed(std::span<const float> samples,
-                         const std::function<void(const PitchFrame &)> &onFrame)
+private:
+    std::unique_ptr<Aubio> m_aubio = std::make_unique<Aubio>();
+    int m_filled = 0;
+};
+
+void AubioPitchDetector::feed(std::span<const float> samples,
+                              const std::function<void(const PitchFrame &)> &onFrame)
 {
     smpl_t *hop = m_aubio->hop->data;
     for (float sample : samples) {
@@ -59,6 +68,13 @@ void PitchDetector::feed(std::span<const float> samples,
         frame.level = 10 * std::log10(energy / kHop + 1e-12);
         onFrame(frame);
     }
+}
+
+} // namespace
+
+std::unique_ptr<PitchDetector> makePitchDetector()
+{
+    return std::make_unique<AubioPitchDetector>();
 }
 
 } // namespace taktora

@@ -18,6 +18,8 @@ struct PitchFrame
 // Measured over plucked and sine tones from B0 to E6 it was the most exact of aubio's methods
 // here: YIN-FFT jumps an octave on high sines and misses low sines, the comb methods drift on
 // low plucks. The window holds two periods of B0.
+// Made by the listening library (listen/listen_module.h); the program reaches it only through
+// these virtual members, so it starts without aubio and all it loads.
 class PitchDetector
 {
 public:
@@ -25,21 +27,19 @@ public:
     static constexpr int kWindow = 4096;
     static constexpr int kHop = 512;
 
-    PitchDetector();
-    ~PitchDetector();
+    PitchDetector() = default;
+    virtual ~PitchDetector() = default;
     PitchDetector(const PitchDetector &) = delete;
     PitchDetector &operator=(const PitchDetector &) = delete;
 
     // Takes samples in any amounts; calls `onFrame` for every hop completed.
-    void feed(std::span<const float> samples,
-              const std::function<void(const PitchFrame &)> &onFrame);
+    virtual void feed(std::span<const float> samples,
+                      const std::function<void(const PitchFrame &)> &onFrame) = 0;
     // Forgets the audio heard so far.
-    void reset();
-
-private:
-    struct Aubio;
-    std::unique_ptr<Aubio> m_aubio;
-    int m_filled = 0;
+    virtual void reset() = 0;
 };
+
+// Defined in the listening library: only code linked to it calls this directly.
+std::unique_ptr<PitchDetector> makePitchDetector();
 
 } // namespace taktora

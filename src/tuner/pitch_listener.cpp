@@ -1,6 +1,7 @@
 #include "tuner/pitch_listener.h"
 
 #include "audio/sound_capture.h"
+#include "listen/listen_module.h"
 #include "tuner/heard_pitch.h"
 #include "tuner/pitch_detector.h"
 
@@ -10,8 +11,16 @@
 
 namespace taktora {
 
+namespace {
+std::unique_ptr<PitchDetector> loadedPitchDetector()
+{
+    const ListenModule *module = listenModule();
+    return module ? module->makePitchDetector() : nullptr;
+}
+} // namespace
+
 PitchListener::PitchListener(CaptureFactory factory, QObject *parent)
-    : QObject(parent), m_factory(std::move(factory))
+    : QObject(parent), m_factory(std::move(factory)), m_detectors(&loadedPitchDetector)
 {
 }
 
@@ -58,12 +67,13 @@ void PitchListener::post(unsigned generation, std::function<void()> deliver)
 
 void PitchListener::run(unsigned generation)
 {
-    std::unique_ptr<SoundCapture> capture = m_factory ? m_factory() : nullptr;
+    // Without the detector there is nothing to listen with: shown as no input.
+    std::unique_ptr<PitchDetector> detector = m_detectors ? m_detectors() : nullptr;
+    std::unique_ptr<SoundCapture> capture = detector && m_factory ? m_factory() : nullptr;
     if (!capture || !capture->start(PitchDetector::kSampleRate)) {
         post(generation, [this] { emit failed(false); });
         return;
     }
-    PitchDetector detector;
     PitchSmoother smoother;
     std::vector<float> audio;
     double shown = 0;
@@ -86,7 +96,7 @@ void PitchListener::run(unsigned generation)
             continue;
         }
         bool changed = false;
-        detector.feed(audio, [&](const PitchFrame &frame) { changed |= smoother.add(frame); });
+        detector->feed(audio, [&](const PitchFrame &frame) { changed |= smoother.add(frame); });
         if (changed) {
             shown = smoother.frequency().value_or(0.0);
             post(generation, [this, shown] { emit heard(shown); });

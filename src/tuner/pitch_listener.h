@@ -10,6 +10,7 @@
 
 namespace taktora {
 
+class PitchDetector;
 class SoundCapture;
 
 // Listens to the default input on a worker thread while started: opens the device there, runs
@@ -21,6 +22,7 @@ class PitchListener : public QObject
 
 public:
     using CaptureFactory = std::function<std::unique_ptr<SoundCapture>()>;
+    using DetectorSource = std::function<std::unique_ptr<PitchDetector>()>;
 
     // The worker waits this long for more audio when none has arrived.
     static constexpr int kPollMs = 8;
@@ -32,6 +34,9 @@ public:
     // Returns when the worker has ended and the device is closed.
     void stop();
     bool isRunning() const { return m_worker.joinable(); }
+    // Where the worker takes its pitch detector; by default the listening library, loaded on
+    // first use. No detector counts as no input. Set while stopped.
+    void setDetectorSource(DetectorSource source) { m_detectors = std::move(source); }
 
 signals:
     // The steady pitch in Hz; 0 when nothing is heard.
@@ -45,6 +50,7 @@ private:
     void post(unsigned generation, std::function<void()> deliver);
 
     CaptureFactory m_factory;
+    DetectorSource m_detectors;
     std::thread m_worker;
     std::mutex m_mutex;
     std::condition_variable m_wake;

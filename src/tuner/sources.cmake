@@ -13,15 +13,12 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES tuner/headstock_icon_painter.h tuner/headstock_icon_painter.cpp)
 list(APPEND APP_QML_FILES tuner/TunerPage.qml)
 
-# Listening: pitch detection (aubio) and its steadying, plain C++ without Qt.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
-add_library(tuner_listen STATIC
-  tuner/pitch_detector.h tuner/pitch_detector.cpp
-  tuner/heard_pitch.h tuner/heard_pitch.cpp)
+# Listening: the detected pitch steadied, plain C++ without Qt (the detector itself is in
+# taktora_listen, see listen/sources.cmake).
+add_library(tuner_listen STATIC tuner/pitch_detector.h tuner/heard_pitch.h tuner/heard_pitch.cpp)
 set_target_properties(tuner_listen PROPERTIES AUTOMOC OFF)
 target_include_directories(tuner_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tuner_listen PUBLIC tuner_core PRIVATE PkgConfig::AUBIO)
+target_link_libraries(tuner_listen PUBLIC tuner_core)
 taktora_warnings(tuner_listen)
 list(APPEND APP_LIBS tuner_listen)
 

@@ -167,23 +167,34 @@ void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
 void TestCoachListener::missingOrLostInputIsReportedOnce_data()
 {
     QTest::addColumn<bool>("device");
-    QTest::newRow("no input device") << false;
-    QTest::newRow("input lost while listening") << true;
+    QTest::addColumn<bool>("detector");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("no input device") << false << true << false;
+    QTest::newRow("input lost while listening") << true << true << true;
+    // The listening library could not be loaded: shown as no input, the device left closed.
+    QTest::newRow("no detector") << true << false << false;
 }
 
 void TestCoachListener::missingOrLostInputIsReportedOnce()
 {
     QFETCH(bool, device);
+    QFETCH(bool, detector);
+    QFETCH(bool, lost);
     std::atomic<std::int64_t> delivered{0};
+    std::atomic<int> opened{0};
     CoachListener listener([&]() -> std::unique_ptr<SoundCapture> {
         if (!device)
             return nullptr;
+        ++opened;
         return std::make_unique<ScriptedCapture>(std::vector<float>(4410, 0.0F), delivered, true);
     });
+    if (!detector)
+        listener.setDetectorSource([] { return nullptr; });
     QSignalSpy failed(&listener, &CoachListener::failed);
     listener.start(0);
     QTRY_COMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(0).toBool(), device);
+    QCOMPARE(failed.at(0).at(0).toBool(), lost);
+    QCOMPARE(opened.load(), device && detector ? 1 : 0);
     listener.stop();
     QTest::qWait(50);
     QCOMPARE(failed.size(), 1);

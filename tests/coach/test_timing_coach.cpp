@@ -183,7 +183,7 @@ void TestTimingCoach::knownOffsetsAreMeasured()
         mixAt(audio, note, at);
     }
 
-    TimingCoach coach({kFirstClick, interval}, latencyMs);
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, interval}, latencyMs);
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::fallback);
     QCOMPARE(hits.size(), std::size_t(offsets.size()));
@@ -229,7 +229,7 @@ void TestTimingCoach::steadySoundsGiveNoHits()
 {
     QFETCH(QStringList, synth);
     const std::vector<float> audio = sox(21, synth);
-    TimingCoach coach({kFirstClick, kBeat}, 0);
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0);
     QCOMPARE(run(coach, audio).size(), std::size_t(0));
 }
 
@@ -238,7 +238,7 @@ void TestTimingCoach::heldNoteCountsOnce()
     // Rings through four beats.
     std::vector<float> audio;
     mixAt(audio, pluck(110, 2.4), std::int64_t(kFirstClick + 4 * kBeat));
-    TimingCoach coach({kFirstClick, kBeat}, 0);
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0);
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(hits.size(), std::size_t(1));
     QVERIFY(std::abs(hits[0].deviationMs) <= 3.0);
@@ -273,7 +273,7 @@ void TestTimingCoach::heardClicksGiveTheLatency()
         }
     }
     // A stale stored figure, which the heard clicks replace.
-    TimingCoach coach({kFirstClick, kBeat}, 50);
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 50);
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,

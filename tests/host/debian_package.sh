@@ -30,6 +30,7 @@ private=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/taktora
 expected="usr/bin/taktora
 usr/bin/taktora-render
 $private/libApp.so
+$private/libtaktora_listen.so
 usr/share/applications/org.taktora.Taktora.desktop
 usr/share/doc/taktora/changelog.gz
 usr/share/doc/taktora/copyright
@@ -51,7 +52,7 @@ for module in $modules; do
     fail "no installed package ships the QML module $module"
   grep -qE "(^|[ ,|])$owner([ ,(|]|$)" <<<"$depends" || fail "no dependency on $owner ($module)"
 done
-for library in libc6 libqt6quick6 libopenal1 libicu72; do
+for library in libc6 libqt6quick6 libopenal1 libicu72 libaubio5; do
   grep -qE "(^|[ ,])$library[ ,(]" <<<"$depends, " || fail "no dependency on $library"
 done
 # apt could install it here: every dependency exists in a version that fits.
@@ -75,6 +76,10 @@ done
 loaded=$(ldd "$root/tree/usr/bin/taktora" | awk '$1 == "libApp.so" { print $3 }')
 [ "$(realpath -m "$loaded")" = "$root/tree/$private/libApp.so" ] ||
   fail "the unpacked taktora loads libApp.so from '$loaded'"
+# aubio and all it brings load only with the listening library, never at start.
+for binary in usr/bin/taktora "$private/libApp.so"; do
+  ! readelf -d "$root/tree/$binary" | grep -q 'NEEDED.*libaubio' || fail "$binary links aubio"
+done
 "$root/tree/usr/bin/taktora-render" plan --start 80 --end 100 --minutes 1 | grep -q '^total' ||
   fail "taktora-render plan"
 

@@ -46,10 +46,10 @@ std::vector<float> soxTone(const QString &kind, double frequency, double seconds
 // The steady readings, one per hop, in Hz (0 = nothing shown).
 std::vector<double> readings(const std::vector<float> &audio)
 {
-    PitchDetector detector;
+    const std::unique_ptr<PitchDetector> detector = makePitchDetector();
     PitchSmoother smoother;
     std::vector<double> out;
-    detector.feed(audio, [&](const PitchFrame &frame) {
+    detector->feed(audio, [&](const PitchFrame &frame) {
         smoother.add(frame);
         out.push_back(smoother.frequency().value_or(0.0));
     });

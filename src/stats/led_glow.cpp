@@ -16,13 +16,15 @@ void blurInPlace(QImage &image, double sigma)
     const int radius = static_cast<int>(std::ceil(3 * sigma));
     std::vector<float> kernel(static_cast<std::size_t>(2 * radius + 1));
     float sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
+    for (std::size_t tap = 0; tap < kernel.size(); ++tap) {
+        const double i = double(tap) - radius;
         const auto weight = static_cast<float>(std::exp(-(i * i) / (2 * sigma * sigma)));
-        kernel[static_cast<std::size_t>(i + radius)] = weight;
+        kernel[tap] = weight;
         sum += weight;
     }
     for (float &weight : kernel)
         weight /= sum;
+    const float *centre = kernel.data() + radius; // centre[k] weighs the tap k pixels away
 
     constexpr int kChannels = 4;
     const int w = image.width();
@@ -33,8 +35,11 @@ void blurInPlace(QImage &image, double sigma)
             for (int channel = 0; channel < kChannels; ++channel) {
                 for (int i = 0; i < length; ++i) {
                     float acc = 0;
-                    for (int k = std::max(-radius, -i); k <= radius && i + k < length; ++k)
-                        acc += kernel[static_cast<std::size_t>(k + radius)] * at(c, i + k, channel);
+                    // Taps past either edge read nothing: the canvas is transparent there.
+                    const int first = std::max(0, i - radius);
+                    const int last = std::min(length - 1, i + radius);
+                    for (int j = first; j <= last; ++j)
+                        acc += centre[j - i] * at(c, j, channel);
                     line[static_cast<std::size_t>(i)] = acc;
                 }
                 for (int i = 0; i < length; ++i)

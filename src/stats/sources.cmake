@@ -17,10 +17,18 @@ target_link_libraries(taktora_stats_timing PUBLIC taktora_stats taktora_coach_lo
 taktora_warnings(taktora_stats_timing)
 list(APPEND APP_LIBS taktora_stats_timing)
 
+# The charts' LED glow, stroked and blurred on the CPU (QtGui only, so it is measured alone).
+add_library(taktora_stats_glow STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/led_glow.h ${CMAKE_CURRENT_LIST_DIR}/led_glow.cpp)
+set_target_properties(taktora_stats_glow PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+target_include_directories(taktora_stats_glow PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_stats_glow PUBLIC Qt6::Gui)
+taktora_warnings(taktora_stats_glow)
+list(APPEND APP_LIBS taktora_stats_glow)
+
 list(APPEND APP_SOURCES
   stats/stats_page_state.h stats/stats_page_state.cpp
   stats/year_chart_painter.h stats/year_chart_painter.cpp
-  stats/led_glow.h stats/led_glow.cpp
   stats/timing_spread_view.h stats/timing_spread_view.cpp
   stats/timing_chart_painter.h stats/timing_chart_painter.cpp)
 list(APPEND APP_QML_FILES stats/StatsPage.qml)

@@ -9,7 +9,7 @@ namespace taktora::stats {
 int tempoRangeOf(int bpm)
 {
     int range = 0;
-    while (range + 1 < kTempoRangeCount && bpm >= kTempoRangeFloors[std::size_t(range + 1)])
+    while (range + 1 < kTempoRangeCount && bpm >= kTempoRangeFloors[std::size_t(range) + 1])
         ++range;
     return range;
 }
@@ -21,7 +21,7 @@ std::string tempoRangeLabel(int range)
     if (range >= kTempoRangeCount - 1)
         return "\u2265" + std::to_string(kTempoRangeFloors.back());
     return std::to_string(kTempoRangeFloors[std::size_t(range)]) + "\u2013" +
-           std::to_string(kTempoRangeFloors[std::size_t(range + 1)] - 1);
+           std::to_string(kTempoRangeFloors[std::size_t(range) + 1] - 1);
 }
 
 std::vector<SpreadDay> spreadByDay(const std::vector<TimingSession> &sessions, int year)

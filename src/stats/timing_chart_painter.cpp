@@ -143,15 +143,16 @@ void TimingChartPainter::paint(QPainter *painter)
     painter->setFont(legendFont);
     const QFontMetricsF metrics(legendFont);
     double x = right;
-    for (auto it = layout.series.rbegin(); it != layout.series.rend(); ++it) {
-        const QString label = QString::fromStdString(it->label);
+    for (std::size_t n = layout.series.size(); n-- > 0;) {
+        const stats::SpreadSeries &series = layout.series[n];
+        const QString label = QString::fromStdString(series.label);
         const double textWidth = metrics.horizontalAdvance(label);
         x -= textWidth;
         painter->setPen(QColor(0xD9, 0xDE, 0xE5));
         painter->drawText(QRectF(x, 0, textWidth + 1, top - 4), Qt::AlignLeft | Qt::AlignVCenter,
                           label);
         x -= kLegendDot + 5;
-        const QColor color = colorOf(it->range);
+        const QColor color = colorOf(series.range);
         painter->setPen(Qt::NoPen);
         painter->setBrush(withOpacity(color, 0.35));
         painter->drawEllipse(QPointF(x, (top - 4) / 2), kLegendDot + 2, kLegendDot + 2);

@@ -166,6 +166,44 @@ private slots:
         QCOMPARE(state.yearTotalText(), "0:01");
     }
 
+    // The timing chart is read with the year; the last year asked for is the one it shows.
+    void timingChartFollowsTheYearAskedForLast()
+    {
+        writeFile(path("practice_log_2023.json"), R"({"2023-01-01":600})");
+        writeFile(path("practice_log_2021.json"), R"({"2021-01-01":900})");
+        const auto session = [](const char *date, int spread) {
+            return QStringLiteral(R"([{"date":"%1","bpm":100,"subdivision":"quarter","hits":20,)"
+                                  R"("meanMs":0,"spreadMs":%2}])")
+                .arg(QLatin1String(date))
+                .arg(spread)
+                .toUtf8();
+        };
+        writeFile(path("timing_log_2025.json"), session("2025-03-01", 12));
+        writeFile(path("timing_log_2021.json"), session("2021-03-01", 30));
+        StatsPageState &state = open({{"2025-01-01", 60}});
+        TimingSpreadView &timing = *state.timing();
+        using Status = TimingSpreadView::Status;
+        QCOMPARE(timing.status(), Status::Loading);
+        QTRY_COMPARE(timing.status(), Status::Shown);
+        const auto days2025 = timing.spreadDays();
+        QCOMPARE(days2025.size(), std::size_t(1));
+        QCOMPARE(days2025.front().spreadMs[1], std::optional(12.0));
+
+        settle(*m_store);
+        state.showOlder();
+        QTRY_COMPARE(timing.status(), Status::Empty); // 2023 has no timing log
+        settle(*m_store);
+        QCOMPARE(state.year(), 2023);
+
+        QSignalSpy changed(&timing, &TimingSpreadView::daysChanged);
+        state.showOlder(); // 2021 is still being read when the user goes back to 2025
+        state.showNewer();
+        QTRY_COMPARE(timing.status(), Status::Shown);
+        QCOMPARE(timing.spreadDays(), days2025);
+        // One worker reads in order, so 2021's result came first and was dropped.
+        QCOMPARE(changed.count(), 1);
+    }
+
     void wrongHandOverReadsAsEmptyLog()
     {
         m_state = std::make_unique<StatsPageState>();

@@ -20,14 +20,14 @@ struct TrainerSettingsAccess
     std::function<void(double)> setSmoothness;
     std::function<void(int)> setPracticeStart;
     std::function<void(int)> setPracticeEnd;
-    std::function<void(bool)> setAdvanceWhenTight;
-    std::function<void(int)> setTightSpreadMs;
-    // The coach is switched on and has an input: "advance only when tight" can hear the player.
-    std::function<bool()> coachReady;
     // Starts a run through the main screen, which first silences the metronome.
     std::function<void()> start;
     // Writes a pending settings save at once (a slider was released).
     std::function<void()> flushSave;
+    std::function<void(bool)> setAdvanceWhenTight;
+    std::function<void(int)> setTightSpreadMs;
+    // The coach is switched on and has an input: "advance only when tight" can hear the player.
+    std::function<bool()> coachReady;
 };
 
 // What the trainer tab shows: the settings block (duration, range, smoothness, plan summary)

@@ -13,11 +13,12 @@ struct ViewFixture
 {
     TrainerSettings settings;
     int rangeWrites = 0;
-    TrainerRun run{TrainerServices{
-        [](std::function<void()>) -> std::unique_ptr<Timer> { return nullptr; }, nullptr, nullptr,
-        [this] {
-            return settings;
-        }}};
+    TrainerRun run{
+        TrainerServices{[](std::function<void()>) -> std::unique_ptr<Timer> { return nullptr; },
+                        nullptr,
+                        nullptr,
+                        [this] { return settings; },
+                        {}}};
     TrainerView view{&run, TrainerSettingsAccess{[this] { return settings; },
                                                  [this](int m) { settings.practiceMinutes = m; },
                                                  [this](double s) { settings.smoothness = s; },
@@ -32,8 +33,10 @@ struct ViewFixture
                                                          rangeWithEnd(settings.practiceRange, v);
                                                  },
                                                  [this] { run.start(); },
-                                                 [] {
-                                                 }}};
+                                                 [] {},
+                                                 {},
+                                                 {},
+                                                 {}}};
 };
 
 } // namespace

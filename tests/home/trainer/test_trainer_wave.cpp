@@ -81,6 +81,70 @@ class TestTrainerWave : public QObject
 
     QTemporaryDir m_dir;
 
+    // Plays a run through the wave writer to its end; its plan, or nothing.
+    std::optional<PracticePlan> playRun(const TrainerSettings &settings,
+                                        std::function<std::optional<CoachFigures>()> coach = {})
+    {
+        std::optional<PracticePlan> plan;
+        {
+            MetronomeEngine engine;
+            QFuture<bool> opened = engine.init();
+            if (!QTest::qWaitFor([&] { return opened.isFinished(); }) || !opened.result()) {
+                qWarning("the wave writer did not open");
+                return std::nullopt;
+            }
+            engine.setMasterVolume(1.0);
+            TrainerServices services;
+            services.createTimer = [](std::function<void()> onTimeout) {
+                return std::make_unique<QtTimer>(std::move(onTimeout), false);
+            };
+            services.audio = std::make_shared<EngineAudio>(engine);
+            services.renderer = std::make_shared<BackgroundStageRenderer>();
+            services.settings = [&settings] {
+                return settings;
+            };
+            services.coach = std::move(coach);
+            TrainerRun run(std::move(services));
+            run.start();
+            plan = run.plan();
+            if (!QTest::qWaitFor([&] { return !run.isRunning(); }, 130'000))
+                return std::nullopt;
+        }
+        return plan;
+    }
+
+    // The samples of `sound` as one stretch of the stream: its image cut to its measures.
+    static std::vector<std::int16_t> stretchOf(const StageSound &sound)
+    {
+        std::vector<std::int16_t> samples = samplesOf(renderStageSound(sound));
+        samples.resize(
+            static_cast<std::size_t>(ClickSynth::samplesPerMeasure(sound.beats, sound.bpm) *
+                                     (sound.countIn ? 1 : sound.measures)));
+        return samples;
+    }
+
+    // Where `track` first differs from `expected` placed at its first sound (-1: nowhere), and
+    // that nothing sounds after it.
+    static void compareTrack(const std::vector<std::int16_t> &track,
+                             const std::vector<std::int16_t> &expected)
+    {
+        QVERIFY(!track.empty());
+        const std::int64_t first = placeOf(track, expected, 0);
+        QVERIFY(first >= 0);
+        const auto length = static_cast<std::int64_t>(expected.size());
+        QVERIFY2(first + length <= static_cast<std::int64_t>(track.size()),
+                 "the run was cut short");
+        std::int64_t differ = -1;
+        for (std::int64_t k = 0; k < length && differ < 0; ++k)
+            if (track[static_cast<std::size_t>(first + k)] != expected[static_cast<std::size_t>(k)])
+                differ = k;
+        QVERIFY2(
+            differ < 0,
+            qPrintable(
+                QStringLiteral("first difference at sample %1 of %2").arg(differ).arg(length)));
+        QCOMPARE(firstNonZero(track, first + length), -1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -96,27 +160,7 @@ private slots:
         settings.practiceRange = {60, 61};
         settings.practiceMinutes = 1;
         settings.smoothness = 0.0;
-        std::optional<PracticePlan> plan;
-        {
-            MetronomeEngine engine;
-            QFuture<bool> opened = engine.init();
-            QTRY_VERIFY(opened.isFinished());
-            QVERIFY2(opened.result(), "the wave writer did not open");
-            engine.setMasterVolume(1.0);
-            TrainerServices services;
-            services.createTimer = [](std::function<void()> onTimeout) {
-                return std::make_unique<QtTimer>(std::move(onTimeout), false);
-            };
-            services.audio = std::make_shared<EngineAudio>(engine);
-            services.renderer = std::make_shared<BackgroundStageRenderer>();
-            services.settings = [&settings] {
-                return settings;
-            };
-            TrainerRun run(std::move(services));
-            run.start();
-            plan = run.plan();
-            QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 100'000);
-        }
+        const std::optional<PracticePlan> plan = playRun(settings);
         const auto track = readWave(m_dir.filePath("out.wav"));
         QVERIFY(!track.empty());
         QVERIFY(plan);
@@ -139,6 +183,43 @@ private slots:
                 QStringLiteral("first difference at sample %1 of %2").arg(differ).arg(length)));
         // Nothing plays after the run.
         QCOMPARE(firstNonZero(track, first + length), -1);
+    }
+
+    // The same run advancing only when tight: the coach hears too few notes in the first pass
+    // of stage 1 and a tight second pass. Stage 1 sounds twice without a count-in between, and
+    // every sound still starts on the sample after the one before.
+    void repeatedStageThroughTheWaveWriter()
+    {
+        TrainerSettings settings;
+        settings.practiceRange = {60, 61};
+        settings.practiceMinutes = 1;
+        settings.smoothness = 0.0;
+        settings.advanceWhenTight = true;
+        // Asked when each stage begins and at its verdict: nothing heard by the first verdict,
+        // 16 notes within 5 ms in the repeat.
+        int asked = 0;
+        const auto coach = [&asked]() -> std::optional<CoachFigures> {
+            return ++asked <= 4 ? CoachFigures{} : CoachFigures{16, 0.0, 5.0};
+        };
+        const std::optional<PracticePlan> plan = playRun(settings, coach);
+        QVERIFY(plan);
+        QCOMPARE(plan->steps().size(), 2u);
+
+        StageSound stage;
+        stage.bpm = plan->steps()[0].bpm;
+        stage.measures = plan->steps()[0].bars;
+        StageSound countIn;
+        countIn.countIn = true;
+        countIn.bpm = plan->steps()[1].bpm;
+        StageSound next = stage;
+        next.bpm = plan->steps()[1].bpm;
+        next.measures = plan->steps()[1].bars;
+        std::vector<std::int16_t> expected;
+        for (const StageSound &sound : {stage, stage, countIn, next}) {
+            const auto samples = stretchOf(sound);
+            expected.insert(expected.end(), samples.begin(), samples.end());
+        }
+        compareTrack(readWave(m_dir.filePath("out.wav")), expected);
     }
 };
 

@@ -138,12 +138,29 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
         captured += std::int64_t(audio.size());
         originMicros = std::min(originMicros, double(m_clock()) - double(captured) * 1e6 / kRate);
         // The grid in captured samples, counted from its first click after the capture began.
-        if (clicks.microsPerClick > 0 &&
-            (clicks.version != placed.version || std::abs(originMicros - placedOrigin) > 20)) {
-            const double interval = clicks.microsPerClick * kRate / 1e6;
-            const double anchor = (double(clicks.anchorMicros) - originMicros) * kRate / 1e6;
+        // Where the clicks are heard is read with some jitter (the output's reported delay
+        // wavers by ±10 ms through a sound server): a re-read that moves them by less than
+        // kRephaseMs is that jitter and keeps the grid, or every note would move with it.
+        if (clicks.microsPerClick > 0 && clicks.version != placed.version) {
+            const bool newTempo = clicks.microsPerClick != placed.microsPerClick;
+            const double jumpMicros = std::remainder(
+                double(clicks.anchorMicros - placed.anchorMicros), clicks.microsPerClick);
+            if (newTempo || std::abs(jumpMicros) > kRephaseMs * 1000) {
+                // Moved for real (a restart): the clicks are listened for again.
+                if (!newTempo && coach.latencySource() != LatencySource::fallback) {
+                    coach.remeasure();
+                    decided = false;
+                }
+                placed = clicks;
+                placedOrigin = std::numeric_limits<double>::infinity();
+            } else {
+                placed.version = clicks.version;
+            }
+        }
+        if (placed.microsPerClick > 0 && std::abs(originMicros - placedOrigin) > 20) {
+            const double interval = placed.microsPerClick * kRate / 1e6;
+            const double anchor = (double(placed.anchorMicros) - originMicros) * kRate / 1e6;
             coach.setGrid({anchor - std::floor(anchor / interval) * interval, interval});
-            placed = clicks;
             placedOrigin = originMicros;
         }
         for (const TimingHit &hit : coach.feed(audio)) {

@@ -38,6 +38,9 @@ public:
     using DetectorSource = std::function<std::unique_ptr<OnsetDetector>()>;
 
     static constexpr int kPollMs = 8;
+    // A grid re-read that moves the clicks by less than this is taken for the jitter of
+    // reading it; more is a restart.
+    static constexpr double kRephaseMs = 30;
 
     // `monotonicMicros`: the clock setClicks' times are on (steady_clock when empty).
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);

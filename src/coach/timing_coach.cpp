@@ -70,7 +70,8 @@ std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
     });
     if (m_source == LatencySource::measuring && m_grid.interval > 0) {
         // Decided once the last measured click and the longest plausible latency have passed.
-        const double end = m_grid.firstClick + kMeasureClicks * m_grid.interval + msToSamples(500);
+        const double end = std::max(m_grid.firstClick, double(m_measureFrom)) +
+                           kMeasureClicks * m_grid.interval + msToSamples(500);
         if (double(m_detector->position()) >= end) {
             decideLatency();
             for (const Onset &onset : m_early)
@@ -81,13 +82,22 @@ std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
     return out;
 }
 
+void TimingCoach::remeasure()
+{
+    if (m_source == LatencySource::fallback)
+        return;
+    m_source = LatencySource::measuring;
+    m_measureFrom = m_detector->position();
+    m_early.clear();
+}
+
 void TimingCoach::decideLatency()
 {
     // Each start's delay after the click before it: the clicks heard all share one delay.
     std::vector<double> lags;
     for (const Onset &onset : m_early) {
         const double since = double(onset.sample) - m_grid.firstClick;
-        if (since < 0)
+        if (since < 0 || onset.sample < m_measureFrom)
             continue;
         lags.push_back(std::fmod(since, m_grid.interval));
     }
@@ -99,7 +109,9 @@ void TimingCoach::decideLatency()
     if (cluster && double(cluster->size) >= kHeardShare * kMeasureClicks) {
         m_source = LatencySource::heard;
         m_latencySamples = cluster->median;
-        if (m_latencySamples < -msToSamples(kClusterMs))
+        // The grid handed over can be read a little late: a few ms "negative" is that, not a
+        // round trip of nearly a whole click.
+        if (m_latencySamples < -msToSamples(kEarliestMs))
             m_latencySamples += m_grid.interval;
         std::vector<float> peaks;
         for (const Onset &onset : m_early) {
@@ -127,6 +139,9 @@ void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
     if (m_source == LatencySource::heard && std::abs(offset) <= msToSamples(kClickToleranceMs) &&
         onset.peak < kLouderThanClick * m_clickPeak)
         return; // the click itself
+    if (m_lastHit >= 0 && double(onset.sample - m_lastHit) < msToSamples(kNoteGapMs))
+        return; // the same note going on
+    m_lastHit = onset.sample;
     const TimingHit hit{onset.sample, samplesToMs(offset)};
     m_stats.add(hit.deviationMs);
     out.push_back(hit);

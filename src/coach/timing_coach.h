@@ -50,9 +50,15 @@ public:
     // The clicks count as heard when this share of them starts within kClusterMs of each other.
     static constexpr double kHeardShare = 0.75;
     static constexpr double kClusterMs = 4;
+    // The clicks may be heard this much before the grid says (it is read with some jitter).
+    static constexpr double kEarliestMs = 30;
     // A start this close to a heard click, and not clearly louder, is the click.
     static constexpr double kClickToleranceMs = 6;
     static constexpr double kLouderThanClick = 1.6;
+    // Starts this close after a note are that note going on: a spoken "ta" starts three
+    // times (the t, the vowel, its first full periods) within 75 ms. Still room for
+    // sixteenths up to 180 BPM.
+    static constexpr double kNoteGapMs = 80;
 
     // `detector`: from the listening library (listen/listen_module.h), not null.
     // `fallbackLatencyMs`: the stored calibration, else the manual figure.
@@ -61,6 +67,9 @@ public:
 
     // A new grid (tempo or subdivision changed) from here on; the latency stays.
     void setGrid(ClickGrid grid) { m_grid = grid; }
+    // The clicks moved against the grid (a restart): measures the latency from the clicks
+    // heard from here on, unless the input did not hear them before.
+    void remeasure();
     // Takes captured samples in any amounts; returns the player's notes found in them.
     std::vector<TimingHit> feed(std::span<const float> samples);
 
@@ -79,7 +88,9 @@ private:
     LatencySource m_source = LatencySource::measuring;
     double m_latencySamples = 0;
     float m_clickPeak = 0;
-    std::vector<Onset> m_early; // starts heard while measuring
+    std::int64_t m_measureFrom = 0; // where the clicks are listened for since
+    std::int64_t m_lastHit = -1;    // the last note counted
+    std::vector<Onset> m_early;     // starts heard while measuring
     TimingStats m_stats;
 };
 

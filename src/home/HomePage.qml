@@ -91,17 +91,25 @@ FocusScope {
                     tools: home.tools
                     coach: home.coach
                 }
-                TrainerTab {
-                    trainer: home.trainer
-                    transport: home.transport
-                    meter: home.meter
-                    glow: home.glow
-                    tracker: home.tracker
-                    sound: home.sound
-                    presets: home.presets
+                // The trainer and guide tabs are made when first shown, then kept: the first
+                // frame needs neither.
+                Loader {
+                    active: (home.shownTabs & 2) !== 0
+                    sourceComponent: TrainerTab {
+                        trainer: home.trainer
+                        transport: home.transport
+                        meter: home.meter
+                        glow: home.glow
+                        tracker: home.tracker
+                        sound: home.sound
+                        presets: home.presets
+                    }
                 }
-                GuideTab {
-                    objectName: "helpTab"
+                Loader {
+                    active: (home.shownTabs & 4) !== 0
+                    sourceComponent: GuideTab {
+                        objectName: "helpTab"
+                    }
                 }
             }
         }

@@ -169,6 +169,8 @@ void HomePageState::setCurrentTab(int index)
     if (index == m_currentTab)
         return;
     m_currentTab = index;
+    if (index >= 0 && index < 31)
+        m_shownTabs |= 1 << index;
     emit currentTabChanged();
     // Changing the tab stops the metronome or the trainer.
     m_transport->stopAll();

@@ -54,6 +54,8 @@ class HomePageState : public QObject, public QQmlParserStatus
     QML_ELEMENT
 
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
+    // Bit i set once tab i has been shown: a tab is made on its first showing, then kept.
+    Q_PROPERTY(int shownTabs READ shownTabs NOTIFY currentTabChanged)
     Q_PROPERTY(taktora::Transport *transport READ transport CONSTANT)
     Q_PROPERTY(taktora::Meter *meter READ meter CONSTANT)
     Q_PROPERTY(taktora::PracticeTracker *tracker READ tracker CONSTANT)
@@ -82,6 +84,7 @@ public:
     void setUp();
 
     int currentTab() const { return m_currentTab; }
+    int shownTabs() const { return m_shownTabs; }
     // Changing the tab stops the metronome or the trainer.
     void setCurrentTab(int index);
 
@@ -139,6 +142,7 @@ private:
     CoachPart *m_coach = nullptr;
 
     int m_currentTab = 0;
+    int m_shownTabs = 1;
     std::unique_ptr<Timer> _saveTimer;
     QPointer<QObject> m_windowConnection;
 };

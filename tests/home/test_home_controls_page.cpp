@@ -286,6 +286,9 @@ private slots:
     void slidersUseTheThemeTracks()
     {
         m_state->sound()->setCategoryVolume(1, 0.5);
+        // The trainer tab is made when first shown.
+        m_state->setCurrentTab(1);
+        m_state->setCurrentTab(0);
         for (const char *name : {"durationSlider", "smoothnessSlider"}) {
             auto *slider = item(QString::fromLatin1(name));
             QVERIFY2(slider, name);

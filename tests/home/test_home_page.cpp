@@ -168,6 +168,9 @@ private slots:
         QGuiApplication::setFont(proportional);
         const auto restore = qScopeGuard([&] { QGuiApplication::setFont(desktop); });
         QVERIFY(openMainScreen());
+        // The trainer tab is made when first shown.
+        m_state->setCurrentTab(1);
+        m_state->setCurrentTab(0);
         m_state->trainerController()->start(); // the running trainer view exists
         // The preset rows are made when their panel first opens.
         QObject *presets = m_view->rootObject()->findChild<QObject *>("presetsPanel");

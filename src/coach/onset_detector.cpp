@@ -78,12 +78,18 @@ void AubioOnsetDetector::finishPending(const std::function<void(const Onset &)> 
             after += double(v) * v;
         }
         double before = 0;
+        float ringing = 0;
         for (std::int64_t s = onset.sample - kBeforeGap - kBeforeSpan;
-             s < onset.sample - kBeforeGap; ++s)
+             s < onset.sample - kBeforeGap; ++s) {
             before += double(at(s)) * at(s);
+            if (s >= onset.sample - kBeforeGap - kPeakSpan)
+                ringing = std::max(ringing, std::abs(at(s)));
+        }
         const double rise = kRise * kRise;
         if (after / kPeakSpan > rise * (before / kBeforeSpan)) {
-            onset.peak = peak;
+            // What this start adds over a note still ringing: a click heard while a note
+            // sounds stays a click.
+            onset.peak = std::max(0.0F, peak - ringing);
             onOnset(onset);
         }
     }

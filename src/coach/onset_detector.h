@@ -11,7 +11,8 @@ namespace taktora {
 struct Onset
 {
     std::int64_t sample = 0; // counted from the first sample fed
-    float peak = 0;          // largest magnitude in the 10 ms after it
+    // The largest magnitude in the 10 ms after it, less that of the 10 ms before it.
+    float peak = 0;
 };
 
 // Note starts in a mono 44100 Hz signal by aubio's high-frequency-content detector, with a hop

@@ -37,6 +37,8 @@ RowLayout {
                 focusPolicy: Qt.TabFocus
                 font.capitalization: Font.MixedCase
                 font.pixelSize: 15
+                // A screen reader's press selects the tab, as a click does.
+                Accessible.onPressAction: TabBar.tabBar.setCurrentIndex(TabBar.index)
                 // Long names shrink to fit their tab.
                 contentItem: Text {
                     text: parent.text

@@ -155,7 +155,7 @@ def main():
         knob = wait_for("the tempo dial", dial)
         nodes = check_names(app, "main screen")
         roles = {n.getRole() for n in nodes}
-        for wanted in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_SLIDER):
+        for wanted in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PUSH_BUTTON):
             if wanted not in roles:
                 fail("no %s on the main screen" % wanted)
 
@@ -182,11 +182,15 @@ def main():
 
         def open_and_check(button, role, name, where):
             matches = wait_for("the %r button" % button,
-                               lambda: find(pyatspi.ROLE_PUSH_BUTTON, button))
+                               lambda: find(pyatspi.ROLE_PUSH_BUTTON, button)
+                               or find(pyatspi.ROLE_PAGE_TAB, button))
             press(matches[0])
             wait_for(where, lambda: find(role, name))
             check_names(app, where)
 
+        # The trainer tab is made when first shown: its sliders join the tree then.
+        open_and_check("Tempo Trainer", pyatspi.ROLE_SLIDER, "Duration", "trainer tab")
+        open_and_check("Fixed Tempo", pyatspi.ROLE_DIAL, knob.name, "metronome tab again")
         open_and_check("Volume", pyatspi.ROLE_SLIDER, "Master", "volume panel")
         press(find(pyatspi.ROLE_PUSH_BUTTON, "Volume")[0])
         meter = wait_for("the time signature button",

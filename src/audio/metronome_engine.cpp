@@ -344,6 +344,18 @@ MetronomeEngine::Heard MetronomeEngine::heard() const
     return result;
 }
 
+std::int64_t MetronomeEngine::microsUntilAllHeard() const
+{
+    const std::lock_guard lock(_feedLock);
+    if (!_session || _segments.empty())
+        return 0;
+    const std::int64_t end = _segments.back()->end();
+    if (end == endless)
+        return 0;
+    const std::int64_t ahead = end - _heardSampleLocked();
+    return ahead > 0 ? ahead * 1'000'000 / ClickSynth::sampleRate : 0;
+}
+
 std::int64_t MetronomeEngine::microsUntilHeard(std::uint64_t serial) const
 {
     const std::lock_guard lock(_feedLock);

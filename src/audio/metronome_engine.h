@@ -126,6 +126,9 @@ public:
     // Time until the first sample of the sound of request `serial` is heard; 0 once it is, or
     // when that sound is not on the stream.
     std::int64_t microsUntilHeard(std::uint64_t serial) const;
+    // Time until the last sample on the stream is heard; 0 once it is, when idle, or when the
+    // stream loops without end.
+    std::int64_t microsUntilAllHeard() const;
     // heard().micros of whatever is heard; 0 when idle.
     std::int64_t soundingElapsedUs() const;
 

@@ -72,6 +72,7 @@ public:
     {
         return m_engine.microsUntilHeard(m_engine.lastSerial());
     }
+    std::int64_t microsUntilAllHeard() const override { return m_engine.microsUntilAllHeard(); }
     void change(const MeasureSound &m, ChangeAt at, Done done) override
     {
         whenDone(m_engine.change(m, at), done);

@@ -69,6 +69,9 @@ public:
     virtual void change(const MeasureSound &measure, ChangeAt at, Done done) = 0;
     // Time until the latest requested sound is first heard; 0 once it is.
     virtual std::int64_t microsUntilHeard() const = 0;
+    // Time until the last requested sample is heard; 0 once it is, or when the player cannot
+    // tell.
+    virtual std::int64_t microsUntilAllHeard() const { return 0; }
     virtual void stop(Done done = {}) = 0;
     // A one-shot over whatever sounds, leaving the main voice untouched (the hourly cheer).
     virtual void playEffect(WavImage wav) = 0;

@@ -57,6 +57,7 @@ public:
     }
     void stop() override { m_player->stop(); }
     std::int64_t elapsedMicros() const override { return m_player->elapsedMicros(); }
+    std::int64_t microsUntilAllHeard() const override { return m_player->microsUntilAllHeard(); }
 
 private:
     static bool plain(const StageSound &s)

@@ -71,6 +71,7 @@ void TrainerRun::start()
     m_repeatedMs = 0;
     m_repeatedBars = 0;
     m_pendingAgain.reset();
+    m_endWaitedMs = 0;
     _practiceRemainingSeconds = totalSeconds();
     _practiceDoneMs = 0;
     // Forget the last run's tempo, so the first stage's is announced even when it is the same.
@@ -123,6 +124,9 @@ void TrainerRun::_onPracticeStepEnd(int index)
     if (!_practicePlan)
         return;
     const auto &steps = _practicePlan->steps();
+    const bool last = index + 1 >= static_cast<int>(steps.size());
+    if (last && !m_pendingAgain && waitForLastSample(index))
+        return;
     const PracticeStep &step = steps.at(static_cast<std::size_t>(index));
     _practiceDoneMs += step.duration.count();
     if (m_pendingAgain) {
@@ -140,7 +144,7 @@ void TrainerRun::_onPracticeStepEnd(int index)
         followStage(index);
         return;
     }
-    if (index + 1 >= static_cast<int>(steps.size())) {
+    if (last) {
         stop();
         return;
     }
@@ -508,6 +512,19 @@ long long TrainerRun::soundClockMs() const
     const double us =
         static_cast<double>(m_services.audio->elapsedMicros()) - samplesToMicros(m_soundStart);
     return std::max(0LL, static_cast<long long>(std::floor(us / 1000.0)));
+}
+
+// The run ends when its last sample has been heard, not when the clock says the stage is over:
+// a device that falls behind the clock (a starved machine) would otherwise lose the run's tail.
+bool TrainerRun::waitForLastSample(int index)
+{
+    const std::int64_t left = m_services.audio->microsUntilAllHeard();
+    if (left <= 0 || m_endWaitedMs >= endWaitLimitMs)
+        return false;
+    const int ms = static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 1, 100));
+    m_endWaitedMs += ms;
+    armStepTimer(ms, false, index);
+    return true;
 }
 
 void TrainerRun::armStepTimer(long long milliseconds, bool countIn, int index)

@@ -41,6 +41,9 @@ public:
     // Time since the latest sound that replaced the one before started; queued sounds do not
     // restart it.
     virtual std::int64_t elapsedMicros() const = 0;
+    // Time until the last sample requested so far is heard; 0 once it is, or when the audio
+    // cannot tell.
+    virtual std::int64_t microsUntilAllHeard() const { return 0; }
 };
 
 struct TrainerServices
@@ -74,6 +77,9 @@ public:
     // ahead of what is heard; the rest leaves room for the prepared image's delivery and the
     // engine's turn on a busy machine.
     static constexpr int decisionLeadMs = 750;
+    // How long the end of a run waits, beyond its planned end, for a device that lags behind
+    // the clock to play the last sample; a device stalled longer is stopped anyway.
+    static constexpr int endWaitLimitMs = 3000;
 
     explicit TrainerRun(TrainerServices services, QObject *parent = nullptr);
     ~TrainerRun() override;
@@ -196,6 +202,9 @@ private:
     std::uint64_t m_timerRequest = 0;
     bool m_timerCountIn = false;
     int m_timerIndex = 0;
+    // Waited so far for the last sample to be heard.
+    int m_endWaitedMs = 0;
+    bool waitForLastSample(int index);
 };
 
 } // namespace taktora

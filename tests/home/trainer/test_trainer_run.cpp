@@ -56,6 +56,37 @@ private slots:
         QCOMPARE(f.run->phase(), PracticePhase::playing);
     }
 
+    // The run ends when its last sample is heard: a device behind the clock keeps it going
+    // that much longer, up to a limit for one that has stalled.
+    void runEndsWhenTheLastSampleIsHeard_data()
+    {
+        QTest::addColumn<long long>("lagMs");
+        QTest::addColumn<long long>("endsAfterMs");
+        QTest::newRow("on time") << 0LL << 0LL;
+        QTest::newRow("device 420 ms behind") << 420LL << 420LL;
+        QTest::newRow("device stalled")
+            << 3'600'000LL << static_cast<long long>(TrainerRun::endWaitLimitMs);
+    }
+    void runEndsWhenTheLastSampleIsHeard()
+    {
+        QFETCH(long long, lagMs);
+        QFETCH(long long, endsAfterMs);
+        RunFixture f;
+        f.settings.practiceRange = {100, 100};
+        f.settings.practiceMinutes = 1;
+        f.settings.timeSignature = TimeSignature::threeFour;
+        f.run->start();
+        f.settle();
+        // 33 bars of 3/4 at 100 BPM end 59400 ms after the sound started.
+        f.audio->lastHeardAtMs = f.timeline.nowMs + 59400 + lagMs;
+        f.advance(59400 + endsAfterMs - 1);
+        QVERIFY(f.run->isRunning());
+        QCOMPARE(f.audio->stops, 0);
+        f.advance(1);
+        QVERIFY(!f.run->isRunning());
+        QCOMPARE(f.audio->stops, 1);
+    }
+
     void stagesFollowDirectlyWithoutCountIn()
     {
         RunFixture f;

@@ -40,6 +40,7 @@ public:
     }
     void stop() override { m_engine.stop(); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
+    std::int64_t microsUntilAllHeard() const override { return m_engine.microsUntilAllHeard(); }
 
 private:
     void whenStarted(QFuture<PlayOutcome> future, Started started)

@@ -59,6 +59,11 @@ public:
     {
         return m_startedAtMs ? (m_timeline.nowMs - *m_startedAtMs) * 1000 : 0;
     }
+    // A device that lags behind the clock: its last sample is heard at `lastHeardAtMs`.
+    std::int64_t microsUntilAllHeard() const override
+    {
+        return lastHeardAtMs ? std::max<long long>(0, *lastHeardAtMs - m_timeline.nowMs) * 1000 : 0;
+    }
     bool deliver()
     {
         if (m_pending.empty())
@@ -73,6 +78,7 @@ public:
     std::vector<Request> requests;
     std::vector<StageSound> handOvers;
     int stops = 0;
+    std::optional<long long> lastHeardAtMs;
 
 private:
     Timeline &m_timeline;

@@ -168,22 +168,7 @@ private slots:
 
         StageSound sounds;
         sounds.beats = 4;
-        const auto rendered = samplesOf(renderTrainerTrack(*plan, sounds, true));
-        const std::int64_t first = placeOf(track, rendered, 0);
-        QVERIFY(first >= 0);
-        const auto length = static_cast<std::int64_t>(rendered.size());
-        QVERIFY2(first + length <= static_cast<std::int64_t>(track.size()),
-                 "the run was cut short");
-        std::int64_t differ = -1;
-        for (std::int64_t k = 0; k < length && differ < 0; ++k)
-            if (track[static_cast<std::size_t>(first + k)] != rendered[static_cast<std::size_t>(k)])
-                differ = k;
-        QVERIFY2(
-            differ < 0,
-            qPrintable(
-                QStringLiteral("first difference at sample %1 of %2").arg(differ).arg(length)));
-        // Nothing plays after the run.
-        QCOMPARE(firstNonZero(track, first + length), -1);
+        compareTrack(track, samplesOf(renderTrainerTrack(*plan, sounds, true)));
     }
 
     // The same run advancing only when tight: the coach hears too few notes in the first pass

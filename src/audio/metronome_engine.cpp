@@ -31,8 +31,11 @@ template <typename T> void settle(const SharedPromise<T> &promise, T value)
 }
 
 constexpr std::int64_t endless = std::numeric_limits<std::int64_t>::max();
-// Often enough to see each of the device's mixing steps within 2 ms of when it happened.
-constexpr auto feederPeriod = std::chrono::milliseconds(2);
+// How often the feeder tops the stream up and reads the device's position. The position is
+// followed by the reading seen soonest after one of the device's mixing steps; with a period
+// unrelated to the device's (23 ms), some reading each second falls well within 1 ms of a step,
+// so a shorter period would only wake the processor more often.
+constexpr auto feederPeriod = std::chrono::milliseconds(5);
 // Readings older than this no longer steer the position.
 constexpr std::int64_t readingWindowNs = 1'000'000'000;
 // How far the position runs on by the clock past the device's last step (a stalled device
@@ -239,7 +242,12 @@ void MetronomeEngine::_feederLoop()
     std::unique_lock lock(_feedLock);
     while (!_feederQuit) {
         _feedLocked();
-        _feedWake.wait_for(lock, feederPeriod, [this] { return _feederQuit; });
+        // With no stream open there is nothing to feed nor any position to follow: sleep until
+        // one opens rather than wake hundreds of times a second in a stopped program.
+        if (_stream)
+            _feedWake.wait_for(lock, feederPeriod, [this] { return _feederQuit; });
+        else
+            _feedWake.wait(lock, [this] { return _feederQuit || _stream.has_value(); });
     }
 }
 
@@ -460,6 +468,7 @@ void MetronomeEngine::_openOutput()
     _queuedEnd = now;
     _mutedUntil = _resumePointLocked(now);
     _feedLocked();
+    _feedWake.notify_all();
 }
 
 // The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
@@ -772,6 +781,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             return false;
         }
         restarted = true;
+        _feedWake.notify_all();
     }
     if (restarted)
         _clock.restart();

@@ -208,6 +208,10 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
     _reopenTimer.setInterval(reopenIntervalMs);
+    _sleepTimer.setSingleShot(true);
+    _sleepTimer.setInterval(deviceSleepDelayMs);
+    connect(&_sleepTimer, &QTimer::timeout, this,
+            [this] { _enqueue([this] { _sleepIfSilent(); }); });
     connect(&_reopenTimer, &QTimer::timeout, this, [this] {
         _enqueue([this] {
             if (!_backend->isInitialized())
@@ -403,6 +407,7 @@ QFuture<bool> MetronomeEngine::init()
     _enqueue([this, promise] {
         if (!_backend->isInitialized())
             _openOutput();
+        _sleepTimer.start();
         settle(promise, _backend->isInitialized());
     });
     return promise->future();
@@ -461,6 +466,7 @@ void MetronomeEngine::_openOutput()
     if (!_session || _stream)
         return;
     const std::int64_t now = _heardSampleLocked();
+    _backend->setDeviceAwake(true);
     _stream = _backend->openStream();
     if (!_stream)
         return;
@@ -572,6 +578,7 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
             settle(promise, PlayOutcome::failed);
             return;
         }
+        _backend->setDeviceAwake(true);
         const auto voice = _backend->play(*source, false);
         if (!voice) {
             _backend->dispose(*source);
@@ -764,6 +771,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             return true;
         _endStreamLocked();
         if (device) {
+            _backend->setDeviceAwake(true);
             _stream = _backend->openStream();
             if (!_stream)
                 return false;
@@ -887,8 +895,26 @@ void MetronomeEngine::_stopCurrent()
     }
     const bool wasRunning = _clock.isRunning();
     _clock.reset();
+    _sleepTimer.start();
     if (had || wasRunning)
         emit voiceStopped();
+}
+
+void MetronomeEngine::_sleepIfSilent()
+{
+    {
+        const std::lock_guard lock(_feedLock);
+        if (_stream)
+            return;
+    }
+    if (_effectHandle) {
+        const auto effect = _backend->position(*_effectHandle);
+        if (effect && effect->playing) {
+            _sleepTimer.start();
+            return;
+        }
+    }
+    _backend->setDeviceAwake(false);
 }
 
 } // namespace taktora

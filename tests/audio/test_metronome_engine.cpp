@@ -107,6 +107,7 @@ private slots:
     void heardFollowsTheDeviceBetweenItsSteps_data();
     void heardFollowsTheDeviceBetweenItsSteps();
     void feederTopsUpEachNewStreamByItself();
+    void deviceSleepsWhileNothingSounds();
     void changeKeepsTheGrid_data();
     void changeKeepsTheGrid();
     void outputComesBackOnTheNextBar_data();
@@ -489,6 +490,33 @@ void TestMetronomeEngine::feederTopsUpEachNewStreamByItself()
         QTRY_VERIFY_WITH_TIMEOUT(queued() >= played + MetronomeEngine::leadSamples, 5000);
         QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
     }
+}
+
+// A while after the last sound the device sleeps; whatever plays wakes it first (the backend
+// logs a sound started on a sleeping device), and an effect still sounding keeps it awake.
+void TestMetronomeEngine::deviceSleepsWhileNothingSounds()
+{
+    constexpr int longer = 3 * MetronomeEngine::deviceSleepDelayMs;
+    Rig rig;
+    QVERIFY(rig.backend->awake);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
+    QVERIFY(rig.backend->awake); // a quick restart finds it awake
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    const WavImage cheer = ClickSynth::buildPreviewWav(ClickTimbre::wood);
+    QCOMPARE(await(rig.engine->playEffect(cheer)), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    rig.backend->reportedPosition = SoundBackend::VoicePosition{0.0, 0.0, true, true};
+    QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
+    QTest::qWait(MetronomeEngine::deviceSleepDelayMs + 500);
+    QVERIFY(rig.backend->awake);
+    rig.backend->reportedPosition = SoundBackend::VoicePosition{0.0, 0.0, true, false};
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    QCOMPARE(await(rig.engine->playOnce(cheer)), PlayOutcome::played);
+    for (const std::string &line : rig.backend->logged())
+        QVERIFY2(line.find("sleeping") == std::string::npos, line.c_str());
 }
 
 void TestMetronomeEngine::changeKeepsTheGrid_data()

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -283,8 +284,12 @@ bool OpenAlBackend::init()
         if (!d->device)
             return false;
         d->context = alcCreateContext(d->device, nullptr);
-        // A loopback device mixes only when asked, so only a real one is put to sleep.
-        if (alcIsExtensionPresent(d->device, "ALC_SOFT_pause_device")) {
+        // A loopback device mixes only when asked, so only a real one is put to sleep. The wave
+        // writer (which tests record with) is left running: it has no power to save, and a
+        // recording is compared against a render without breaks.
+        const char *drivers = std::getenv("ALSOFT_DRIVERS");
+        const bool waveWriter = drivers && std::string_view(drivers).starts_with("wave");
+        if (!waveWriter && alcIsExtensionPresent(d->device, "ALC_SOFT_pause_device")) {
             d->pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
                 alcGetProcAddress(d->device, "alcDevicePauseSOFT"));
             d->resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(

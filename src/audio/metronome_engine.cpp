@@ -31,8 +31,11 @@ template <typename T> void settle(const SharedPromise<T> &promise, T value)
 }
 
 constexpr std::int64_t endless = std::numeric_limits<std::int64_t>::max();
-// Often enough to see each of the device's mixing steps within 2 ms of when it happened.
-constexpr auto feederPeriod = std::chrono::milliseconds(2);
+// How often the feeder tops the stream up and reads the device's position. The position is
+// followed by the reading seen soonest after one of the device's mixing steps; with a period
+// unrelated to the device's (23 ms), some reading each second falls well within 1 ms of a step,
+// so a shorter period would only wake the processor more often.
+constexpr auto feederPeriod = std::chrono::milliseconds(5);
 // Readings older than this no longer steer the position.
 constexpr std::int64_t readingWindowNs = 1'000'000'000;
 // How far the position runs on by the clock past the device's last step (a stalled device
@@ -205,6 +208,10 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
     _loader.setMaxThreadCount(1);
     _piece.resize(static_cast<std::size_t>(pieceSamples));
     _reopenTimer.setInterval(reopenIntervalMs);
+    _sleepTimer.setSingleShot(true);
+    _sleepTimer.setInterval(deviceSleepDelayMs);
+    connect(&_sleepTimer, &QTimer::timeout, this,
+            [this] { _enqueue([this] { _sleepIfSilent(); }); });
     connect(&_reopenTimer, &QTimer::timeout, this, [this] {
         _enqueue([this] {
             if (!_backend->isInitialized())
@@ -239,7 +246,12 @@ void MetronomeEngine::_feederLoop()
     std::unique_lock lock(_feedLock);
     while (!_feederQuit) {
         _feedLocked();
-        _feedWake.wait_for(lock, feederPeriod, [this] { return _feederQuit; });
+        // With no stream open there is nothing to feed nor any position to follow: sleep until
+        // one opens rather than wake hundreds of times a second in a stopped program.
+        if (_stream)
+            _feedWake.wait_for(lock, feederPeriod, [this] { return _feederQuit; });
+        else
+            _feedWake.wait(lock, [this] { return _feederQuit || _stream.has_value(); });
     }
 }
 
@@ -395,6 +407,7 @@ QFuture<bool> MetronomeEngine::init()
     _enqueue([this, promise] {
         if (!_backend->isInitialized())
             _openOutput();
+        _sleepTimer.start();
         settle(promise, _backend->isInitialized());
     });
     return promise->future();
@@ -453,6 +466,7 @@ void MetronomeEngine::_openOutput()
     if (!_session || _stream)
         return;
     const std::int64_t now = _heardSampleLocked();
+    _backend->setDeviceAwake(true);
     _stream = _backend->openStream();
     if (!_stream)
         return;
@@ -460,6 +474,7 @@ void MetronomeEngine::_openOutput()
     _queuedEnd = now;
     _mutedUntil = _resumePointLocked(now);
     _feedLocked();
+    _feedWake.notify_all();
 }
 
 // The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
@@ -563,6 +578,7 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
             settle(promise, PlayOutcome::failed);
             return;
         }
+        _backend->setDeviceAwake(true);
         const auto voice = _backend->play(*source, false);
         if (!voice) {
             _backend->dispose(*source);
@@ -755,6 +771,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             return true;
         _endStreamLocked();
         if (device) {
+            _backend->setDeviceAwake(true);
             _stream = _backend->openStream();
             if (!_stream)
                 return false;
@@ -772,6 +789,7 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
             return false;
         }
         restarted = true;
+        _feedWake.notify_all();
     }
     if (restarted)
         _clock.restart();
@@ -877,8 +895,26 @@ void MetronomeEngine::_stopCurrent()
     }
     const bool wasRunning = _clock.isRunning();
     _clock.reset();
+    _sleepTimer.start();
     if (had || wasRunning)
         emit voiceStopped();
+}
+
+void MetronomeEngine::_sleepIfSilent()
+{
+    {
+        const std::lock_guard lock(_feedLock);
+        if (_stream)
+            return;
+    }
+    if (_effectHandle) {
+        const auto effect = _backend->position(*_effectHandle);
+        if (effect && effect->playing) {
+            _sleepTimer.start();
+            return;
+        }
+    }
+    _backend->setDeviceAwake(false);
 }
 
 } // namespace taktora

@@ -54,6 +54,9 @@ public:
     static constexpr std::int64_t pieceSamples = 1024;
     // How often a missing output device is looked for again.
     static constexpr int reopenIntervalMs = 500;
+    // How long the device goes on mixing after the last sound ends. Asleep, its thread rests;
+    // waking it takes a moment on some devices, so a quick stop and start never puts it to sleep.
+    static constexpr int deviceSleepDelayMs = 2000;
 
     // Where the main voice is heard now.
     struct Heard
@@ -164,6 +167,9 @@ private:
     void _scheduleRun();
     QFuture<PlayOutcome> _play(const std::shared_ptr<Content> &content, Placement placement);
     void _stopCurrent();
+    // Lets the device stop mixing when neither the stream nor an effect can sound, or looks
+    // again later while an effect still sounds.
+    void _sleepIfSilent();
     void _endStreamLocked();
     // Called by name from worker threads: a call by name leaves the worker nothing to free
     // after the interface thread has run it.
@@ -193,6 +199,7 @@ private:
     double _masterVolume = 1.0;
     bool _outputAvailable = true;
     QTimer _reopenTimer;
+    QTimer _sleepTimer;
     Stopwatch _clock;
 
     // The stream, shared with the feeder thread.

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,9 @@ struct OpenAlBackend::Impl
     ALCcontext *context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     LPALGETSOURCEDVSOFT getSourcedv = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    bool asleep = false;
     std::map<ALuint, Source> sources; // by buffer id
     std::map<ALuint, ALuint> voices;  // source id → buffer id
     std::map<ALuint, Stream> streams; // by source id
@@ -221,6 +225,9 @@ struct OpenAlBackend::Impl
             alcCloseDevice(device);
         context = nullptr;
         device = nullptr;
+        pauseDevice = nullptr;
+        resumeDevice = nullptr;
+        asleep = false;
     }
 };
 
@@ -277,6 +284,17 @@ bool OpenAlBackend::init()
         if (!d->device)
             return false;
         d->context = alcCreateContext(d->device, nullptr);
+        // A loopback device mixes only when asked, so only a real one is put to sleep. The wave
+        // writer (which tests record with) is left running: it has no power to save, and a
+        // recording is compared against a render without breaks.
+        const char *drivers = std::getenv("ALSOFT_DRIVERS");
+        const bool waveWriter = drivers && std::string_view(drivers).starts_with("wave");
+        if (!waveWriter && alcIsExtensionPresent(d->device, "ALC_SOFT_pause_device")) {
+            d->pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+                alcGetProcAddress(d->device, "alcDevicePauseSOFT"));
+            d->resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+                alcGetProcAddress(d->device, "alcDeviceResumeSOFT"));
+        }
     }
     if (!d->context) {
         alcCloseDevice(d->device);
@@ -288,6 +306,18 @@ bool OpenAlBackend::init()
         d->getSourcedv =
             reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
     return true;
+}
+
+void OpenAlBackend::setDeviceAwake(bool awake)
+{
+    const std::lock_guard guard(d->lock);
+    if (!d->device || !d->pauseDevice || !d->resumeDevice || d->asleep == !awake)
+        return;
+    if (awake)
+        d->resumeDevice(d->device);
+    else
+        d->pauseDevice(d->device);
+    d->asleep = !awake;
 }
 
 bool OpenAlBackend::isInitialized() const

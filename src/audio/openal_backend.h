@@ -35,6 +35,7 @@ public:
     std::optional<StreamStatus> streamStatus(VoiceId stream) override;
     bool closeStream(VoiceId stream) override;
     void shutdown() override;
+    void setDeviceAwake(bool awake) override;
 
     // Loopback output only: mixes the next frames into out. False when not a loopback output
     // or not initialized.

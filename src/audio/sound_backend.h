@@ -81,6 +81,9 @@ public:
     virtual bool closeStream(VoiceId stream) = 0;
     // Gives the device up (after it was lost), so that init() can open the default one again.
     virtual void shutdown() = 0;
+    // While nothing can sound the device may stop mixing (its thread would otherwise wake tens
+    // of times a second in a stopped program); it must be awake again before anything plays.
+    virtual void setDeviceAwake(bool /*awake*/) {}
 };
 
 } // namespace taktora

@@ -21,7 +21,7 @@ Transport::Transport(SettingsAccess settings, HomeServices services, Hooks hooks
     _countInTimer = time.createTimer([this] { countInEnded(); });
     _changeTimer = time.createTimer([this] { changeHeard(); });
     _practiceTimer = time.createTimer([this] { updatePracticeTimer(); });
-    _wakeTimer = time.createTimer([this] { wakeFrames(); });
+    _wakeTimer = time.createTimer([this] { restEnded(); });
     m_services.player->watchOutput([self = QPointer<Transport>(this)] {
         if (self)
             emit self->soundOutputChanged();
@@ -66,12 +66,20 @@ void Transport::wakeFrames()
     updateFrameNeeded();
 }
 
+// The end of a rest places the lights straight from the timer. Running the frame callback
+// instead would draw a frame just for starting it (the render loop draws on every sync), and
+// another one for the change; only a flash, which moves on every frame, asks for frames.
+void Transport::restEnded()
+{
+    if (!m_resting)
+        return;
+    m_resting = false;
+    tick();
+    updateFrameNeeded();
+}
+
 void Transport::restUntilNextChange(double position, int bpm, bool blinking)
 {
-    // Woken this long before the beat, the frames start ahead of the flash however late the
-    // interface thread runs; a rest shorter than a couple of frames is not worth it.
-    constexpr double wakeAheadMs = 20.0;
-    constexpr double shortestRestMs = 30.0;
     // The glow's breath and the clocks shown move on a few times a second.
     constexpr double longestRestMs = 200.0;
     if (_flashLevel != 0.0 || bpm <= 0)
@@ -80,11 +88,11 @@ void Transport::restUntilNextChange(double position, int bpm, bool blinking)
     const double within = position - std::floor(position);
     // A count-in blink turns off half way through the beat.
     const double next = blinking && within < 0.5 ? 0.5 : 1.0;
-    const double restMs = std::min((next - within) * beatMs - wakeAheadMs, longestRestMs);
-    if (restMs < shortestRestMs)
-        return;
+    // Rounded up, so the timer never wakes before the change; a wake a little early (the
+    // heard position jitters by a fraction of a millisecond) only rests once more.
+    const double restMs = std::min(std::ceil((next - within) * beatMs), longestRestMs);
     m_resting = true;
-    _wakeTimer->start(static_cast<int>(std::lround(restMs)));
+    _wakeTimer->start(std::max(1, static_cast<int>(restMs)));
     updateFrameNeeded();
 }
 

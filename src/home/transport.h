@@ -156,6 +156,7 @@ private:
     void setTimerSecondsLeft(int seconds);
     // Stops the frames until shortly before the lights change next; `position` in beats.
     void restUntilNextChange(double position, int bpm, bool blinking);
+    void restEnded();
     void wakeFrames();
 
     SettingsAccess m_settings;
@@ -172,8 +173,8 @@ private:
     double _flashLevel = 0.0;
     double _elapsedSeconds = 0.0;
     bool m_frameNeeded = false;
-    // Between flashes nothing on screen moves, so no frames are asked for until just before the
-    // next beat (or the next step of the glow's slow breath).
+    // Between flashes nothing on screen moves, so no frames are asked for: a timer places the
+    // lights at the next beat (or the next step of the glow's slow breath).
     bool m_resting = false;
     std::unique_ptr<Timer> _wakeTimer;
     // The voice now sounding, as last requested: its loop length and tempo place the heard beat.

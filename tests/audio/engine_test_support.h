@@ -79,6 +79,8 @@ public:
     std::optional<VoiceId> play(SourceId source, bool looping) override
     {
         log.push_back("play " + sources[source - 1].name + (looping ? " looping" : " once"));
+        if (!awake)
+            log.push_back("played on a sleeping device");
         if (failPlays)
             return std::nullopt;
         voices.push_back({source, looping, false});
@@ -108,6 +110,8 @@ public:
     {
         const std::lock_guard lock(streamLock);
         log.push_back("open stream");
+        if (!awake)
+            log.push_back("stream opened on a sleeping device");
         if (failPlays)
             return std::nullopt;
         streams.push_back({});
@@ -138,6 +142,11 @@ public:
         return true;
     }
     void shutdown() override { initialized = false; }
+    void setDeviceAwake(bool on) override
+    {
+        const std::lock_guard lock(streamLock);
+        awake = on;
+    }
 
     // Samples queued on each stream still open.
     std::vector<std::vector<std::int16_t>> openStreams() const
@@ -178,6 +187,7 @@ public:
     }
 
     bool deviceAvailable = true;
+    bool awake = true;
     bool initialized = false;
     bool failLoads = false;
     bool failPlays = false;

@@ -104,7 +104,10 @@ private slots:
     void withoutDeviceEverythingCompletesSilently();
     void withoutDeviceHandOversKeepTime();
     void withoutDeviceNextWaitsForTheComingBar();
+    void heardFollowsTheDeviceBetweenItsSteps_data();
     void heardFollowsTheDeviceBetweenItsSteps();
+    void feederTopsUpEachNewStreamByItself();
+    void deviceSleepsWhileNothingSounds();
     void changeKeepsTheGrid_data();
     void changeKeepsTheGrid();
     void outputComesBackOnTheNextBar_data();
@@ -444,14 +447,23 @@ void TestMetronomeEngine::outputComesBackOnTheNextBar()
 }
 
 // A device reports its position only at each mixing step (1024 samples here, 23 ms); what is
-// heard, and so the lights, must still follow it within 2 ms all the time, without drift.
+// heard, and so the lights, must still follow it within 2 ms all the time, without drift,
+// whether the position is read often or only at the feeder's own pace.
+void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps_data()
+{
+    QTest::addColumn<int>("pollUs");
+    QTest::newRow("read every 0.7 ms") << 700;
+    QTest::newRow("read every 5 ms, as the feeder does") << 5000;
+}
+
 void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps()
 {
+    QFETCH(int, pollUs);
     Rig rig;
     QCOMPARE(await(rig.start(120)), PlayOutcome::played);
     const std::int64_t startNs = rig.clock->now;
     std::int64_t worstUs = 0;
-    for (std::int64_t us = 0; us <= 3'000'000; us += 700) {
+    for (std::int64_t us = 0; us <= 3'000'000; us += pollUs) {
         rig.clock->now = startNs + us * 1000;
         const std::int64_t device = us * 44100 / 1'000'000 / 1024 * 1024;
         rig.backend->report({device, 0.0, true, true, false});
@@ -460,6 +472,51 @@ void TestMetronomeEngine::heardFollowsTheDeviceBetweenItsSteps()
             worstUs = std::max(worstUs, std::abs(rig.engine->heard().micros - us));
     }
     QVERIFY2(worstUs <= 2000, qPrintable(QString::number(worstUs)));
+}
+
+// The feeder sleeps while no stream is open; each stream that opens must wake it, or the
+// device runs dry once the first lead has played.
+void TestMetronomeEngine::feederTopsUpEachNewStreamByItself()
+{
+    Rig rig;
+    const std::int64_t played = 3 * MetronomeEngine::leadSamples;
+    for (int bpm : {120, 90}) {
+        QCOMPARE(await(rig.start(bpm)), PlayOutcome::played);
+        rig.backend->report({played, 0.0, true, true, false});
+        const auto queued = [&rig] {
+            const auto streams = rig.backend->openStreams();
+            return streams.empty() ? std::int64_t(0) : std::int64_t(streams.back().size());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(queued() >= played + MetronomeEngine::leadSamples, 5000);
+        QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
+    }
+}
+
+// A while after the last sound the device sleeps; whatever plays wakes it first (the backend
+// logs a sound started on a sleeping device), and an effect still sounding keeps it awake.
+void TestMetronomeEngine::deviceSleepsWhileNothingSounds()
+{
+    constexpr int longer = 3 * MetronomeEngine::deviceSleepDelayMs;
+    Rig rig;
+    QVERIFY(rig.backend->awake);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
+    QVERIFY(rig.backend->awake); // a quick restart finds it awake
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    const WavImage cheer = ClickSynth::buildPreviewWav(ClickTimbre::wood);
+    QCOMPARE(await(rig.engine->playEffect(cheer)), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    rig.backend->reportedPosition = SoundBackend::VoicePosition{0.0, 0.0, true, true};
+    QCOMPARE(await(rig.engine->stop()), PlayOutcome::stopped);
+    QTest::qWait(MetronomeEngine::deviceSleepDelayMs + 500);
+    QVERIFY(rig.backend->awake);
+    rig.backend->reportedPosition = SoundBackend::VoicePosition{0.0, 0.0, true, false};
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    QCOMPARE(await(rig.engine->playOnce(cheer)), PlayOutcome::played);
+    for (const std::string &line : rig.backend->logged())
+        QVERIFY2(line.find("sleeping") == std::string::npos, line.c_str());
 }
 
 void TestMetronomeEngine::changeKeepsTheGrid_data()

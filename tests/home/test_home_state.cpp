@@ -584,26 +584,37 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    // Between flashes no frames are asked for; a timer wakes them shortly before the next beat
-    // (20 ms ahead), or after 200 ms at most so the glow's breath and the clocks move on.
+    // Between flashes no frames are asked for: a timer places the lights at the next beat, or
+    // after 200 ms at most so the glow's breath and the clocks move on. Only a flash, which
+    // moves on every frame, asks for frames.
     void framesRestBetweenFlashes_data()
     {
+        QTest::addColumn<bool>("flash");
         QTest::addColumn<int>("bpm");
         QTest::addColumn<qint64>("heardUs");
         QTest::addColumn<int>("restMs"); // 0: the frames go on
-        QTest::newRow("flash still fading") << 120 << qint64(60'000) << 0;
-        QTest::newRow("flash over, next beat in 370 ms") << 120 << qint64(130'000) << 200;
-        QTest::newRow("flash over, next beat in 120 ms") << 120 << qint64(380'000) << 100;
-        QTest::newRow("next beat too close to rest") << 120 << qint64(460'000) << 0;
-        QTest::newRow("400 BPM: 150 ms beats") << 400 << qint64(125'000) << 0;
+        QTest::addColumn<int>("beatAfter");
+        QTest::addColumn<bool>("framesAfter");
+        QTest::newRow("flash still fading") << true << 120 << qint64(60'000) << 0 << 0 << true;
+        QTest::newRow("flash over, next beat in 370 ms")
+            << true << 120 << qint64(130'000) << 200 << 0 << false;
+        QTest::newRow("flash over, next beat in 120 ms")
+            << true << 120 << qint64(380'000) << 120 << 1 << true;
+        QTest::newRow("next beat in 40 ms") << true << 120 << qint64(460'000) << 40 << 1 << true;
+        QTest::newRow("400 BPM: 150 ms beats") << true << 400 << qint64(125'000) << 25 << 1 << true;
+        QTest::newRow("no flash: the beat moves without frames")
+            << false << 120 << qint64(380'000) << 120 << 1 << false;
     }
     void framesRestBetweenFlashes()
     {
+        QFETCH(bool, flash);
         QFETCH(int, bpm);
         QFETCH(qint64, heardUs);
         QFETCH(int, restMs);
+        QFETCH(int, beatAfter);
+        QFETCH(bool, framesAfter);
         Harness h({{QStringLiteral("countInEnabled"), false},
-                   {QStringLiteral("flashEnabled"), true},
+                   {QStringLiteral("flashEnabled"), flash},
                    {QStringLiteral("bpm"), bpm}});
         Transport &transport = *h.state->transport();
         transport.togglePlay();
@@ -612,12 +623,16 @@ private slots:
         QCOMPARE(transport.frameNeeded(), restMs == 0);
         if (restMs == 0)
             return;
+        QCOMPARE(transport.currentBeat(), 0);
+        h.player->heardUs = h.player->elapsedUs = heardUs + restMs * 1000LL;
         h.time->advance(restMs - 1);
         QVERIFY(!transport.frameNeeded());
+        QCOMPARE(transport.currentBeat(), 0);
         h.time->advance(1);
-        QVERIFY(transport.frameNeeded());
+        QCOMPARE(transport.currentBeat(), beatAfter);
+        QCOMPARE(transport.flashLevel() > 0.0, framesAfter);
+        QCOMPARE(transport.frameNeeded(), framesAfter);
         // A stop wakes the frames at once, so the lights go dark on the next one.
-        transport.tick();
         transport.togglePlay();
         QVERIFY(transport.frameNeeded());
     }

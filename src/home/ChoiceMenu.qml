@@ -10,7 +10,11 @@ Popup {
     property int current: -1
     property bool choicesEnabled: true
     property real panelHeight: -1
+    // The rows are made when the menu first starts to show: the first frame needs none.
+    property bool rowsMade: false
     signal chosen(int index)
+
+    onAboutToShow: rowsMade = true
 
     padding: 6
     focus: true
@@ -26,7 +30,7 @@ Popup {
         id: list
         objectName: "choiceList"
         clip: true
-        model: menu.items
+        model: menu.rowsMade ? menu.items : []
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 

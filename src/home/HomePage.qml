@@ -79,6 +79,11 @@ FocusScope {
                 // The tab bar and the swipe follow each other; the state hears of every change.
                 currentIndex: topBar.currentIndex
                 onCurrentIndexChanged: home.currentTab = currentIndex
+                // A tab not made yet is made as the swipe starts, not when it lands.
+                Connections {
+                    target: views.contentItem
+                    function onMovementStarted() { home.swipeBegan() }
+                }
 
                 MetronomeTab {
                     transport: home.transport
@@ -114,16 +119,19 @@ FocusScope {
             }
         }
 
-        // The compact window's body; the tabs keep their place behind it.
-        MiniBody {
+        // The compact window's body, made when first needed; the tabs keep their place behind it.
+        Loader {
             anchors.fill: parent
+            active: home.compact.bodyNeeded
             visible: home.compact.isMini
-            compact: home.compact
-            transport: home.transport
-            meter: home.meter
-            tracker: home.tracker
-            trainer: home.trainer
-            coach: home.coach
+            sourceComponent: MiniBody {
+                compact: home.compact
+                transport: home.transport
+                meter: home.meter
+                tracker: home.tracker
+                trainer: home.trainer
+                coach: home.coach
+            }
         }
     }
 

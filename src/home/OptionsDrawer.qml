@@ -18,6 +18,9 @@ Drawer {
     signal resetRequested()
     readonly property color errorColor: Theme.error
     readonly property var languageTags: L10n.languageChoiceTags
+    // The contents are made when the drawer first starts to show, by a button or an edge swipe:
+    // the first frame does not need them. Once made they are kept.
+    property bool contentsMade: false
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -28,253 +31,259 @@ Drawer {
         color: Theme.surfaceContainerLow
     }
 
-    Flickable {
-        id: scroller
-        objectName: "optionsScroller"
+    onAboutToShow: contentsMade = true
+
+    Loader {
+        objectName: "optionsContents"
         anchors.fill: parent
-        contentHeight: column.implicitHeight + 40
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator {}
+        active: drawer.contentsMade
+        sourceComponent: Flickable {
+            id: scroller
+            objectName: "optionsScroller"
+            contentHeight: column.implicitHeight + 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
 
-        ColumnLayout {
-            id: column
-            x: 20
-            y: 20
-            width: scroller.width - 40
-            spacing: 10
-
-            RowLayout {
+            ColumnLayout {
+                id: column
+                x: 20
+                y: 20
+                width: scroller.width - 40
                 spacing: 10
-                ControlsIcon {
-                    width: 24
-                    height: 24
-                    name: "sliders"
-                    color: Theme.primary
-                }
-                Text {
-                    text: L10n.tr.optionsTitle ?? ""
-                    font.pixelSize: 22
-                    color: Theme.textOnSurface
-                }
-            }
-            Text {
-                objectName: "optionsLockedNote"
-                visible: drawer.trainer.running
-                Layout.fillWidth: true
-                text: L10n.tr.optionsLockedInPractice ?? ""
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: drawer.errorColor
-            }
 
-            SectionHeading {
-                iconName: "equalizer"
-                text: L10n.tr.soundSectionTitle ?? ""
-            }
-            TimbreSelector {
-                objectName: "accentSound"
-                label: L10n.tr.accentBeat ?? ""
-                current: drawer.sound.soundAccent
-                onChosen: index => drawer.sound.setTimbre(0, index)
-            }
-            TimbreSelector {
-                objectName: "normalSound"
-                label: L10n.tr.normalBeat ?? ""
-                current: drawer.sound.soundNormal
-                onChosen: index => drawer.sound.setTimbre(1, index)
-            }
-            TimbreSelector {
-                objectName: "subSound"
-                label: L10n.tr.noteValueLabel ?? ""
-                current: drawer.sound.soundSub
-                onChosen: index => drawer.sound.setTimbre(2, index)
-            }
-
-            Divider {}
-            SwitchRow {
-                objectName: "flashSwitch"
-                title: L10n.tr.flashTitle ?? ""
-                subtitle: L10n.tr.flashSubtitle ?? ""
-                checked: drawer.sound.flashEnabled
-                onToggled: on => drawer.sound.setFlashEnabled(on)
-            }
-            SwitchRow {
-                objectName: "flashAccentOnlySwitch"
-                Layout.leftMargin: 16
-                title: L10n.tr.flashAccentOnlyTitle ?? ""
-                subtitle: L10n.tr.flashAccentOnlySubtitle ?? ""
-                checked: drawer.sound.flashAccentOnly
-                enabled: drawer.sound.flashEnabled
-                onToggled: on => drawer.sound.setFlashAccentOnly(on)
-            }
-            SwitchRow {
-                objectName: "countInSwitch"
-                title: L10n.tr.countInTitle ?? ""
-                subtitle: L10n.tr.countInSubtitle ?? ""
-                checked: drawer.sound.countInEnabled
-                onToggled: on => drawer.sound.setCountInEnabled(on)
-            }
-            LightOffsetRow {
-                objectName: "lightOffsetRow"
-            }
-
-            Divider {}
-            Text {
-                Layout.fillWidth: true
-                text: L10n.tr.accentGroupsLabel ?? ""
-                font.pixelSize: 15
-                color: Theme.textOnSurface
-            }
-            Flow {
-                objectName: "accentGroups"
-                Layout.fillWidth: true
-                spacing: 6
-                ChoiceChip {
-                    objectName: "accentGroupDefault"
-                    text: L10n.tr.accentGroupsDefault ?? ""
-                    chosen: drawer.tools.defaultLevels
-                    onClicked: drawer.tools.resetLevels()
-                }
-                Repeater {
-                    model: drawer.tools.groupingItems
-                    ChoiceChip {
-                        required property int index
-                        required property string modelData
-                        objectName: "accentGroup" + index
-                        text: modelData
-                        chosen: drawer.tools.groupingIndex === index
-                        onClicked: drawer.tools.chooseGrouping(index)
-                    }
-                }
-            }
-
-            Divider {}
-            Text {
-                Layout.fillWidth: true
-                text: L10n.tr.gapTrainingTitle ?? ""
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                color: Theme.textOnSurface
-            }
-            CountRow {
-                objectName: "gapOnRow"
-                title: L10n.tr.gapPlayBarsLabel ?? ""
-                valueText: drawer.tools.gapOnText
-                onStepped: step => drawer.tools.setGapOnBars(drawer.tools.gapOnBars + step)
-            }
-            CountRow {
-                objectName: "gapOffRow"
-                title: L10n.tr.gapMuteBarsLabel ?? ""
-                valueText: drawer.tools.gapOffText
-                onStepped: step => drawer.tools.setGapOffBars(drawer.tools.gapOffBars + step)
-            }
-            CountRow {
-                objectName: "randomMuteRow"
-                title: L10n.tr.randomMuteLabel ?? ""
-                valueText: drawer.tools.randomMuteText
-                onStepped: step => drawer.tools.setRandomMutePercent(
-                               drawer.tools.randomMutePercent + 5 * step)
-            }
-            SwitchRow {
-                objectName: "lightsOffSwitch"
-                title: L10n.tr.lightsOffWhileMutedTitle ?? ""
-                subtitle: L10n.tr.lightsOffWhileMutedSubtitle ?? ""
-                checked: drawer.tools.lightsOffWhileMuted
-                onToggled: on => drawer.tools.setLightsOffWhileMuted(on)
-            }
-            CountRow {
-                objectName: "stopTimerRow"
-                title: L10n.tr.sessionTimerLabel ?? ""
-                valueText: drawer.tools.timerText
-                onStepped: step => drawer.tools.stepPracticeTimer(step)
-            }
-
-            Divider {}
-            SwitchRow {
-                objectName: "coachSwitch"
-                title: L10n.tr.coachTitle ?? ""
-                subtitle: L10n.tr.coachSubtitle ?? ""
-                checked: drawer.coach.enabled
-                onToggled: on => drawer.coach.setEnabled(on)
-            }
-            Text {
-                objectName: "coachNoInput"
-                visible: drawer.coach.noInput
-                Layout.fillWidth: true
-                text: L10n.tr.coachNoInput ?? ""
-                wrapMode: Text.Wrap
-                font.pixelSize: 12
-                color: drawer.errorColor
-            }
-            CoachLatencyRow {
-                objectName: "coachLatencyRow"
-                Layout.leftMargin: 16
-                enabled: drawer.coach.enabled
-            }
-
-            Divider {}
-            Button {
-                id: resetButton
-                objectName: "resetButton"
-                Layout.fillWidth: true
-                focusPolicy: Qt.TabFocus
-                Accessible.name: L10n.tr.resetDefaults ?? ""
-                Accessible.onPressAction: clicked()
-                enabled: !drawer.trainer.running
-                onClicked: drawer.resetRequested()
-                background: Rectangle {
-                    radius: height / 2
-                    color: resetButton.down ? Theme.errorPressed : "transparent"
-                    border.width: 1
-                    border.color: drawer.errorColor
-                    opacity: resetButton.enabled ? 1 : 0.38
-                }
-                contentItem: Row {
-                    spacing: 8
-                    opacity: resetButton.enabled ? 1 : 0.38
+                RowLayout {
+                    spacing: 10
                     ControlsIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 18
-                        height: 18
-                        name: "restart"
-                        color: drawer.errorColor
+                        width: 24
+                        height: 24
+                        name: "sliders"
+                        color: Theme.primary
                     }
                     Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: L10n.tr.resetDefaults ?? ""
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        color: drawer.errorColor
+                        text: L10n.tr.optionsTitle ?? ""
+                        font.pixelSize: 22
+                        color: Theme.textOnSurface
                     }
                 }
-                implicitHeight: 44
-                FocusRing {
-                    controlRadius: resetButton.height / 2
+                Text {
+                    objectName: "optionsLockedNote"
+                    visible: drawer.trainer.running
+                    Layout.fillWidth: true
+                    text: L10n.tr.optionsLockedInPractice ?? ""
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: drawer.errorColor
                 }
-            }
 
-            Divider {}
-            SectionHeading {
-                iconName: "globe"
-                text: L10n.tr.languageTitle ?? ""
-            }
-            ComboBox {
-                objectName: "languageSelector"
-                Layout.fillWidth: true
-                focusPolicy: Qt.TabFocus
-                Accessible.name: L10n.tr.languageTitle ?? ""
-                model: L10n.languageChoiceNames
-                readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
-                currentIndex: chosenIndex
-                onModelChanged: currentIndex = Qt.binding(() => chosenIndex)
-                onActivated: index => {
-                    L10n.chooseLanguage(drawer.languageTags[index])
-                    currentIndex = Qt.binding(() => chosenIndex)
+                SectionHeading {
+                    iconName: "equalizer"
+                    text: L10n.tr.soundSectionTitle ?? ""
                 }
-            }
-            Item {
-                implicitHeight: 8
+                TimbreSelector {
+                    objectName: "accentSound"
+                    label: L10n.tr.accentBeat ?? ""
+                    current: drawer.sound.soundAccent
+                    onChosen: index => drawer.sound.setTimbre(0, index)
+                }
+                TimbreSelector {
+                    objectName: "normalSound"
+                    label: L10n.tr.normalBeat ?? ""
+                    current: drawer.sound.soundNormal
+                    onChosen: index => drawer.sound.setTimbre(1, index)
+                }
+                TimbreSelector {
+                    objectName: "subSound"
+                    label: L10n.tr.noteValueLabel ?? ""
+                    current: drawer.sound.soundSub
+                    onChosen: index => drawer.sound.setTimbre(2, index)
+                }
+
+                Divider {}
+                SwitchRow {
+                    objectName: "flashSwitch"
+                    title: L10n.tr.flashTitle ?? ""
+                    subtitle: L10n.tr.flashSubtitle ?? ""
+                    checked: drawer.sound.flashEnabled
+                    onToggled: on => drawer.sound.setFlashEnabled(on)
+                }
+                SwitchRow {
+                    objectName: "flashAccentOnlySwitch"
+                    Layout.leftMargin: 16
+                    title: L10n.tr.flashAccentOnlyTitle ?? ""
+                    subtitle: L10n.tr.flashAccentOnlySubtitle ?? ""
+                    checked: drawer.sound.flashAccentOnly
+                    enabled: drawer.sound.flashEnabled
+                    onToggled: on => drawer.sound.setFlashAccentOnly(on)
+                }
+                SwitchRow {
+                    objectName: "countInSwitch"
+                    title: L10n.tr.countInTitle ?? ""
+                    subtitle: L10n.tr.countInSubtitle ?? ""
+                    checked: drawer.sound.countInEnabled
+                    onToggled: on => drawer.sound.setCountInEnabled(on)
+                }
+                LightOffsetRow {
+                    objectName: "lightOffsetRow"
+                }
+
+                Divider {}
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.accentGroupsLabel ?? ""
+                    font.pixelSize: 15
+                    color: Theme.textOnSurface
+                }
+                Flow {
+                    objectName: "accentGroups"
+                    Layout.fillWidth: true
+                    spacing: 6
+                    ChoiceChip {
+                        objectName: "accentGroupDefault"
+                        text: L10n.tr.accentGroupsDefault ?? ""
+                        chosen: drawer.tools.defaultLevels
+                        onClicked: drawer.tools.resetLevels()
+                    }
+                    Repeater {
+                        model: drawer.tools.groupingItems
+                        ChoiceChip {
+                            required property int index
+                            required property string modelData
+                            objectName: "accentGroup" + index
+                            text: modelData
+                            chosen: drawer.tools.groupingIndex === index
+                            onClicked: drawer.tools.chooseGrouping(index)
+                        }
+                    }
+                }
+
+                Divider {}
+                Text {
+                    Layout.fillWidth: true
+                    text: L10n.tr.gapTrainingTitle ?? ""
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.textOnSurface
+                }
+                CountRow {
+                    objectName: "gapOnRow"
+                    title: L10n.tr.gapPlayBarsLabel ?? ""
+                    valueText: drawer.tools.gapOnText
+                    onStepped: step => drawer.tools.setGapOnBars(drawer.tools.gapOnBars + step)
+                }
+                CountRow {
+                    objectName: "gapOffRow"
+                    title: L10n.tr.gapMuteBarsLabel ?? ""
+                    valueText: drawer.tools.gapOffText
+                    onStepped: step => drawer.tools.setGapOffBars(drawer.tools.gapOffBars + step)
+                }
+                CountRow {
+                    objectName: "randomMuteRow"
+                    title: L10n.tr.randomMuteLabel ?? ""
+                    valueText: drawer.tools.randomMuteText
+                    onStepped: step => drawer.tools.setRandomMutePercent(
+                                   drawer.tools.randomMutePercent + 5 * step)
+                }
+                SwitchRow {
+                    objectName: "lightsOffSwitch"
+                    title: L10n.tr.lightsOffWhileMutedTitle ?? ""
+                    subtitle: L10n.tr.lightsOffWhileMutedSubtitle ?? ""
+                    checked: drawer.tools.lightsOffWhileMuted
+                    onToggled: on => drawer.tools.setLightsOffWhileMuted(on)
+                }
+                CountRow {
+                    objectName: "stopTimerRow"
+                    title: L10n.tr.sessionTimerLabel ?? ""
+                    valueText: drawer.tools.timerText
+                    onStepped: step => drawer.tools.stepPracticeTimer(step)
+                }
+
+                Divider {}
+                SwitchRow {
+                    objectName: "coachSwitch"
+                    title: L10n.tr.coachTitle ?? ""
+                    subtitle: L10n.tr.coachSubtitle ?? ""
+                    checked: drawer.coach.enabled
+                    onToggled: on => drawer.coach.setEnabled(on)
+                }
+                Text {
+                    objectName: "coachNoInput"
+                    visible: drawer.coach.noInput
+                    Layout.fillWidth: true
+                    text: L10n.tr.coachNoInput ?? ""
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 12
+                    color: drawer.errorColor
+                }
+                CoachLatencyRow {
+                    objectName: "coachLatencyRow"
+                    Layout.leftMargin: 16
+                    enabled: drawer.coach.enabled
+                }
+
+                Divider {}
+                Button {
+                    id: resetButton
+                    objectName: "resetButton"
+                    Layout.fillWidth: true
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: L10n.tr.resetDefaults ?? ""
+                    Accessible.onPressAction: clicked()
+                    enabled: !drawer.trainer.running
+                    onClicked: drawer.resetRequested()
+                    background: Rectangle {
+                        radius: height / 2
+                        color: resetButton.down ? Theme.errorPressed : "transparent"
+                        border.width: 1
+                        border.color: drawer.errorColor
+                        opacity: resetButton.enabled ? 1 : 0.38
+                    }
+                    contentItem: Row {
+                        spacing: 8
+                        opacity: resetButton.enabled ? 1 : 0.38
+                        ControlsIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            name: "restart"
+                            color: drawer.errorColor
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L10n.tr.resetDefaults ?? ""
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: drawer.errorColor
+                        }
+                    }
+                    implicitHeight: 44
+                    FocusRing {
+                        controlRadius: resetButton.height / 2
+                    }
+                }
+
+                Divider {}
+                SectionHeading {
+                    iconName: "globe"
+                    text: L10n.tr.languageTitle ?? ""
+                }
+                ComboBox {
+                    objectName: "languageSelector"
+                    Layout.fillWidth: true
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: L10n.tr.languageTitle ?? ""
+                    model: L10n.languageChoiceNames
+                    readonly property int chosenIndex: Math.max(0, drawer.languageTags.indexOf(L10n.overrideTag))
+                    currentIndex: chosenIndex
+                    onModelChanged: currentIndex = Qt.binding(() => chosenIndex)
+                    onActivated: index => {
+                        L10n.chooseLanguage(drawer.languageTags[index])
+                        currentIndex = Qt.binding(() => chosenIndex)
+                    }
+                }
+                Item {
+                    implicitHeight: 8
+                }
             }
         }
     }

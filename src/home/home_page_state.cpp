@@ -169,11 +169,24 @@ void HomePageState::setCurrentTab(int index)
     if (index == m_currentTab)
         return;
     m_currentTab = index;
-    if (index >= 0 && index < 31)
-        m_shownTabs |= 1 << index;
+    _markShown(index);
     emit currentTabChanged();
     // Changing the tab stops the metronome or the trainer.
     m_transport->stopAll();
+}
+
+void HomePageState::swipeBegan()
+{
+    _markShown(m_currentTab - 1);
+    _markShown(m_currentTab + 1);
+}
+
+void HomePageState::_markShown(int index)
+{
+    if (index < 0 || index >= 31 || (m_shownTabs & (1 << index)) != 0)
+        return;
+    m_shownTabs |= 1 << index;
+    emit shownTabsChanged();
 }
 
 void HomePageState::onWindowClose()

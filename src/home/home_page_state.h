@@ -54,8 +54,9 @@ class HomePageState : public QObject, public QQmlParserStatus
     QML_ELEMENT
 
     Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
-    // Bit i set once tab i has been shown: a tab is made on its first showing, then kept.
-    Q_PROPERTY(int shownTabs READ shownTabs NOTIFY currentTabChanged)
+    // Bit i set once tab i is needed: a tab is made when first shown or when a swipe towards
+    // it begins, then kept.
+    Q_PROPERTY(int shownTabs READ shownTabs NOTIFY shownTabsChanged)
     Q_PROPERTY(taktora::Transport *transport READ transport CONSTANT)
     Q_PROPERTY(taktora::Meter *meter READ meter CONSTANT)
     Q_PROPERTY(taktora::PracticeTracker *tracker READ tracker CONSTANT)
@@ -87,6 +88,9 @@ public:
     int shownTabs() const { return m_shownTabs; }
     // Changing the tab stops the metronome or the trainer.
     void setCurrentTab(int index);
+    // A swipe has begun: both neighbours of the current tab are made, so the one it lands on
+    // is drawn while it slides in.
+    Q_INVOKABLE void swipeBegan();
 
     Transport *transport() const { return m_transport; }
     Meter *meter() const { return m_meter; }
@@ -113,8 +117,10 @@ public:
 signals:
     void settingsChanged();
     void currentTabChanged();
+    void shownTabsChanged();
 
 private:
+    void _markShown(int index);
     // Settings (home_settings.cpp).
     void _loadSettings();
     void _updateSetting(const std::function<void()> &change);

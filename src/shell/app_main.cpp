@@ -4,10 +4,14 @@
 #include "shell/locale_controller.h"
 #include "shell/localizer.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
+#include <fontconfig/fontconfig.h>
 
 namespace taktora {
 
@@ -28,9 +32,30 @@ void prepareWindow(WindowController &window)
 
 } // namespace
 
+void useSymbolFont()
+{
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/TaktoraSymbols.ttf"));
+    const QStringList symbols = QFontDatabase::applicationFontFamilies(id);
+    if (symbols.isEmpty())
+        return;
+    // Fontconfig orders the fallbacks: the symbol font goes right after the interface font
+    // (the family actually drawn, not an alias), before the system's fallbacks.
+    const QString face = QFontInfo(QGuiApplication::font()).family().toHtmlEscaped();
+    const QByteArray rule =
+        QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                       "<fontconfig><match target=\"pattern\"><test name=\"family\">"
+                       "<string>%1</string></test><edit name=\"family\" mode=\"append\" "
+                       "binding=\"strong\"><string>%2</string></edit></match></fontconfig>")
+            .arg(face, symbols.first().toHtmlEscaped())
+            .toUtf8();
+    FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                   reinterpret_cast<const FcChar8 *>(rule.constData()), FcFalse);
+}
+
 void appMain(QQuickView &view)
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    useSymbolFont();
 
     // The pinned language must be in place before the first frame.
     LocaleController::instance()->loadLocaleOverride();

@@ -7,5 +7,8 @@ namespace taktora {
 // The library's entry: loads the pinned language, prepares the window and starts the root.
 // The host has registered the platform services before.
 void appMain(QQuickView &view);
+// Adds the small font of note symbols and arrows as the fallback tried first after the
+// interface font. Needs the application object.
+void useSymbolFont();
 
 } // namespace taktora

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QTest>
@@ -132,6 +133,61 @@ private slots:
         QVERIFY(drawer->property("interactive").toBool());
     }
 
+    // The drawer's contents are made when it first starts to show, whichever way it opens:
+    // an edge swipe must find them before it lets go.
+    void drawerContentsMadeOnFirstShow_data()
+    {
+        QTest::addColumn<bool>("bySwipe");
+        QTest::newRow("options button") << false;
+        QTest::newRow("edge swipe") << true;
+    }
+    void drawerContentsMadeOnFirstShow()
+    {
+        QFETCH(bool, bySwipe);
+        QObject *drawer = m_view->rootObject()->findChild<QObject *>("optionsDrawer");
+        QVERIFY(drawer);
+        QVERIFY(!item("optionsScroller"));
+        if (bySwipe) {
+            // A finger from the right edge; a mouse drag there swipes the tabs instead.
+            static QPointingDevice *finger = QTest::createTouchDevice();
+            QPoint at(m_view->width() - 2, m_view->height() / 2);
+            QTest::touchEvent(m_view.get(), finger).press(0, at);
+            for (int step = 0; step < 12; ++step) {
+                at.rx() -= 20;
+                QTest::qWait(16);
+                QTest::touchEvent(m_view.get(), finger).move(0, at);
+            }
+            QTRY_VERIFY(drawer->property("visible").toBool());
+            QVERIFY(item("optionsScroller"));
+            QTest::touchEvent(m_view.get(), finger).release(0, at);
+        } else {
+            click(item("menuButton"));
+        }
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        QVERIFY(item("languageSelector"));
+        QVERIFY(item("resetButton"));
+    }
+
+    // The first swipe towards a tab not made yet makes it as the swipe starts, so the page
+    // slides in drawn instead of empty.
+    void swipeMakesTheNextTabBeforeItLands()
+    {
+        QVERIFY(!item("trainerTab"));
+        QQuickItem *views = item("tabViews");
+        QVERIFY(views);
+        QPoint at =
+            views->mapToScene(QPointF(views->width() * 0.8, views->height() * 0.6)).toPoint();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, at);
+        for (int step = 0; step < 6; ++step) {
+            at.rx() -= 15;
+            QTest::mouseMove(m_view.get(), at, 16);
+        }
+        QVERIFY(item("trainerTab"));
+        QVERIFY(!item("helpTab")); // only the neighbours
+        QCOMPARE(m_state->currentTab(), 0);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, at);
+    }
+
     // A 1-pixel divider in 0xFF2A303A runs under the whole tab bar.
     void tabBarDivider()
     {
@@ -168,9 +224,11 @@ private slots:
         QGuiApplication::setFont(proportional);
         const auto restore = qScopeGuard([&] { QGuiApplication::setFont(desktop); });
         QVERIFY(openMainScreen());
-        // The trainer tab is made when first shown.
+        // The trainer tab and the compact window's body are made when first shown.
         m_state->setCurrentTab(1);
         m_state->setCurrentTab(0);
+        m_state->compact()->enterMini();
+        m_state->compact()->exitMini();
         m_state->trainerController()->start(); // the running trainer view exists
         // The preset rows are made when their panel first opens.
         QObject *presets = m_view->rootObject()->findChild<QObject *>("presetsPanel");

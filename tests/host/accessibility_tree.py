@@ -30,12 +30,16 @@ def fail(message):
 
 def wait_for(what, probe, timeout=20.0):
     end = time.monotonic() + timeout
+    last_error = None
     while time.monotonic() < end:
-        found = probe()
+        try:
+            found = probe()
+        except Exception as error:  # a node closed while the tree was read: read it again
+            found, last_error = None, error
         if found:
             return found
         time.sleep(0.2)
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + what + (" (%s)" % last_error if last_error else ""))
 
 
 def find_app(pid):
@@ -72,6 +76,15 @@ def walk(node, depth=0, seen=None):
         yield from walk(child, depth + 1, seen)
 
 
+def role_of(node):
+    """The node's role, or None once it is gone: a page that closes takes its nodes with it while
+    the tree is being read, as a screen reader sees too."""
+    try:
+        return node.getRole()
+    except Exception:
+        return None
+
+
 def describe(node):
     try:
         return "%s %r" % (node.getRoleName(), node.name)
@@ -106,7 +119,7 @@ def check_names(app, where):
         elif role in INTERACTIVE and not name.strip():
             unnamed.append("no name: " + describe(node))
     print("%s: %d nodes, %d interactive" % (where, len(nodes),
-          sum(1 for n in nodes if n.getRole() in INTERACTIVE)))
+          sum(1 for n in nodes if role_of(n) in INTERACTIVE)))
     if unnamed:
         fail("%s:\n  %s" % (where, "\n  ".join(unnamed)))
     return nodes
@@ -154,7 +167,7 @@ def main():
 
         knob = wait_for("the tempo dial", dial)
         nodes = check_names(app, "main screen")
-        roles = {n.getRole() for n in nodes}
+        roles = {role_of(n) for n in nodes}
         for wanted in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PUSH_BUTTON):
             if wanted not in roles:
                 fail("no %s on the main screen" % wanted)

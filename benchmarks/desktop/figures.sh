@@ -39,11 +39,23 @@ now() { date +%s.%N; }
 calc() { awk "BEGIN { print $* }"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# A frame is drawn only when the picture changes: the gaps between frames drawn in a row (under
+# 80 ms; longer ones lie between flashes) in log $1 over the 10 s from second $2 give the rate
+# while the lights move.
+gaps() {
+  awk -v from="$2" '/[Ff]rame rendered/ { t = $1 + 0; if (t >= from && t < from + 10) {
+       if (last != "" && t - last < 0.08) print 1000 * (t - last); last = t } }' "$1"
+}
+
 # Starts $1 with its log in $2 and waits for its visible window; sets pid, window and elapsed
 # (seconds from start to the visible window).
 start() {
   local t0 t1
   rm -rf "$work/config" "$work/data"
+  if [ -n "${settings:-}" ]; then
+    mkdir -p "$work/config/Taktora"
+    printf '[General]\n%s\n' "$settings" >"$work/config/Taktora/Taktora.conf"
+  fi
   t0=$(now)
   "$1" >"$2" 2>&1 &
   pid=$!
@@ -97,16 +109,28 @@ sleep 10
 ui_b=$(cpu_ticks "$pid" "$pid"); all_b=$(cpu_ticks "$pid")
 stop
 
+# The same with the beat flash on (off for a fresh user): the whole dial brightens on every beat
+# and fades over 120 ms, so each beat asks for a run of frames.
+settings="flashEnabled=true" start "$taktora" "$work/f.log"
+sleep 3
+xdotool windowfocus --sync "$window" key space
+sleep 2
+flash_a=$(cpu_ticks "$pid")
+flash_since=$(ps -o etimes= -p "$pid" | tr -d ' ')
+sleep 10
+flash_b=$(cpu_ticks "$pid")
+stop
+flash_playing=$(calc "($flash_b - $flash_a) * 100 / $ticks / 10")
+gaps "$work/f.log" "$flash_since" >"$work/flash_gaps"
+awk -v from="$flash_since" '/[Ff]rame rendered/ { s = int($1); if (s >= from && s < from + 10) n++ }
+     END { print n / 10 }' "$work/f.log" >"$work/flash_fps"
+
 playing=$(calc "($all_b - $all_a) * 100 / $ticks / 10")
 interface=$(calc "($ui_b - $ui_a) * 100 / $ticks / 10")
 # Frames per whole second of the measured window, from the log's process-relative time stamps.
 awk -v from="$since" '/[Ff]rame rendered/ { s = int($1); if (s >= from && s < from + 10) n[s]++ }
      END { for (s in n) print n[s] }' "$work/t.log" >"$work/fps"
-# A frame is drawn only when the picture changes: the gaps between frames drawn in a row (under
-# 80 ms; longer ones lie between flashes) give the rate while the lights move.
-awk -v from="$since" '/[Ff]rame rendered/ { t = $1 + 0; if (t >= from && t < from + 10) {
-       if (last != "" && t - last < 0.08) print 1000 * (t - last); last = t } }' \
-  "$work/t.log" >"$work/gaps"
+gaps "$work/t.log" "$since" >"$work/gaps"
 # The render loop's phases of each frame, in ms.
 for phase in sync render swap; do
   awk -v from="$since" -v phase="$phase" '/[Ff]rame rendered/ { t = $1 + 0
@@ -136,4 +160,11 @@ fi
 if [ -s "$work/sync" ]; then
   printf '%-46s %12s\n' "render loop per frame, ms (median sync/render/swap)" \
     "$(median <"$work/sync")/$(median <"$work/render")/$(median <"$work/swap")"
+fi
+printf '%-46s %11.1f%%\n' "CPU while playing, beat flash on" "$flash_playing"
+if [ -s "$work/flash_gaps" ]; then
+  printf '%-46s %12s   (frames per second overall: %s)\n' \
+    "frames per second during a flash (median, slowest)" \
+    "$(calc "1000 / $(median <"$work/flash_gaps")" | xargs printf '%.0f'), $(calc "1000 / $(sort -g "$work/flash_gaps" | tail -n1)" | xargs printf '%.0f')" \
+    "$(cat "$work/flash_fps")"
 fi

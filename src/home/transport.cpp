@@ -82,8 +82,17 @@ void Transport::restUntilNextChange(double position, int bpm, bool blinking)
 {
     // The glow's breath and the clocks shown move on a few times a second.
     constexpr double longestRestMs = 200.0;
-    if (_flashLevel != 0.0 || bpm <= 0)
+    if (bpm <= 0)
         return;
+    // A fading flash moves on in steady steps of 50 a second: as smooth to the eye as the
+    // frame callback, which without a display's refresh to wait for (a software renderer) draws
+    // as fast as it can and takes whatever CPU there is.
+    if (_flashLevel != 0.0) {
+        m_resting = true;
+        _wakeTimer->start(flashStepMs);
+        updateFrameNeeded();
+        return;
+    }
     const double beatMs = 60'000.0 / bpm;
     const double within = position - std::floor(position);
     // A count-in blink turns off half way through the beat.

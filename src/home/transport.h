@@ -43,6 +43,9 @@ class Transport : public QObject
     Q_PROPERTY(QString timerText READ timerText NOTIFY timerChanged)
 
 public:
+    // Milliseconds between the steps of a fading flash.
+    static constexpr int flashStepMs = 20;
+
     // What the transport needs of the rest of the screen.
     struct Hooks
     {
@@ -154,7 +157,8 @@ private:
     // Follows the practice timer: the time left, and the stop with a gentle sound at its end.
     void updatePracticeTimer();
     void setTimerSecondsLeft(int seconds);
-    // Stops the frames until shortly before the lights change next; `position` in beats.
+    // Stops the frames until the lights change next (the next step of a flash, the next beat,
+    // the next step of the glow's breath); `position` in beats.
     void restUntilNextChange(double position, int bpm, bool blinking);
     void restEnded();
     void wakeFrames();

@@ -584,35 +584,38 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    // Between flashes no frames are asked for: a timer places the lights at the next beat, or
-    // after 200 ms at most so the glow's breath and the clocks move on. Only a flash, which
-    // moves on every frame, asks for frames.
-    void framesRestBetweenFlashes_data()
+    // While playing no frames are asked for: a timer places the lights at the next beat, after
+    // 200 ms at most so the glow's breath and the clocks move on, and every 20 ms while a flash
+    // fades (50 steps a second, however fast the renderer could draw).
+    void lightsMoveByTimer_data()
     {
         QTest::addColumn<bool>("flash");
         QTest::addColumn<int>("bpm");
         QTest::addColumn<qint64>("heardUs");
-        QTest::addColumn<int>("restMs"); // 0: the frames go on
+        QTest::addColumn<int>("restMs");
         QTest::addColumn<int>("beatAfter");
-        QTest::addColumn<bool>("framesAfter");
-        QTest::newRow("flash still fading") << true << 120 << qint64(60'000) << 0 << 0 << true;
+        QTest::addColumn<bool>("flashAfter");
+        QTest::newRow("flash fading: the next step")
+            << true << 120 << qint64(60'000) << 20 << 0 << true;
+        QTest::newRow("flash's last step goes dark")
+            << true << 120 << qint64(110'000) << 20 << 0 << false;
         QTest::newRow("flash over, next beat in 370 ms")
             << true << 120 << qint64(130'000) << 200 << 0 << false;
         QTest::newRow("flash over, next beat in 120 ms")
             << true << 120 << qint64(380'000) << 120 << 1 << true;
         QTest::newRow("next beat in 40 ms") << true << 120 << qint64(460'000) << 40 << 1 << true;
         QTest::newRow("400 BPM: 150 ms beats") << true << 400 << qint64(125'000) << 25 << 1 << true;
-        QTest::newRow("no flash: the beat moves without frames")
+        QTest::newRow("no flash: the beat moves")
             << false << 120 << qint64(380'000) << 120 << 1 << false;
     }
-    void framesRestBetweenFlashes()
+    void lightsMoveByTimer()
     {
         QFETCH(bool, flash);
         QFETCH(int, bpm);
         QFETCH(qint64, heardUs);
         QFETCH(int, restMs);
         QFETCH(int, beatAfter);
-        QFETCH(bool, framesAfter);
+        QFETCH(bool, flashAfter);
         Harness h({{QStringLiteral("countInEnabled"), false},
                    {QStringLiteral("flashEnabled"), flash},
                    {QStringLiteral("bpm"), bpm}});
@@ -620,18 +623,17 @@ private slots:
         transport.togglePlay();
         h.player->heardUs = h.player->elapsedUs = heardUs;
         transport.tick();
-        QCOMPARE(transport.frameNeeded(), restMs == 0);
-        if (restMs == 0)
-            return;
-        QCOMPARE(transport.currentBeat(), 0);
-        h.player->heardUs = h.player->elapsedUs = heardUs + restMs * 1000LL;
-        h.time->advance(restMs - 1);
         QVERIFY(!transport.frameNeeded());
         QCOMPARE(transport.currentBeat(), 0);
+        const double flashBefore = transport.flashLevel();
+        h.player->heardUs = h.player->elapsedUs = heardUs + restMs * 1000LL;
+        h.time->advance(restMs - 1);
+        QCOMPARE(transport.currentBeat(), 0);
+        QCOMPARE(transport.flashLevel(), flashBefore);
         h.time->advance(1);
         QCOMPARE(transport.currentBeat(), beatAfter);
-        QCOMPARE(transport.flashLevel() > 0.0, framesAfter);
-        QCOMPARE(transport.frameNeeded(), framesAfter);
+        QCOMPARE(transport.flashLevel() > 0.0, flashAfter);
+        QVERIFY(!transport.frameNeeded());
         // A stop wakes the frames at once, so the lights go dark on the next one.
         transport.togglePlay();
         QVERIFY(transport.frameNeeded());

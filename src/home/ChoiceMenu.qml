@@ -10,11 +10,13 @@ Popup {
     property int current: -1
     property bool choicesEnabled: true
     property real panelHeight: -1
-    // The rows are made when the menu first starts to show: the first frame needs none.
-    property bool rowsMade: false
     signal chosen(int index)
 
-    onAboutToShow: rowsMade = true
+    // The rows are made when the menu first starts to show: the first frame needs none.
+    MadeOnDemand {
+        id: rows
+        needed: menu.visible
+    }
 
     padding: 6
     focus: true
@@ -30,7 +32,7 @@ Popup {
         id: list
         objectName: "choiceList"
         clip: true
-        model: menu.rowsMade ? menu.items : []
+        model: rows.made ? menu.items : []
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 

@@ -147,16 +147,17 @@ FocusScope {
         onResetRequested: home.resetToDefaults()
     }
 
+    // The pages above the main screen are loaded when first opened (the statistics page brings
+    // the file dialogs with it), not with the main screen.
+    readonly property url tunerPage: Qt.resolvedUrl("../tuner/TunerPage.qml")
+    readonly property url statsPage: Qt.resolvedUrl("../stats/StatsPage.qml")
+
     // The tuner plays through the main screen's engine; playback has already stopped.
-    Component {
-        id: tunerPage
-        TunerPage {}
-    }
     Connections {
         target: home.transport
         function onTunerRequested() {
             if (page.StackView.view)
-                page.StackView.view.push(tunerPage, { engine: home.audioEngine })
+                page.StackView.view.push(page.tunerPage, { engine: home.audioEngine })
         }
     }
 
@@ -166,18 +167,29 @@ FocusScope {
     }
 
     // Practice-time tracking: the idle question, the hourly congratulation, the statistics page.
-    StillThereDialog {
-        tracker: home.tracker
+    // Each dialog is made the first time it shows.
+    MadeOnDemand {
+        id: stillThere
+        needed: home.tracker.askingStillThere
     }
-    CongratsDialog {
-        tracker: home.tracker
+    Loader {
+        active: stillThere.made
+        sourceComponent: StillThereDialog {
+            tracker: home.tracker
+        }
     }
-    Component {
-        id: statsPage
-        StatsPage {}
+    MadeOnDemand {
+        id: congrats
+        needed: home.tracker.congratsOpen
+    }
+    Loader {
+        active: congrats.made
+        sourceComponent: CongratsDialog {
+            tracker: home.tracker
+        }
     }
     Connections {
         target: home.tracker
-        function onStatsPageRequested() { page.StackView.view?.push(statsPage, { secondsByDay: home.tracker.statsSnapshot() }) }
+        function onStatsPageRequested() { page.StackView.view?.push(page.statsPage, { secondsByDay: home.tracker.statsSnapshot() }) }
     }
 }

@@ -18,9 +18,6 @@ Drawer {
     signal resetRequested()
     readonly property color errorColor: Theme.error
     readonly property var languageTags: L10n.languageChoiceTags
-    // The contents are made when the drawer first starts to show, by a button or an edge swipe:
-    // the first frame does not need them. Once made they are kept.
-    property bool contentsMade: false
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -31,12 +28,17 @@ Drawer {
         color: Theme.surfaceContainerLow
     }
 
-    onAboutToShow: contentsMade = true
+    // The contents are made when the drawer first starts to show, by a button or an edge swipe:
+    // the first frame does not need them.
+    MadeOnDemand {
+        id: contents
+        needed: drawer.visible
+    }
 
     Loader {
         objectName: "optionsContents"
         anchors.fill: parent
-        active: drawer.contentsMade
+        active: contents.made
         sourceComponent: Flickable {
             id: scroller
             objectName: "optionsScroller"

@@ -28,5 +28,13 @@ Item {
         initialItem: HomePage {}
     }
 
-    PracticeLogNoticeDialog {}
+    // Made the first time there is something to say about the practice log.
+    MadeOnDemand {
+        id: logNotice
+        needed: PracticeLogNotice.open
+    }
+    Loader {
+        active: logNotice.made
+        sourceComponent: PracticeLogNoticeDialog {}
+    }
 }

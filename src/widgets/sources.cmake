@@ -16,6 +16,7 @@ list(APPEND APP_SOURCES
   widgets/led_dial_items.h widgets/led_dial_items.cpp
   widgets/led_glow_shader.h widgets/led_glow_shader.cpp
   widgets/confetti_burst.h widgets/confetti_burst.cpp
-  widgets/line_icon.h widgets/line_icon.cpp)
+  widgets/line_icon.h widgets/line_icon.cpp
+  widgets/made_on_demand.h widgets/made_on_demand.cpp)
 list(APPEND APP_LIBS taktora_widgets_logic)
 list(APPEND APP_QML_FILES widgets/TextGlow.qml widgets/FocusRing.qml)

@@ -117,7 +117,9 @@ public:
         setMaterial(&m_material);
     }
 
-    void setRect(const QRectF &rect, double turn = 0.0)
+    // Draws `part` of the picture (in texture coordinates) where it lies within `rect`: the
+    // parts a layer leaves dark cost a software renderer as much as the lit ones.
+    void setRect(const QRectF &rect, double turn = 0.0, const QRectF &part = QRectF(0, 0, 1, 1))
     {
         const QPointF c = rect.center();
         const double cs = std::cos(turn);
@@ -128,9 +130,14 @@ public:
             const double dy = y - c.y();
             return QPointF(c.x() + dx * cs - dy * sn, c.y() + dx * sn + dy * cs);
         };
-        const QPointF corners[4] = {at(rect.left(), rect.top()), at(rect.left(), rect.bottom()),
-                                    at(rect.right(), rect.top()), at(rect.right(), rect.bottom())};
-        const QPointF uv[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        const double left = rect.left() + part.left() * rect.width();
+        const double right = rect.left() + part.right() * rect.width();
+        const double top = rect.top() + part.top() * rect.height();
+        const double bottom = rect.top() + part.bottom() * rect.height();
+        const QPointF corners[4] = {at(left, top), at(left, bottom), at(right, top),
+                                    at(right, bottom)};
+        const QPointF uv[4] = {part.topLeft(), part.bottomLeft(), part.topRight(),
+                               part.bottomRight()};
         QSGGeometry::TexturedPoint2D *v = m_geometry.vertexDataAsTexturedPoint2D();
         for (int i = 0; i < 4; ++i)
             v[i].set(float(corners[i].x()), float(corners[i].y()), float(uv[i].x()),
@@ -255,11 +262,13 @@ void LedDialCanvas::updatePolish()
         dial::Frame calm = m_frame;
         calm.boost = 0.0;
         m_rest = paintFrame(calm);
+        m_restPart = dial::shownPart(m_rest, false);
         m_restNew = true;
         m_restStale = false;
     }
     if (m_peakStale && m_frame.boost > 0.0) {
         m_lit = paintFrame(m_frame);
+        m_litPart = dial::shownPart(m_lit, false);
         m_litNew = true;
         m_peak = m_frame.boost;
     }
@@ -312,7 +321,7 @@ QSGNode *LedDialCanvas::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     const bool lit = node->lit && m_peak > 0.0 && m_mix > 0.0;
     node->show(node->rest, lit ? node->lit : node->rest, lit ? float(m_mix) : 0.0f, 1.0f, 1.0f);
-    node->setRect(rect);
+    node->setRect(rect, 0.0, lit ? m_restPart | m_litPart : m_restPart);
     m_nodeBlends = true;
     return node;
 }
@@ -348,7 +357,8 @@ public:
         const double mix = span > 0.0 ? (flash - kFlashLevels[low]) / span : 0.0;
         LayerNode::show(texture(window, bloom, low), texture(window, bloom, high), float(mix),
                         float(dial::glowBreath(time) * dial::kGlowHeadroom), 0.0f);
-        setRect(QRectF(bloom.centre - QPointF(h, h), QSizeF(2 * h, 2 * h)), bloom.start);
+        setRect(QRectF(bloom.centre - QPointF(h, h), QSizeF(2 * h, 2 * h)), bloom.start,
+                m_parts[low] | m_parts[high]);
     }
 
 private:
@@ -369,7 +379,9 @@ private:
         if (!slot) {
             dial::Bloom unturned = bloom.atFlash(kFlashLevels[level]);
             unturned.start = 0.0;
-            slot = upload(window, dial::glowImage(unturned, m_key.pixels));
+            const QImage image = dial::glowImage(unturned, m_key.pixels);
+            m_parts[level] = dial::shownPart(image, true);
+            slot = upload(window, image);
         }
         return slot;
     }
@@ -384,6 +396,9 @@ private:
 
     Key m_key;
     std::array<QSGTexture *, kFlashLevels.size()> m_textures{};
+    // Where each texture has any light: only that part is drawn (a beat's bloom lights one
+    // arc of its square).
+    std::array<QRectF, kFlashLevels.size()> m_parts{};
 };
 
 class GlowRoot : public QSGNode

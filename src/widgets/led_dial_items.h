@@ -42,6 +42,9 @@ private:
     bool m_peakStale = false; // the lit picture needs painting at the boost now shown
     QImage m_rest;
     QImage m_lit;
+    // The parts of the pictures with anything on them: only those are drawn.
+    QRectF m_restPart;
+    QRectF m_litPart;
     bool m_restNew = false; // not yet handed to the scene graph
     bool m_litNew = false;
     double m_mix = 0.0;

@@ -62,6 +62,38 @@ QImage glowImage(const Bloom &bloom, int pixels)
     return image;
 }
 
+QRectF shownPart(const QImage &image, bool additive)
+{
+    const int w = image.width();
+    const int h = image.height();
+    int left = w;
+    int right = -1;
+    int top = h;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const uchar *p = line + 4 * x;
+            const bool shows = additive ? (p[0] | p[1] | p[2]) != 0
+                                        : qAlpha(reinterpret_cast<const QRgb *>(line)[x]) != 0;
+            if (!shows)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    left = std::max(0, left - 1);
+    top = std::max(0, top - 1);
+    right = std::min(w, right + 2);
+    bottom = std::min(h, bottom + 2);
+    return QRectF(double(left) / w, double(top) / h, double(right - left) / w,
+                  double(bottom - top) / h);
+}
+
 double glowBreath(double seconds)
 {
     return 1.0 + 0.07 * std::sin(seconds * 2.4);

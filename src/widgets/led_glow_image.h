@@ -3,6 +3,7 @@
 #include "widgets/led_dial_geometry.h"
 
 #include <QImage>
+#include <QRectF>
 
 namespace taktora::dial {
 
@@ -16,6 +17,12 @@ inline constexpr double kGlowHeadroom = 1.07;
 // ignored (the caller turns the square). Opaque pixels whose colour is the light to add, divided
 // by kGlowHeadroom.
 QImage glowImage(const Bloom &bloom, int pixels);
+
+// The part of `image` that shows, in texture coordinates (0…1), one pixel wider on every side
+// for the filtering: every pixel with any colour for light added onto what lies below
+// (`additive`, RGBA8888), every pixel with any coverage otherwise (premultiplied ARGB32). Empty
+// when nothing shows.
+QRectF shownPart(const QImage &image, bool additive);
 
 // The breath the program multiplies every light by, at `seconds` since the sound started.
 double glowBreath(double seconds);

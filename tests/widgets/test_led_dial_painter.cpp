@@ -1,4 +1,5 @@
 #include "widgets/led_dial_painter.h"
+#include "widgets/led_glow_image.h"
 
 #include <QImage>
 #include <QPainter>
@@ -219,6 +220,42 @@ private slots:
         QVERIFY(qAlpha(image.pixel(100, 100)) > 60);
         QVERIFY(qAlpha(image.pixel(112, 100)) > 10);
         QCOMPARE(qAlpha(image.pixel(160, 100)), 0);
+    }
+
+    // Only the part of a layer with anything on it is drawn: the part holds every pixel that
+    // shows, one more on each side for the filtering, and nothing is cut off at the edges.
+    void shownPartHoldsEveryShownPixel_data()
+    {
+        QTest::addColumn<bool>("additive");
+        QTest::addColumn<QList<QPoint>>("lit");
+        QTest::addColumn<QRectF>("part");
+        QTest::newRow("nothing shows") << false << QList<QPoint>{} << QRectF();
+        QTest::newRow("one pixel") << false << QList<QPoint>{{3, 5}} << QRectF(0.2, 0.4, 0.3, 0.3);
+        QTest::newRow("two corners")
+            << false << QList<QPoint>{{0, 0}, {9, 9}} << QRectF(0, 0, 1, 1);
+        QTest::newRow("added light: colour counts, not coverage")
+            << true << QList<QPoint>{{6, 1}, {7, 2}} << QRectF(0.5, 0.0, 0.4, 0.4);
+    }
+    void shownPartHoldsEveryShownPixel()
+    {
+        QFETCH(bool, additive);
+        QFETCH(QList<QPoint>, lit);
+        QFETCH(QRectF, part);
+        // Added light is opaque everywhere and black where it adds nothing.
+        QImage image(10, 10,
+                     additive ? QImage::Format_RGBA8888 : QImage::Format_ARGB32_Premultiplied);
+        image.fill(additive ? Qt::black : Qt::transparent);
+        for (const QPoint &at : lit)
+            image.setPixelColor(at, additive ? QColor(0, 0, 1) : QColor(0, 0, 0, 1));
+        const QRectF got = shownPart(image, additive);
+        QVERIFY2(std::abs(got.x() - part.x()) < 1e-9 && std::abs(got.y() - part.y()) < 1e-9 &&
+                     std::abs(got.width() - part.width()) < 1e-9 &&
+                     std::abs(got.height() - part.height()) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(got.x())
+                                .arg(got.y())
+                                .arg(got.width())
+                                .arg(got.height())));
     }
 };
 

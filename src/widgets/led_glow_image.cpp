@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace taktora::dial {
 
@@ -73,7 +74,7 @@ QRectF shownPart(const QImage &image, bool additive)
     for (int y = 0; y < h; ++y) {
         const uchar *line = image.constScanLine(y);
         for (int x = 0; x < w; ++x) {
-            const uchar *p = line + 4 * x;
+            const uchar *p = line + std::ptrdiff_t{4} * x;
             const bool shows = additive ? (p[0] | p[1] | p[2]) != 0
                                         : qAlpha(reinterpret_cast<const QRgb *>(line)[x]) != 0;
             if (!shows)

@@ -86,7 +86,19 @@ def start_under_wave_writer(program, work, out):
 
 def focused_window():
     """Waits for the program's window, then activates and focuses it."""
-    window = xdo("search", "--sync", "--onlyvisible", "--name", "^Taktora$").split()[0]
+    # Asked again until found: xdotool's own wait (--sync) gives up with an error when a window
+    # it reads goes away meanwhile, as windows do while a program starts or ends.
+    window = None
+    deadline = time.monotonic() + 60
+    while window is None:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Taktora$"],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            window = found[0]
+        elif time.monotonic() > deadline:
+            fail("no Taktora window appeared")
+        else:
+            time.sleep(0.2)
     time.sleep(1.5)
     xdo("windowactivate", "--sync", window)
     xdo("windowfocus", "--sync", window)

@@ -120,9 +120,13 @@ FocusScope {
         }
 
         // The compact window's body, made when first needed; the tabs keep their place behind it.
+        MadeOnDemand {
+            id: miniBody
+            needed: home.compact.isMini
+        }
         Loader {
             anchors.fill: parent
-            active: home.compact.bodyNeeded
+            active: miniBody.made
             visible: home.compact.isMini
             sourceComponent: MiniBody {
                 compact: home.compact

@@ -47,7 +47,6 @@ void CompactWindow::enterMini()
         return;
     // The body changes first, then the window around it.
     m_isMini = true;
-    m_bodyNeeded = true;
     emit miniChanged();
     if (WindowController *window = m_window()) {
         window->setFrameless(true);

@@ -24,8 +24,6 @@ class CompactWindow : public QObject
     QML_UNCREATABLE("Owned by HomePageState")
 
     Q_PROPERTY(bool isMini READ isMini NOTIFY miniChanged)
-    // Set once the compact window has been shown: its body is made then, not at start, and kept.
-    Q_PROPERTY(bool bodyNeeded READ bodyNeeded NOTIFY miniChanged)
     Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop NOTIFY settingsChanged)
     Q_PROPERTY(QColor miniAccent READ miniAccent NOTIFY miniTrainerChanged)
     Q_PROPERTY(QString miniTrainerCaption READ miniTrainerCaption NOTIFY miniTrainerChanged)
@@ -64,7 +62,6 @@ public:
     static QString miniTrainerCaptionFor(const MiniTrainerInfo &info);
     MiniTrainerInfo miniTrainerInfo() const;
     bool isMini() const { return m_isMini; }
-    bool bodyNeeded() const { return m_bodyNeeded; }
     bool alwaysOnTop() const { return m_settings.read().alwaysOnTop; }
     QColor miniAccent() const;
     QColor miniCaptionColor() const;
@@ -100,7 +97,6 @@ private:
     Transport m_transport;
     std::function<WindowController *()> m_window;
     bool m_isMini = false;
-    bool m_bodyNeeded = false;
 };
 
 } // namespace taktora

@@ -141,12 +141,20 @@ Item {
                     transport: tab.transport
                 }
 
-                CoachStrip {
-                    objectName: "coachStrip"
+                // Made the first time the coach listens.
+                MadeOnDemand {
+                    id: stripMade
+                    needed: tab.coach.listening
+                }
+                Loader {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: Math.min(column.width - 32, 360)
+                    active: stripMade.made
                     visible: tab.coach.listening
-                    coach: tab.coach
+                    sourceComponent: CoachStrip {
+                        objectName: "coachStrip"
+                        coach: tab.coach
+                    }
                 }
             }
         }

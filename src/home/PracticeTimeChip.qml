@@ -66,11 +66,19 @@ Rectangle {
         controlRadius: chip.radius
     }
     ToolTip.text: L10n.tr.statsTitle ?? ""
-    ToolTip.visible: hover.hovered && ToolTip.text.length > 0 && !panel.visible
+    ToolTip.visible: hover.hovered && ToolTip.text.length > 0 && !chip.tracker.statsPanelOpen
     ToolTip.delay: 600
 
-    PracticeStatsPanel {
-        id: panel
-        tracker: chip.tracker
+    // The drop-down is made the first time it opens.
+    MadeOnDemand {
+        id: panelMade
+        needed: chip.tracker.statsPanelOpen
+    }
+    Loader {
+        active: panelMade.made
+        sourceComponent: PracticeStatsPanel {
+            parent: chip
+            tracker: chip.tracker
+        }
     }
 }

@@ -37,7 +37,6 @@ Row {
         id: volumeItem
         objectName: "volumeItem"
         tip: L10n.tr.volumeTitle ?? ""
-        menu: volumePanel
         glyph: Component {
             HomeIcon {
                 width: 24
@@ -46,13 +45,15 @@ Row {
                 color: bar.iconGrey
             }
         }
-        VolumePanel {
-            id: volumePanel
-            objectName: "volumePanel"
-            sound: bar.sound
-            width: bar.panelWidth(320)
-            x: (volumeItem.width - width) / 2
-            y: -height - 8
+        panel: Component {
+            VolumePanel {
+                objectName: "volumePanel"
+                parent: volumeItem
+                sound: bar.sound
+                width: bar.panelWidth(320)
+                x: (volumeItem.width - width) / 2
+                y: -height - 8
+            }
         }
     }
     QuickItem {
@@ -112,7 +113,6 @@ Row {
         objectName: "presetsItem"
         tip: L10n.tr.presetsTitle ?? ""
         locked: bar.trainer.running
-        menu: presetsPanel
         glyph: Component {
             HomeIcon {
                 width: 24
@@ -121,14 +121,16 @@ Row {
                 color: bar.iconGrey
             }
         }
-        PresetsPanel {
-            id: presetsPanel
-            objectName: "presetsPanel"
-            presets: bar.presets
-            trainer: bar.trainerForm
-            width: bar.panelWidth(300)
-            x: Math.min(0, presetsItem.width - width)
-            y: -height - 8
+        panel: Component {
+            PresetsPanel {
+                objectName: "presetsPanel"
+                parent: presetsItem
+                presets: bar.presets
+                trainer: bar.trainerForm
+                width: bar.panelWidth(300)
+                x: Math.min(0, presetsItem.width - width)
+                y: -height - 8
+            }
         }
     }
 }

@@ -7,7 +7,10 @@ AbstractButton {
     id: item
     property string tip
     property bool locked: false
-    property Popup menu: null
+    // The tile's own pop-up, made the first time it opens (the first frame does not need it);
+    // a pop-up shared with others is given as `menu` instead.
+    property Component panel: null
+    property Popup menu: panelLoader.item as Popup
     property Component glyph
     signal tap
 
@@ -15,17 +18,27 @@ AbstractButton {
     implicitHeight: 52
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
-    Accessible.role: menu ? Accessible.ButtonMenu : Accessible.Button
+    Accessible.role: menu || panel ? Accessible.ButtonMenu : Accessible.Button
     Accessible.name: tip
     Accessible.onPressAction: clicked()
 
     onClicked: {
         if (locked)
             return
+        panelMade.needed = panel !== null
         if (menu)
             menu.opened ? menu.close() : menu.open()
         else
             tap()
+    }
+
+    MadeOnDemand {
+        id: panelMade
+    }
+    Loader {
+        id: panelLoader
+        active: panelMade.made
+        sourceComponent: item.panel
     }
 
     // A press on this button must not close its own pop-up, or the click would reopen it.

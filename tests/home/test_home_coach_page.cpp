@@ -75,15 +75,15 @@ private slots:
         if (!openWithInput(true))
             return;
         CoachPart *coach = m_state->coach();
-        QQuickItem *strip = item(QStringLiteral("coachStrip"));
-        QVERIFY(strip);
         m_state->transport()->togglePlay();
-        QVERIFY(!strip->isVisible());
+        QVERIFY(!item(QStringLiteral("coachStrip"))); // made when the coach first listens
         m_state->transport()->togglePlay();
 
         coach->setEnabled(true);
         m_state->transport()->togglePlay();
         QTRY_VERIFY(coach->listening());
+        QQuickItem *strip = item(QStringLiteral("coachStrip"));
+        QVERIFY(strip);
         QVERIFY(strip->isVisible());
         QCOMPARE(figure("coachTightness"), QStringLiteral("\u2013"));
 
@@ -135,7 +135,8 @@ private slots:
         m_state->transport()->togglePlay();
         QTRY_VERIFY(coach->noInput());
         QVERIFY(m_state->transport()->isPlaying());
-        QVERIFY(!item(QStringLiteral("coachStrip"))->isVisible());
+        QQuickItem *strip = item(QStringLiteral("coachStrip"));
+        QVERIFY(!strip || !strip->isVisible());
         openDrawer();
         QQuickItem *line = item(QStringLiteral("coachNoInput"));
         QVERIFY(line);

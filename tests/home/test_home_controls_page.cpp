@@ -82,6 +82,11 @@ private slots:
     // sounds, switches and language stay usable, the reset does not.
     void lockedDuringTrainerRun()
     {
+        // The panel made before the run, so it can be looked into while locked.
+        click(item("presetsItem"));
+        QTRY_VERIFY(popup("presetsPanel")->property("opened").toBool());
+        click(item("presetsItem"));
+        QTRY_VERIFY(!popup("presetsPanel")->property("visible").toBool());
         m_state->trainer()->start();
         QVERIFY(m_state->trainer()->running());
         QSignalSpy tuner(m_state->transport(), &Transport::tunerRequested);
@@ -267,9 +272,9 @@ private slots:
     {
         QFETCH(QString, tile);
         QFETCH(QString, popupName);
+        click(item(tile)); // a tile's own panel is made here, when it first opens
         QObject *menu = popup(popupName.toLatin1().constData());
         QVERIFY(menu);
-        click(item(tile));
         QTRY_VERIFY(menu->property("opened").toBool());
         click(item(tile));
         QTRY_VERIFY(!menu->property("visible").toBool());

@@ -229,12 +229,12 @@ private slots:
         m_state->setCurrentTab(0);
         m_state->compact()->enterMini();
         m_state->compact()->exitMini();
+        // The volume and preset panels are made when they first open.
+        for (const char *tile : {"volumeItem", "presetsItem"}) {
+            click(item(QString::fromLatin1(tile)));
+            click(item(QString::fromLatin1(tile)));
+        }
         m_state->trainerController()->start(); // the running trainer view exists
-        // The preset rows are made when their panel first opens.
-        QObject *presets = m_view->rootObject()->findChild<QObject *>("presetsPanel");
-        QVERIFY(presets);
-        QMetaObject::invokeMethod(presets, "open");
-        QTRY_VERIFY(presets->property("opened").toBool());
         for (const char *name : {"dialTempo", "miniTempo", "miniTodayTime", "miniTrainerCaption",
                                  "sessionTime", "stageCaption", "measuresLine", "trainerTempo",
                                  "rangeText", "settingValue", "volumeValue", "presetLabel"}) {

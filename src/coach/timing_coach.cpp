@@ -89,6 +89,19 @@ void TimingCoach::remeasure()
     m_source = LatencySource::measuring;
     m_measureFrom = m_detector->position();
     m_early.clear();
+    m_clickOffsets.clear();
+}
+
+void TimingCoach::followClick(double offsetSamples)
+{
+    m_clickOffsets.push_back(offsetSamples);
+    if (m_clickOffsets.size() < kFollowClicks)
+        return;
+    // The median: a note played right on a click now and then does not move it.
+    const auto mid = m_clickOffsets.begin() + std::ptrdiff_t(m_clickOffsets.size() / 2);
+    std::nth_element(m_clickOffsets.begin(), mid, m_clickOffsets.end());
+    m_latencySamples += *mid;
+    m_clickOffsets.clear();
 }
 
 void TimingCoach::decideLatency()
@@ -137,8 +150,10 @@ void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
         return; // before anything played
     const double offset = m_grid.offsetFromNearest(heard);
     if (m_source == LatencySource::heard && std::abs(offset) <= msToSamples(kClickToleranceMs) &&
-        onset.peak < kLouderThanClick * m_clickPeak)
-        return; // the click itself
+        onset.peak < kLouderThanClick * m_clickPeak) {
+        followClick(offset); // the click itself
+        return;
+    }
     if (m_lastHit >= 0 && double(onset.sample - m_lastHit) < msToSamples(kNoteGapMs))
         return; // the same note going on
     m_lastHit = onset.sample;

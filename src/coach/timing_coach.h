@@ -59,6 +59,9 @@ public:
     // times (the t, the vowel, its first full periods) within 75 ms. Still room for
     // sixteenths up to 180 BPM.
     static constexpr double kNoteGapMs = 80;
+    // The clicks heard drift slowly against the grid when the input's clock runs a hair off
+    // the output's: the latency follows the median of every so many clicks heard since.
+    static constexpr std::size_t kFollowClicks = 8;
 
     // `detector`: from the listening library (listen/listen_module.h), not null.
     // `fallbackLatencyMs`: the stored calibration, else the manual figure.
@@ -81,6 +84,7 @@ public:
 private:
     void decideLatency();
     void place(const Onset &onset, std::vector<TimingHit> &out);
+    void followClick(double offsetSamples);
 
     std::unique_ptr<OnsetDetector> m_detector;
     ClickGrid m_grid;
@@ -88,9 +92,10 @@ private:
     LatencySource m_source = LatencySource::measuring;
     double m_latencySamples = 0;
     float m_clickPeak = 0;
-    std::int64_t m_measureFrom = 0; // where the clicks are listened for since
-    std::int64_t m_lastHit = -1;    // the last note counted
-    std::vector<Onset> m_early;     // starts heard while measuring
+    std::int64_t m_measureFrom = 0;     // where the clicks are listened for since
+    std::int64_t m_lastHit = -1;        // the last note counted
+    std::vector<Onset> m_early;         // starts heard while measuring
+    std::vector<double> m_clickOffsets; // where the clicks heard since the last follow-up sat
     TimingStats m_stats;
 };
 

@@ -140,6 +140,8 @@ private slots:
     void heldNoteCountsOnce();
     void heardClicksGiveTheLatency_data();
     void heardClicksGiveTheLatency();
+    void driftingClicksAreFollowed_data();
+    void driftingClicksAreFollowed();
     void figures_data();
     void figures();
 };
@@ -282,6 +284,53 @@ void TestTimingCoach::heardClicksGiveTheLatency()
     for (std::size_t i = 0; i < hits.size(); ++i)
         QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
                  qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(hits[i].deviationMs)));
+}
+
+void TestTimingCoach::driftingClicksAreFollowed_data()
+{
+    QTest::addColumn<double>("driftMsPerBar");
+    // Over the 40 bars the clicks end 16 ms from where they were first heard, well past the
+    // width within which a start counts as a click.
+    QTest::newRow("input clock slow") << 0.4;
+    QTest::newRow("input clock fast") << -0.4;
+}
+
+// The input's clock runs a hair off the output's: the clicks heard move slowly against the grid,
+// and the player with them. The notes still read as played, and no click counts as a note.
+void TestTimingCoach::driftingClicksAreFollowed()
+{
+    QFETCH(double, driftMsPerBar);
+    const double roundTripMs = 85;
+    const std::vector<float> bar = clicks(1);
+    const auto beatLength = std::size_t(std::lround(kBeat));
+    const auto heardAt = [&](int beat) {
+        const double ms = roundTripMs + driftMsPerBar * beat / 4.0;
+        return std::int64_t(std::lround(kFirstClick + beat * kBeat + ms * kRate / 1000));
+    };
+    std::vector<float> audio;
+    constexpr int kBeats = 160;
+    for (int beat = 0; beat < kBeats; ++beat) {
+        const auto from = bar.begin() + std::ptrdiff_t(std::size_t(beat % 4) * beatLength);
+        mixAt(audio, std::vector<float>(from, from + std::ptrdiff_t(beatLength)), heardAt(beat));
+    }
+    const std::vector<double> pattern{-40, 30, -25, 20, 40, -30, 25, -20};
+    std::vector<double> offsets;
+    const std::vector<float> note = pluck(196);
+    for (int beat = 8; beat + 1 < kBeats; beat += 2) {
+        offsets.push_back(pattern[offsets.size() % pattern.size()]);
+        mixAt(audio, note, heardAt(beat) + std::lround(offsets.back() * kRate / 1000));
+    }
+
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0);
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(coach.latencySource(), LatencySource::heard);
+    QCOMPARE(hits.size(), offsets.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
+                 qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(hits[i].deviationMs)));
+    const double drifted = roundTripMs + driftMsPerBar * kBeats / 4.0;
+    QVERIFY2(std::abs(coach.latencyMs() - drifted) <= 2.0,
+             qPrintable(QStringLiteral("latency %1 ms at the end").arg(coach.latencyMs())));
 }
 
 void TestTimingCoach::figures_data()

@@ -3,6 +3,7 @@
 
 #include "audio/click_synth.h"
 #include "audio/sound_capture.h"
+#include "coach/click_tone_filter.h"
 #include "coach/coach_listener.h"
 #include "coach/timing_coach.h"
 
@@ -46,6 +47,22 @@ void BM_CoachPerSecondOfAudio(benchmark::State &state)
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_CoachPerSecondOfAudio)->Unit(benchmark::kMillisecond);
+
+// Once the clicks are heard a second detector looks for the notes in the input without the
+// click tones: coaching then costs one more detector and this filter.
+void BM_ClickToneFilterPerSecond(benchmark::State &state)
+{
+    const std::vector<float> audio = eighthNotes(1);
+    const std::vector<double> tones{1760, 1174.66, 880};
+    ClickToneFilter filter(tones, kRate);
+    std::vector<float> out;
+    for (auto _ : state) {
+        for (std::size_t at = 0; at < audio.size(); at += 441)
+            filter.process(std::span(audio).subspan(at, 441), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_ClickToneFilterPerSecond)->Unit(benchmark::kMillisecond);
 
 // The detector alone on silence: the floor of listening while nobody plays.
 void BM_DetectorSilencePerSecond(benchmark::State &state)

@@ -377,6 +377,17 @@ std::string_view name(ClickTimbre timbre)
     return kTimbreNames[static_cast<int>(timbre)];
 }
 
+std::vector<double> toneFrequencies(ClickTimbre timbre)
+{
+    const TimbreRecipe recipe = recipeOf(timbre);
+    std::vector<double> tones;
+    for (int p = 0; p < recipe.count; ++p) {
+        if (!recipe.partials[p].noise)
+            tones.push_back(recipe.partials[p].frequency);
+    }
+    return tones;
+}
+
 std::optional<TimeSignature> timeSignatureFromName(std::string_view n)
 {
     return fromName(n, allTimeSignatures);

@@ -93,6 +93,8 @@ std::string_view name(ClickTimbre timbre);
 std::optional<TimeSignature> timeSignatureFromName(std::string_view name);
 std::optional<Subdivision> subdivisionFromName(std::string_view name);
 std::optional<ClickTimbre> clickTimbreFromName(std::string_view name);
+// The frequencies of a click's ringing tones, in Hz (its noise burst, if any, has none).
+std::vector<double> toneFrequencies(ClickTimbre timbre);
 
 struct MeasureSound;
 

@@ -82,6 +82,15 @@ void CoachListener::setClicks(std::int64_t anchorMicros, double microsPerClick)
     ++m_clicks.version;
 }
 
+void CoachListener::setClickTones(std::vector<double> tones)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_tones == tones)
+        return;
+    m_tones = std::move(tones);
+    ++m_tonesVersion;
+}
+
 void CoachListener::post(unsigned generation, std::function<void()> deliver)
 {
     QMetaObject::invokeMethod(
@@ -105,7 +114,9 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
         return;
     }
     constexpr double kRate = TimingCoach::kSampleRate;
-    TimingCoach coach(std::move(detector), {}, fallbackLatencyMs);
+    // A second detector finds the notes in the input without the click tones.
+    TimingCoach coach(std::move(detector), {}, fallbackLatencyMs, m_detectors());
+    unsigned tonesVersion = 0;
     TimingStats stats;
     std::vector<float> audio;
     std::int64_t captured = 0;
@@ -123,6 +134,10 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
             if (stopped(generation))
                 break;
             clicks = m_clicks;
+            if (m_tonesVersion != tonesVersion) {
+                tonesVersion = m_tonesVersion;
+                coach.setClickTones(m_tones);
+            }
         }
         audio.clear();
         if (!capture->read(audio)) {

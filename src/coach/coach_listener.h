@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace taktora {
 
@@ -56,6 +57,9 @@ public:
     // Where the clicks are heard: one at `anchorMicros` (on the monotonic clock) and every
     // `microsPerClick` before and after it. Any thread.
     void setClicks(std::int64_t anchorMicros, double microsPerClick);
+    // The frequencies of the clicks' tones (toneFrequencies of the sounds chosen), taken out
+    // of the input to find notes played right on a click it hears. Any thread.
+    void setClickTones(std::vector<double> tones);
     // Where the worker takes its onset detector; by default the listening library, loaded on
     // first use. No detector counts as no input. Set while stopped.
     void setDetectorSource(DetectorSource source) { m_detectors = std::move(source); }
@@ -87,7 +91,9 @@ private:
     std::thread m_ending;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    Clicks m_clicks; // guarded by m_mutex
+    Clicks m_clicks;             // guarded by m_mutex
+    std::vector<double> m_tones; // guarded by m_mutex
+    unsigned m_tonesVersion = 0; // guarded by m_mutex
     // Which worker may run and deliver; changed under m_mutex, read anywhere.
     std::atomic<unsigned> m_generation{0};
 };

@@ -1,5 +1,6 @@
 #include "coach/coach_part.h"
 
+#include "audio/click_synth.h"
 #include "coach/timing_log.h"
 #include "home/home_services.h"
 
@@ -203,6 +204,16 @@ void CoachPart::placeClicks()
     const double intoLoop = std::fmod(double(clicks.heardMicros), loopMicros);
     const auto anchor = m_time->monotonicMicros() - std::int64_t(std::llround(intoLoop));
     m_listener->setClicks(anchor, 60e6 / (double(clicks.bpm) * std::max(1, clicks.clicksPerBeat)));
+    // The sounds may change while playing: their tones follow with the grid.
+    const ClickVoices &voices = m_settings.read().voices;
+    std::vector<double> tones;
+    for (ClickTimbre timbre : {voices.accentTimbre, voices.normalTimbre, voices.subTimbre}) {
+        for (double tone : toneFrequencies(timbre)) {
+            if (std::find(tones.begin(), tones.end(), tone) == tones.end())
+                tones.push_back(tone);
+        }
+    }
+    m_listener->setClickTones(std::move(tones));
 }
 
 void CoachPart::keepSession()

@@ -26,9 +26,9 @@ public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kWindow = 256;
     static constexpr int kHop = 64;
-    // Two note starts closer than this are one (a strum, a flam). Short enough for a note
-    // played just after a click that the input also hears.
-    static constexpr double kMinGapMs = 15;
+    // Two starts closer than this are one. Short enough for a note played just after a click
+    // that the input also hears; the coach merges a note's own later starts (a strum, a flam).
+    static constexpr double kMinGapMs = 5;
     // A note start raises the level: the RMS of the first 10 ms after it must exceed that of
     // the 40 ms before by this factor. Steady sounds (mains hum with its harmonics, noise)
     // make the spectrum flicker without ever rising.

@@ -5,6 +5,7 @@
 add_library(taktora_coach STATIC
   coach/onset_detector.h
   coach/timing_stats.h coach/timing_stats.cpp
+  coach/click_tone_filter.h coach/click_tone_filter.cpp
   coach/timing_coach.h coach/timing_coach.cpp)
 set_target_properties(taktora_coach PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_coach PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

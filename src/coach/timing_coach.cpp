@@ -48,10 +48,23 @@ std::optional<LagCluster> tightestCluster(std::vector<double> lags, double width
 }
 
 TimingCoach::TimingCoach(std::unique_ptr<OnsetDetector> detector, ClickGrid grid,
-                         double fallbackLatencyMs)
+                         double fallbackLatencyMs, std::unique_ptr<OnsetDetector> noteDetector)
     : m_detector(std::move(detector)), m_grid(grid),
-      m_fallbackSamples(msToSamples(fallbackLatencyMs))
+      m_fallbackSamples(msToSamples(fallbackLatencyMs)), m_noteDetector(std::move(noteDetector))
 {
+}
+
+void TimingCoach::setClickTones(std::span<const double> tones)
+{
+    if (std::equal(tones.begin(), tones.end(), m_tones.begin(), m_tones.end()))
+        return;
+    m_tones.assign(tones.begin(), tones.end());
+    m_toneFilter = ClickToneFilter(m_tones, kSampleRate);
+}
+
+bool TimingCoach::notesWithoutTones() const
+{
+    return m_noteDetector && !m_tones.empty() && m_source == LatencySource::heard;
 }
 
 double TimingCoach::latencyMs() const
@@ -68,6 +81,9 @@ std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
         else
             place(onset, out);
     });
+    // Fed while it may yet be used, tones or not, so it keeps in step with the other.
+    if (m_noteDetector && m_source != LatencySource::fallback)
+        feedNotes(samples, out);
     if (m_source == LatencySource::measuring && m_grid.interval > 0) {
         // Decided once the last measured click and the longest plausible latency have passed.
         const double end = std::max(m_grid.firstClick, double(m_measureFrom)) +
@@ -77,6 +93,11 @@ std::vector<TimingHit> TimingCoach::feed(std::span<const float> samples)
             for (const Onset &onset : m_early)
                 place(onset, out);
             m_early.clear();
+            if (notesWithoutTones()) {
+                for (const NoteStart &start : m_earlyNotes)
+                    placeNote(start, out);
+            }
+            m_earlyNotes.clear();
         }
     }
     return out;
@@ -89,7 +110,113 @@ void TimingCoach::remeasure()
     m_source = LatencySource::measuring;
     m_measureFrom = m_detector->position();
     m_early.clear();
+    m_earlyNotes.clear();
+    m_pendingNotes.clear();
     m_clickOffsets.clear();
+}
+
+float TimingCoach::NoteStart::at(std::int64_t sample) const
+{
+    const std::int64_t i = sample - from;
+    return i < 0 || i >= std::int64_t(level.size()) ? 0.0F : level[std::size_t(i)];
+}
+
+void TimingCoach::feedNotes(std::span<const float> samples, std::vector<TimingHit> &out)
+{
+    // In pieces, so each start's surroundings are taken before the history wraps.
+    constexpr std::size_t kPiece = 512;
+    const auto size = std::int64_t(m_noteHistory.size());
+    for (std::size_t at = 0; at < samples.size(); at += kPiece) {
+        m_toneFilter.process(samples.subspan(at, std::min(kPiece, samples.size() - at)),
+                             m_filtered);
+        const std::int64_t from = m_noteDetector->position();
+        for (std::size_t i = 0; i < m_filtered.size(); ++i)
+            m_noteHistory[std::size_t((from + std::int64_t(i)) % size)] = m_filtered[i];
+        m_noteDetector->feed(m_filtered,
+                             [&](const Onset &onset) { m_pendingNotes.push_back(onset); });
+        takeNoteStarts(out);
+    }
+}
+
+void TimingCoach::takeNoteStarts(std::vector<TimingHit> &out)
+{
+    const std::int64_t end = m_noteDetector->position();
+    const auto size = std::int64_t(m_noteHistory.size());
+    std::size_t taken = 0;
+    for (; taken < m_pendingNotes.size(); ++taken) {
+        const Onset &onset = m_pendingNotes[taken];
+        if (onset.sample + kNoteAfter > end)
+            break;
+        NoteStart start{
+            onset, std::max<std::int64_t>({0, onset.sample - kNoteBefore, end - size}), {}};
+        for (std::int64_t s = start.from; s < onset.sample + kNoteAfter; ++s)
+            start.level.push_back(std::abs(m_noteHistory[std::size_t(s % size)]));
+        if (m_source == LatencySource::measuring)
+            m_earlyNotes.push_back(std::move(start));
+        else if (notesWithoutTones())
+            placeNote(start, out);
+    }
+    m_pendingNotes.erase(m_pendingNotes.begin(), m_pendingNotes.begin() + std::ptrdiff_t(taken));
+}
+
+std::int64_t TimingCoach::traceStart(const NoteStart &start, double click)
+{
+    // The click's own start is the sharpest thing left of it: found within ±1.5 ms of where
+    // the grid puts it, which moves by a fraction of a ms as the clicks are re-read.
+    const auto around = std::int64_t(std::lround(click));
+    const auto reach = std::int64_t(std::lround(msToSamples(1.5)));
+    std::int64_t sharpest = around;
+    for (std::int64_t s = around - reach; s <= around + reach; ++s) {
+        if (start.at(s) > start.at(sharpest))
+            sharpest = s;
+    }
+    return sharpest - std::int64_t(std::lround(msToSamples(1)));
+}
+
+std::optional<double> TimingCoach::clickBefore(std::int64_t sample) const
+{
+    if (m_grid.interval <= 0)
+        return std::nullopt;
+    // A click heard a little after the detector's place still counts: its frame starts early.
+    const double heard = double(sample) + msToSamples(kClickAfterStartMs) - m_latencySamples;
+    const double k = std::floor((heard - m_grid.firstClick) / m_grid.interval);
+    const double click = m_grid.firstClick + k * m_grid.interval + m_latencySamples;
+    // Within the first half of the way to the next click.
+    if (double(sample) - click > std::min(msToSamples(kNearClickMs), 0.45 * m_grid.interval))
+        return std::nullopt;
+    return click;
+}
+
+void TimingCoach::learnTrace()
+{
+    // The median level of each bin over the starts at the clicks of the first bars: a note
+    // played on one of them now and then does not count.
+    std::vector<std::vector<float>> bins(kTraceBins);
+    for (const NoteStart &start : m_earlyNotes) {
+        const double offset =
+            m_grid.offsetFromNearest(double(start.onset.sample) - m_latencySamples);
+        if (std::abs(offset) > msToSamples(kClickToleranceMs))
+            continue;
+        const std::int64_t first = traceStart(start, double(start.onset.sample) - offset);
+        for (int b = 0; b < kTraceBins; ++b) {
+            float level = 0;
+            for (int i = 0; i < kTraceBinSamples; ++i)
+                level = std::max(level, start.at(first + std::int64_t(b) * kTraceBinSamples + i));
+            bins[std::size_t(b)].push_back(level);
+        }
+    }
+    m_tracePeak = 0;
+    for (int b = 0; b < kTraceBins; ++b) {
+        std::vector<float> &levels = bins[std::size_t(b)];
+        float median = 0;
+        if (!levels.empty()) {
+            const auto mid = levels.begin() + std::ptrdiff_t(levels.size() / 2);
+            std::nth_element(levels.begin(), mid, levels.end());
+            median = *mid;
+        }
+        m_trace[std::size_t(b)] = median;
+        m_tracePeak = std::max(m_tracePeak, median);
+    }
 }
 
 void TimingCoach::followClick(double offsetSamples)
@@ -135,9 +262,17 @@ void TimingCoach::decideLatency()
         std::nth_element(peaks.begin(), peaks.begin() + std::ptrdiff_t(peaks.size() / 2),
                          peaks.end());
         m_clickPeak = peaks[peaks.size() / 2];
+        learnTrace();
     } else {
         m_source = LatencySource::fallback;
     }
+}
+
+bool TimingCoach::isClick(double offsetSamples, float peak) const
+{
+    return m_source == LatencySource::heard &&
+           std::abs(offsetSamples) <= msToSamples(kClickToleranceMs) &&
+           peak < kLouderThanClick * m_clickPeak;
 }
 
 void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
@@ -149,15 +284,72 @@ void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
     if (heard < m_grid.firstClick - m_grid.interval / 2)
         return; // before anything played
     const double offset = m_grid.offsetFromNearest(heard);
-    if (m_source == LatencySource::heard && std::abs(offset) <= msToSamples(kClickToleranceMs) &&
-        onset.peak < kLouderThanClick * m_clickPeak) {
-        followClick(offset); // the click itself
+    if (isClick(offset, onset.peak)) {
+        // The click itself; without the tones its start is found more closely.
+        if (!notesWithoutTones())
+            followClick(offset);
         return;
     }
-    if (m_lastHit >= 0 && double(onset.sample - m_lastHit) < msToSamples(kNoteGapMs))
+    if (!notesWithoutTones())
+        count(onset, offset, out);
+}
+
+void TimingCoach::placeNote(const NoteStart &start, std::vector<TimingHit> &out)
+{
+    if (m_grid.interval <= 0)
+        return;
+    std::int64_t at = start.onset.sample;
+    if (const std::optional<double> click = clickBefore(at)) {
+        // From the click on: the level less twice the click's trace, against what still rang
+        // just before the click (an earlier note's tail).
+        const std::int64_t first = traceStart(start, *click);
+        // The trace a bin wider each way, as its start is found to a fraction of a ms.
+        const auto trace = [&](std::int64_t bin) {
+            return bin >= 0 && bin < kTraceBins ? m_trace[std::size_t(bin)] : 0.0F;
+        };
+        const auto level = [&](std::int64_t s) {
+            const std::int64_t bin = (s - first) / kTraceBinSamples;
+            const float near = std::max({trace(bin - 1), trace(bin), trace(bin + 1)});
+            return std::max(0.0F, start.at(s) - 2 * near);
+        };
+        // Looked for from a little before the click: a note may lead it by a hair.
+        const std::int64_t from = first - kLeadSamples;
+        float ringing = 0;
+        for (std::int64_t s = from - OnsetDetector::kPeakSpan; s < from; ++s)
+            ringing = std::max(ringing, start.at(s));
+        const std::int64_t end = at + OnsetDetector::kPeakSpan;
+        float peak = 0;
+        for (std::int64_t s = from; s < end; ++s)
+            peak = std::max(peak, level(s));
+        if (peak - ringing <= kAboveTrace * m_tracePeak) {
+            // The click alone: where its start sits follows the drift, to the sample.
+            followClick(double(first) + msToSamples(1) - *click);
+            return;
+        }
+        const float threshold = ringing + kAttackShare * (peak - ringing);
+        for (std::int64_t s = from; s < end; ++s) {
+            if (level(s) >= threshold) {
+                at = s;
+                break;
+            }
+        }
+    }
+    const double heard = double(at) - m_latencySamples;
+    if (heard < m_grid.firstClick - m_grid.interval / 2)
+        return; // before anything played
+    // A note's own later starts are measured from where the detector found it, as elsewhere.
+    count(start.onset, m_grid.offsetFromNearest(heard), out, at);
+}
+
+void TimingCoach::count(const Onset &onset, double offset, std::vector<TimingHit> &out,
+                        std::optional<std::int64_t> placed)
+{
+    // Without the tones a syllable's vowel is found a little later after its consonant.
+    const double gap = notesWithoutTones() ? kNoteGapWithoutTonesMs : kNoteGapMs;
+    if (m_lastHit >= 0 && double(onset.sample - m_lastHit) < msToSamples(gap))
         return; // the same note going on
     m_lastHit = onset.sample;
-    const TimingHit hit{onset.sample, samplesToMs(offset)};
+    const TimingHit hit{placed.value_or(onset.sample), samplesToMs(offset)};
     m_stats.add(hit.deviationMs);
     out.push_back(hit);
 }

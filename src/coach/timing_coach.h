@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coach/click_tone_filter.h"
 #include "coach/onset_detector.h"
 #include "coach/timing_stats.h"
 
@@ -40,7 +41,9 @@ enum class LatencySource
 // Measures the player's timing against the click from captured audio: finds note starts, takes
 // off the round-trip latency and matches each start to its nearest click. While the first bars
 // play it looks for the clicks themselves in the input; when they are there, their median delay
-// is the latency and their own starts are not counted as the player's.
+// is the latency and their own starts are not counted as the player's. With a second detector
+// and the clicks' tones, the notes are then found in the input with the tones taken out, where
+// a note played right on a click starts on its own.
 class TimingCoach
 {
 public:
@@ -59,14 +62,34 @@ public:
     // times (the t, the vowel, its first full periods) within 75 ms. Still room for
     // sixteenths up to 180 BPM.
     static constexpr double kNoteGapMs = 80;
+    // The same without the click tones, where a vowel's start is found up to 90 ms after its
+    // consonant's: sixteenths up to 150 BPM.
+    static constexpr double kNoteGapWithoutTonesMs = 95;
     // The clicks heard drift slowly against the grid when the input's clock runs a hair off
     // the output's: the latency follows the median of every so many clicks heard since.
     static constexpr std::size_t kFollowClicks = 8;
+    // Without the tones a click leaves a millisecond or two of its start and a faint tail (its
+    // trace, learned from the first bars). A start within kNearClickMs after a heard click is
+    // placed where the signal less twice the trace first rises kAttackShare of the way from
+    // what rang before to its peak, looked for from kLeadSamples (8 ms) before the click: the
+    // detector's own frame would point at the trace, or lag a soft consonant by 10 ms.
+    static constexpr double kNearClickMs = 90;
+    static constexpr float kAttackShare = 0.1F;
+    // A start near a click is the player's when this much (of the trace's peak) is left.
+    static constexpr float kAboveTrace = 0.2F;
+    static constexpr int kTraceBins = 32; // of kTraceBinSamples, from 1 ms before the click
+    static constexpr int kTraceBinSamples = 22;
+    static constexpr std::int64_t kLeadSamples = 353;
+    static constexpr double kClickAfterStartMs = 3;
 
     // `detector`: from the listening library (listen/listen_module.h), not null.
     // `fallbackLatencyMs`: the stored calibration, else the manual figure.
+    // `noteDetector`: a second one for the signal without the click tones, or null.
     TimingCoach(std::unique_ptr<OnsetDetector> detector, ClickGrid grid,
-                double fallbackLatencyMs = 0);
+                double fallbackLatencyMs = 0, std::unique_ptr<OnsetDetector> noteDetector = {});
+
+    // The frequencies of the clicks' tones (ClickSynth's toneFrequencies), from here on.
+    void setClickTones(std::span<const double> tones);
 
     // A new grid (tempo or subdivision changed) from here on; the latency stays.
     void setGrid(ClickGrid grid) { m_grid = grid; }
@@ -83,7 +106,32 @@ public:
 
 private:
     void decideLatency();
+    // A start in the signal without the tones, with the level around it.
+    struct NoteStart
+    {
+        Onset onset;
+        std::int64_t from = 0;    // the sample of level[0]
+        std::vector<float> level; // magnitudes from kNoteBefore before to kNoteAfter after
+        float at(std::int64_t sample) const;
+    };
+    static constexpr std::int64_t kNoteBefore = 2646; // 60 ms
+    static constexpr std::int64_t kNoteAfter = 1323;
+
+    // Whether notes come from the signal without the tones.
+    bool notesWithoutTones() const;
+    void feedNotes(std::span<const float> samples, std::vector<TimingHit> &out);
+    void takeNoteStarts(std::vector<TimingHit> &out);
+    // The heard click a start within kNearClickMs after belongs to, if any.
+    std::optional<double> clickBefore(std::int64_t sample) const;
+    // Where a click's trace begins in `start`: 1 ms before its sharpest point near `click`.
+    static std::int64_t traceStart(const NoteStart &start, double click);
+    void learnTrace();
+    bool isClick(double offsetSamples, float peak) const;
     void place(const Onset &onset, std::vector<TimingHit> &out);
+    void placeNote(const NoteStart &start, std::vector<TimingHit> &out);
+    // `onset` as the detector found it; `placed`, where it was placed if elsewhere.
+    void count(const Onset &onset, double offsetSamples, std::vector<TimingHit> &out,
+               std::optional<std::int64_t> placed = std::nullopt);
     void followClick(double offsetSamples);
 
     std::unique_ptr<OnsetDetector> m_detector;
@@ -96,6 +144,17 @@ private:
     std::int64_t m_lastHit = -1;        // the last note counted
     std::vector<Onset> m_early;         // starts heard while measuring
     std::vector<double> m_clickOffsets; // where the clicks heard since the last follow-up sat
+    // The notes' path: the input without the click tones, its recent samples, its starts.
+    std::unique_ptr<OnsetDetector> m_noteDetector;
+    std::vector<double> m_tones;
+    ClickToneFilter m_toneFilter{{}, kSampleRate};
+    std::vector<float> m_filtered;
+    std::vector<float> m_noteHistory = std::vector<float>(8192, 0.0F);
+    std::vector<Onset> m_pendingNotes;   // until kNoteAfter has passed
+    std::vector<NoteStart> m_earlyNotes; // while measuring
+    // What a click leaves without its tones: its level by bin, and the largest.
+    std::vector<float> m_trace = std::vector<float>(kTraceBins, 0.0F);
+    float m_tracePeak = 0;
     TimingStats m_stats;
 };
 

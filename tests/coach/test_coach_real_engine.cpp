@@ -1,7 +1,7 @@
 // The coach against the real metronome: the engine plays 100 BPM quarters through OpenAL Soft
 // into a private PulseAudio null sink whose monitor is the coach's input, and paplay plays a
-// performance into the same sink, its beats landing near the clicks as paplay's start allows
-// (nobody controls it to the millisecond). The truth comes from a
+// performance into the same sink, its beats landing well before the clicks, or on them, as
+// paplay's start allows (nobody controls it to the millisecond). The truth comes from a
 // recording of that monitor made with parec: the clicks, exactly periodic, are subtracted, and
 // each click's and each note's start is where the signal first leaves the silence. The coach,
 // measuring the round trip from the clicks it hears, must read every note within ±3 ms of its
@@ -149,6 +149,8 @@ void TestCoachRealEngine::performanceReadsTrue_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<std::vector<double>>("offsets");
+    // How long before the clicks paplay is aimed to start the performance's beats.
+    QTest::addColumn<std::int64_t>("leadMicros");
     const std::vector<double> table{-40, -15, 0, 10, 30};
     std::mt19937 random(20261217);
     std::uniform_real_distribution<double> within(-20, 20);
@@ -156,15 +158,21 @@ void TestCoachRealEngine::performanceReadsTrue_data()
     for (double &offset : series)
         offset = std::round(within(random) * 10) / 10;
     for (const char *kind : {"pluck", "ta"}) {
-        QTest::addRow("%s, offsets table", kind) << QString::fromLatin1(kind) << table;
-        QTest::addRow("%s, random series", kind) << QString::fromLatin1(kind) << series;
+        QTest::addRow("%s, offsets table", kind)
+            << QString::fromLatin1(kind) << table << kBeforeClicksMicros;
+        QTest::addRow("%s, random series", kind)
+            << QString::fromLatin1(kind) << series << kBeforeClicksMicros;
     }
+    // paplay's start is about this much later than kPlayerDelayMicros allows for: the beats
+    // land on the clicks, give or take tens of ms, and so some notes just after them.
+    QTest::addRow("pluck, on the clicks") << u"pluck"_s << table << std::int64_t(-36'000);
 }
 
 void TestCoachRealEngine::performanceReadsTrue()
 {
     QFETCH(QString, kind);
     QFETCH(std::vector<double>, offsets);
+    QFETCH(std::int64_t, leadMicros);
     if (kind == u"ta" && !test::PrivatePulse::missingTool({u"espeak-ng"_s}).isEmpty())
         QSKIP("espeak-ng is not installed");
 
@@ -210,6 +218,12 @@ void TestCoachRealEngine::performanceReadsTrue()
     // The grid as the program hands it over: the sounding loop's start on the monotonic clock,
     // re-read every 250 ms.
     CoachListener listener(&makeOpenAlCapture);
+    // The engine's default sounds, as the program hands them over.
+    std::vector<double> tones;
+    for (ClickTimbre timbre : {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow})
+        for (double tone : toneFrequencies(timbre))
+            tones.push_back(tone);
+    listener.setClickTones(tones);
     QSignalSpy readings(&listener, &CoachListener::reading);
     QSignalSpy latency(&listener, &CoachListener::latencyDecided);
     QSignalSpy failed(&listener, &CoachListener::failed);
@@ -228,12 +242,11 @@ void TestCoachRealEngine::performanceReadsTrue()
     // The clicks alone: none of them is taken for the player.
     QCOMPARE(readings.size(), 0);
 
-    // paplay is started so that the performance's beats fall roughly 150 ms before the clicks
-    // (how long it takes to start sounding varies by tens of ms, and nobody controls it): clear
-    // of the clicks' own starts, which the analysis tests cover. The recording tells where the
-    // notes really fell.
+    // paplay is started so that the performance's beats fall about `leadMicros` before the
+    // clicks (how long it takes to start sounding varies by tens of ms, and nobody controls
+    // it). The recording tells where the notes really fell.
     const std::int64_t untilClick = 600'000 - engine.heard().micros % 600'000;
-    const std::int64_t wait = untilClick - kPlayerDelayMicros - kBeforeClicksMicros;
+    const std::int64_t wait = untilClick - kPlayerDelayMicros - leadMicros;
     QTest::qWait(int((wait % 600'000 + 600'000) % 600'000 / 1000));
     QProcess player;
     player.start(u"paplay"_s, {u"--raw"_s, u"--format=s16le"_s, u"--rate=44100"_s,

@@ -7,7 +7,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -50,6 +52,38 @@ std::vector<float> sox(double seconds, const QStringList &synth)
 std::vector<float> pluck(double frequency, double seconds = 0.35)
 {
     return sox(seconds, {"pluck", QString::number(frequency), "vol", "0.5"});
+}
+
+// The tones of the clicks the tests play: accent, beat and subdivision beeps.
+std::vector<double> beepTones()
+{
+    std::vector<double> tones;
+    for (ClickTimbre timbre : {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow})
+        for (double tone : toneFrequencies(timbre))
+            tones.push_back(tone);
+    return tones;
+}
+
+// "ta" as espeak-ng says it, from its first audible sample.
+std::vector<float> spokenTa()
+{
+    QTemporaryDir folder;
+    const QString spoken = folder.filePath(QStringLiteral("ta.wav"));
+    QProcess speak;
+    speak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), spoken, QStringLiteral("ta")});
+    if (!speak.waitForFinished(20000) || speak.exitCode() != 0)
+        qFatal("espeak-ng failed: %s", speak.readAllStandardError().constData());
+    QProcess convert;
+    convert.start(QStringLiteral("sox"),
+                  {spoken, "-r", "44100", "-e", "signed", "-b", "16", "-c", "1", "-t", "raw", "-"});
+    if (!convert.waitForFinished(20000) || convert.exitCode() != 0)
+        qFatal("sox failed: %s", convert.readAllStandardError().constData());
+    const QByteArray bytes = convert.readAllStandardOutput();
+    std::vector<float> sound = fromPcm16(bytes.constData(), std::size_t(bytes.size() / 2));
+    const auto first =
+        std::find_if(sound.begin(), sound.end(), [](float s) { return std::abs(s) >= 0.005F; });
+    sound.erase(sound.begin(), first);
+    return sound;
 }
 
 // The program's own clicks: `bars` of 4/4 quarters at 100 BPM.
@@ -144,6 +178,8 @@ private slots:
     void driftingClicksAreFollowed();
     void figures_data();
     void figures();
+    void notesOnHeardClicks_data();
+    void notesOnHeardClicks();
 };
 
 void TestTimingCoach::knownOffsetsAreMeasured_data()
@@ -274,8 +310,10 @@ void TestTimingCoach::heardClicksGiveTheLatency()
                   std::int64_t(std::lround(click + offsets[i] * kRate / 1000)) + delay);
         }
     }
-    // A stale stored figure, which the heard clicks replace.
-    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 50);
+    // A stale stored figure, which the heard clicks replace. As in the program, the notes are
+    // found without the click tones once the clicks are heard.
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 50, makeOnsetDetector());
+    coach.setClickTones(beepTones());
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,
@@ -321,7 +359,8 @@ void TestTimingCoach::driftingClicksAreFollowed()
         mixAt(audio, note, heardAt(beat) + std::lround(offsets.back() * kRate / 1000));
     }
 
-    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0);
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0, makeOnsetDetector());
+    coach.setClickTones(beepTones());
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QCOMPARE(hits.size(), offsets.size());
@@ -331,6 +370,69 @@ void TestTimingCoach::driftingClicksAreFollowed()
     const double drifted = roundTripMs + driftMsPerBar * kBeats / 4.0;
     QVERIFY2(std::abs(coach.latencyMs() - drifted) <= 2.0,
              qPrintable(QStringLiteral("latency %1 ms at the end").arg(coach.latencyMs())));
+}
+
+void TestTimingCoach::notesOnHeardClicks_data()
+{
+    QTest::addColumn<double>("pitch"); // 0: no player, the clicks alone; -1: a spoken "ta"
+    QTest::addColumn<int>("clicksPerBeat");
+    QTest::newRow("clicks alone") << 0.0 << 1;
+    QTest::newRow("pluck") << 196.0 << 1;
+    QTest::newRow("pluck on the beat's own tone") << 1174.66 << 1;
+    QTest::newRow("pluck, low string") << 82.41 << 1;
+    // Its t is far softer than a click's first 2 ms.
+    QTest::newRow("spoken ta") << -1.0 << 1;
+    QTest::newRow("eighths, three kinds of click") << 330.0 << 2;
+}
+
+// The microphone hears the clicks 85 ms late and the player right on them: notes up to 15 ms
+// either side of a click the input also hears read true, and no click counts as a note.
+void TestTimingCoach::notesOnHeardClicks()
+{
+    QFETCH(double, pitch);
+    QFETCH(int, clicksPerBeat);
+    const double interval = kBeat / clicksPerBeat;
+    const auto delay = std::int64_t(std::lround(85.0 * kRate / 1000));
+    const int bars = 12;
+    const WavImage wav =
+        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, clicksPerBeat, bars,
+                                 ClickTimbre::beepMid, 0.5, 0.5, 0.5, ClickTimbre::beepLow);
+    std::vector<float> audio;
+    mixAt(audio,
+          fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
+                    (wav.size() - ClickSynth::headerSize) / 2),
+          std::int64_t(kFirstClick) + delay);
+    const std::vector<double> table{0, 3, 6, 10, 15, -3, -6, -10, -15, 1, 5, 8, 12, 14, -1, 2};
+    std::vector<double> offsets;
+    if (pitch < 0 && QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+        QSKIP("espeak-ng is not installed");
+    if (pitch != 0) {
+        const std::vector<float> note = pitch > 0 ? pluck(pitch) : spokenTa();
+        // After the first two bars, on every third click: beats and subdivisions alike.
+        for (int click = 8 * clicksPerBeat; offsets.size() < table.size(); click += 3) {
+            offsets.push_back(table[offsets.size()]);
+            mixAt(audio, note,
+                  std::int64_t(
+                      std::lround(kFirstClick + click * interval + offsets.back() * kRate / 1000)) +
+                      delay);
+        }
+    }
+
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, interval}, 0, makeOnsetDetector());
+    coach.setClickTones(beepTones());
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(coach.latencySource(), LatencySource::heard);
+    QCOMPARE(hits.size(), offsets.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        worst = std::max(worst, std::abs(hits[i].deviationMs - offsets[i]));
+        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
+                 qPrintable(QStringLiteral("note %1 at %2 ms read %3 ms")
+                                .arg(i)
+                                .arg(offsets[i])
+                                .arg(hits[i].deviationMs)));
+    }
+    qInfo("worst note %.2f ms off", worst);
 }
 
 void TestTimingCoach::figures_data()

@@ -388,6 +388,18 @@ std::vector<double> toneFrequencies(ClickTimbre timbre)
     return tones;
 }
 
+std::vector<double> toneFrequencies(const ClickVoices &voices)
+{
+    std::vector<double> tones;
+    for (ClickTimbre timbre : {voices.accentTimbre, voices.normalTimbre, voices.subTimbre}) {
+        for (double tone : toneFrequencies(timbre)) {
+            if (std::find(tones.begin(), tones.end(), tone) == tones.end())
+                tones.push_back(tone);
+        }
+    }
+    return tones;
+}
+
 std::optional<TimeSignature> timeSignatureFromName(std::string_view n)
 {
     return fromName(n, allTimeSignatures);

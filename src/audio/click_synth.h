@@ -187,6 +187,9 @@ struct ClickVoices
     friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
 };
 
+// The tones of the three voices' sounds (toneFrequencies), each once.
+std::vector<double> toneFrequencies(const ClickVoices &voices);
+
 // Where a change of the sounding loop takes effect.
 enum class ChangeAt
 {

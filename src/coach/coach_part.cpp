@@ -205,15 +205,7 @@ void CoachPart::placeClicks()
     const auto anchor = m_time->monotonicMicros() - std::int64_t(std::llround(intoLoop));
     m_listener->setClicks(anchor, 60e6 / (double(clicks.bpm) * std::max(1, clicks.clicksPerBeat)));
     // The sounds may change while playing: their tones follow with the grid.
-    const ClickVoices &voices = m_settings.read().voices;
-    std::vector<double> tones;
-    for (ClickTimbre timbre : {voices.accentTimbre, voices.normalTimbre, voices.subTimbre}) {
-        for (double tone : toneFrequencies(timbre)) {
-            if (std::find(tones.begin(), tones.end(), tone) == tones.end())
-                tones.push_back(tone);
-        }
-    }
-    m_listener->setClickTones(std::move(tones));
+    m_listener->setClickTones(toneFrequencies(m_settings.read().voices));
 }
 
 void CoachPart::keepSession()

@@ -14,6 +14,15 @@ double samplesToMs(double samples)
 {
     return samples * 1000.0 / TimingCoach::kSampleRate;
 }
+// The middle value (the upper of the two for an even count); 0 for none. Reorders `values`.
+template <typename T> T middleOf(std::vector<T> &values)
+{
+    if (values.empty())
+        return T{};
+    const auto mid = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
 } // namespace
 
 double ClickGrid::offsetFromNearest(double sample) const
@@ -207,13 +216,7 @@ void TimingCoach::learnTrace()
     }
     m_tracePeak = 0;
     for (int b = 0; b < kTraceBins; ++b) {
-        std::vector<float> &levels = bins[std::size_t(b)];
-        float median = 0;
-        if (!levels.empty()) {
-            const auto mid = levels.begin() + std::ptrdiff_t(levels.size() / 2);
-            std::nth_element(levels.begin(), mid, levels.end());
-            median = *mid;
-        }
+        const float median = middleOf(bins[std::size_t(b)]);
         m_trace[std::size_t(b)] = median;
         m_tracePeak = std::max(m_tracePeak, median);
     }
@@ -225,9 +228,7 @@ void TimingCoach::followClick(double offsetSamples)
     if (m_clickOffsets.size() < kFollowClicks)
         return;
     // The median: a note played right on a click now and then does not move it.
-    const auto mid = m_clickOffsets.begin() + std::ptrdiff_t(m_clickOffsets.size() / 2);
-    std::nth_element(m_clickOffsets.begin(), mid, m_clickOffsets.end());
-    m_latencySamples += *mid;
+    m_latencySamples += middleOf(m_clickOffsets);
     m_clickOffsets.clear();
 }
 
@@ -259,9 +260,7 @@ void TimingCoach::decideLatency()
                 msToSamples(kClusterMs))
                 peaks.push_back(onset.peak);
         }
-        std::nth_element(peaks.begin(), peaks.begin() + std::ptrdiff_t(peaks.size() / 2),
-                         peaks.end());
-        m_clickPeak = peaks[peaks.size() / 2];
+        m_clickPeak = middleOf(peaks);
         learnTrace();
     } else {
         m_source = LatencySource::fallback;

@@ -219,11 +219,7 @@ void TestCoachRealEngine::performanceReadsTrue()
     // re-read every 250 ms.
     CoachListener listener(&makeOpenAlCapture);
     // The engine's default sounds, as the program hands them over.
-    std::vector<double> tones;
-    for (ClickTimbre timbre : {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow})
-        for (double tone : toneFrequencies(timbre))
-            tones.push_back(tone);
-    listener.setClickTones(tones);
+    listener.setClickTones(toneFrequencies(ClickVoices{}));
     QSignalSpy readings(&listener, &CoachListener::reading);
     QSignalSpy latency(&listener, &CoachListener::latencyDecided);
     QSignalSpy failed(&listener, &CoachListener::failed);

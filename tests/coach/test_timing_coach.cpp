@@ -54,16 +54,6 @@ std::vector<float> pluck(double frequency, double seconds = 0.35)
     return sox(seconds, {"pluck", QString::number(frequency), "vol", "0.5"});
 }
 
-// The tones of the clicks the tests play: accent, beat and subdivision beeps.
-std::vector<double> beepTones()
-{
-    std::vector<double> tones;
-    for (ClickTimbre timbre : {ClickTimbre::beepHigh, ClickTimbre::beepMid, ClickTimbre::beepLow})
-        for (double tone : toneFrequencies(timbre))
-            tones.push_back(tone);
-    return tones;
-}
-
 // "ta" as espeak-ng says it, from its first audible sample.
 std::vector<float> spokenTa()
 {
@@ -313,7 +303,7 @@ void TestTimingCoach::heardClicksGiveTheLatency()
     // A stale stored figure, which the heard clicks replace. As in the program, the notes are
     // found without the click tones once the clicks are heard.
     TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 50, makeOnsetDetector());
-    coach.setClickTones(beepTones());
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,
@@ -360,7 +350,7 @@ void TestTimingCoach::driftingClicksAreFollowed()
     }
 
     TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0, makeOnsetDetector());
-    coach.setClickTones(beepTones());
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QCOMPARE(hits.size(), offsets.size());
@@ -419,7 +409,7 @@ void TestTimingCoach::notesOnHeardClicks()
     }
 
     TimingCoach coach(makeOnsetDetector(), {kFirstClick, interval}, 0, makeOnsetDetector());
-    coach.setClickTones(beepTones());
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QCOMPARE(hits.size(), offsets.size());

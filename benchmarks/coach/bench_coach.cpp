@@ -64,6 +64,45 @@ void BM_ClickToneFilterPerSecond(benchmark::State &state)
 }
 BENCHMARK(BM_ClickToneFilterPerSecond)->Unit(benchmark::kMillisecond);
 
+// The input also hears the clicks, and a note starts on every other one, from 8 ms before it
+// to 14 ms after: both detectors, the filter, and each note's start looked for around its click.
+// One iteration is one second of a stream that repeats every five bars (12 s), fed on from
+// where the last one ended; the latency is decided before the timing starts.
+void BM_CoachOnHeardClicksPerSecond(benchmark::State &state)
+{
+    const double beat = 0.6 * kRate;
+    const auto clicks = decodeWav(ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, 1, 5,
+                                                           ClickTimbre::beepMid, 0.5, 0.5, 0.5,
+                                                           ClickTimbre::beepLow));
+    const auto note = decodeWav(ClickSynth::buildPluckWav(0.5, 0.3, 1.0, 196.0));
+    std::vector<float> audio(std::size_t(12 * kRate), 0.0F);
+    for (std::size_t i = 0; i < clicks->samples.size() && i < audio.size(); ++i)
+        audio[i] += float(clicks->samples[i]) / 32768.0F;
+    for (int click = 0; click < 20; click += 2) {
+        const auto at =
+            std::size_t(std::lround(click * beat + (click - 8) * 1.1e-3 * kRate)) % audio.size();
+        for (std::size_t i = 0; i < note->samples.size(); ++i)
+            audio[(at + i) % audio.size()] += float(note->samples[i]) / 32768.0F;
+    }
+    TimingCoach coach(makeOnsetDetector(), {0, beat}, 0, makeOnsetDetector());
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
+    std::size_t fed = 0;
+    const auto second = [&] {
+        std::size_t hits = 0;
+        for (std::size_t end = fed + kRate; fed < end; fed += 441)
+            hits += coach.feed(std::span(audio).subspan(fed % audio.size(), 441)).size();
+        return hits;
+    };
+    for (int s = 0; s < 12; ++s)
+        second();
+    std::size_t hits = 0;
+    for (auto _ : state)
+        hits += second();
+    state.counters["heard"] = coach.latencySource() == LatencySource::heard ? 1 : 0;
+    state.counters["hitsPerSecond"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_CoachOnHeardClicksPerSecond)->Unit(benchmark::kMillisecond);
+
 // The detector alone on silence: the floor of listening while nobody plays.
 void BM_DetectorSilencePerSecond(benchmark::State &state)
 {

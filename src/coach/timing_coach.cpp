@@ -151,14 +151,15 @@ void TimingCoach::takeNoteStarts(std::vector<TimingHit> &out)
 {
     const std::int64_t end = m_noteDetector->position();
     const auto size = std::int64_t(m_noteHistory.size());
+    const std::int64_t after = m_source == LatencySource::measuring ? kTraceAfter : kNoteAfter;
     std::size_t taken = 0;
     for (; taken < m_pendingNotes.size(); ++taken) {
         const Onset &onset = m_pendingNotes[taken];
-        if (onset.sample + kNoteAfter > end)
+        if (onset.sample + after > end)
             break;
         NoteStart start{
             onset, std::max<std::int64_t>({0, onset.sample - kNoteBefore, end - size}), {}};
-        for (std::int64_t s = start.from; s < onset.sample + kNoteAfter; ++s)
+        for (std::int64_t s = start.from; s < onset.sample + after; ++s)
             start.level.push_back(std::abs(m_noteHistory[std::size_t(s % size)]));
         if (m_source == LatencySource::measuring)
             m_earlyNotes.push_back(std::move(start));
@@ -293,45 +294,121 @@ void TimingCoach::place(const Onset &onset, std::vector<TimingHit> &out)
         count(onset, offset, out);
 }
 
+std::optional<std::int64_t> TimingCoach::startNearClick(const NoteStart &start, std::int64_t first,
+                                                        std::int64_t from, std::int64_t end) const
+{
+    // The trace a bin wider each way, as its start is found to a fraction of a ms.
+    const auto inBin = [&](std::int64_t bin) {
+        return bin >= 0 && bin < kTraceBins ? m_trace[std::size_t(bin)] : 0.0F;
+    };
+    const auto trace = [&](std::int64_t s) {
+        return inBin((s - first) / kTraceBinSamples);
+    };
+    const auto near = [&](std::int64_t s) {
+        const std::int64_t bin = (s - first) / kTraceBinSamples;
+        return std::max({inBin(bin - 1), inBin(bin), inBin(bin + 1)});
+    };
+    // What still rang before (an earlier note's tail) is the level to rise from.
+    float ringing = 0;
+    for (std::int64_t s = from - OnsetDetector::kPeakSpan; s < from; ++s)
+        ringing = std::max(ringing, start.at(s));
+    const auto ms = std::int64_t(msToSamples(1));
+    const auto level = [&](std::int64_t s) {
+        return std::max(0.0F, start.at(s) - 2 * near(s));
+    };
+    const auto above = [&](std::int64_t s) {
+        return level(s) > ringing + kAboveTrace * std::max(near(s), kTraceFloor * m_tracePeak);
+    };
+    // Under the click's own start a note cannot be seen, only before and after it.
+    const auto masked = [&](std::int64_t s) {
+        return near(s) >= kMaskShare * m_tracePeak;
+    };
+    // Each ms from a start on holds something above the trace: a note, not a stray peak.
+    const auto sustained = [&](std::int64_t s) {
+        for (std::int64_t part = s + ms / 2; part < s + std::int64_t(msToSamples(kSustainMs));
+             part += ms) {
+            bool any = false;
+            for (std::int64_t t = part; t < part + ms && !any; ++t)
+                any = above(t) || masked(t);
+            if (!any)
+                return false;
+        }
+        return true;
+    };
+    std::int64_t rise = from;
+    while (rise < end && !(above(rise) && sustained(rise)))
+        ++rise;
+    if (rise >= end)
+        return std::nullopt;
+
+    float attack = 0;
+    for (std::int64_t s = rise; s < rise + std::int64_t(msToSamples(kAttackMs)); ++s)
+        attack = std::max(attack, level(s));
+    const float threshold = ringing + kAttackShare * (attack - ringing);
+    // Where twice the trace is this loud, the start of a note this loud is out of sight.
+    const auto hidden = [&](std::int64_t s) {
+        return 2 * near(s) >= kHiddenShare * attack;
+    };
+    // Back over what adjoins the rise (no whole ms below the threshold in sight), then to
+    // where it crossed the threshold.
+    const auto loudWithinMsBefore = [&](std::int64_t s) {
+        for (std::int64_t t = s - ms; t < s; ++t) {
+            if (level(t) >= threshold || hidden(t))
+                return true;
+        }
+        return false;
+    };
+    std::int64_t back = rise;
+    while (back > from && loudWithinMsBefore(back))
+        back -= ms / 4;
+    std::int64_t at = std::max(back - ms, from);
+    while (at < rise && (level(at) < threshold || hidden(at)))
+        ++at;
+    // Under the click's tail a start too quiet to clear twice the trace still shows as more
+    // than the trace itself.
+    const float floor = ringing + kAboveTrace * kTraceFloor * m_tracePeak;
+    while (at - kTraceBinSamples >= from && !masked(at - 1)) {
+        float loudest = 0;
+        float traced = 0;
+        for (std::int64_t s = at - kTraceBinSamples; s < at; ++s) {
+            loudest = std::max(loudest, start.at(s));
+            traced = std::max(traced, trace(s));
+        }
+        if (loudest <= std::max(floor, ringing + kOverTrace * traced))
+            break;
+        at -= kTraceBinSamples;
+    }
+    // Already sounding where the click's start hid it: it began somewhere under it.
+    if (masked(at - 1) && hidden(at - 1)) {
+        std::int64_t since = at - 1;
+        while (since > from && masked(since - 1) && hidden(since - 1))
+            --since;
+        at = (since + at) / 2;
+    }
+    return at;
+}
+
 void TimingCoach::placeNote(const NoteStart &start, std::vector<TimingHit> &out)
 {
     if (m_grid.interval <= 0)
         return;
     std::int64_t at = start.onset.sample;
     if (const std::optional<double> click = clickBefore(at)) {
-        // From the click on: the level less twice the click's trace, against what still rang
-        // just before the click (an earlier note's tail).
         const std::int64_t first = traceStart(start, *click);
-        // The trace a bin wider each way, as its start is found to a fraction of a ms.
-        const auto trace = [&](std::int64_t bin) {
-            return bin >= 0 && bin < kTraceBins ? m_trace[std::size_t(bin)] : 0.0F;
-        };
-        const auto level = [&](std::int64_t s) {
-            const std::int64_t bin = (s - first) / kTraceBinSamples;
-            const float near = std::max({trace(bin - 1), trace(bin), trace(bin + 1)});
-            return std::max(0.0F, start.at(s) - 2 * near);
-        };
-        // Looked for from a little before the click: a note may lead it by a hair.
-        const std::int64_t from = first - kLeadSamples;
-        float ringing = 0;
-        for (std::int64_t s = from - OnsetDetector::kPeakSpan; s < from; ++s)
-            ringing = std::max(ringing, start.at(s));
-        const std::int64_t end = at + OnsetDetector::kPeakSpan;
-        float peak = 0;
-        for (std::int64_t s = from; s < end; ++s)
-            peak = std::max(peak, level(s));
-        if (peak - ringing <= kAboveTrace * m_tracePeak) {
+        // Looked for from a little before the click (a note may lead it by a hair), but not
+        // in the note counted last.
+        const auto gap = std::int64_t(msToSamples(kNoteGapWithoutTonesMs));
+        const bool afterLast = m_lastPlaced >= 0 && m_lastPlaced + gap > first - kLeadSamples;
+        const std::int64_t from = afterLast ? m_lastPlaced + gap : first - kLeadSamples;
+        const std::optional<std::int64_t> found =
+            startNearClick(start, first, from, at + OnsetDetector::kPeakSpan);
+        if (!found) {
             // The click alone: where its start sits follows the drift, to the sample.
-            followClick(double(first) + msToSamples(1) - *click);
+            if (!afterLast)
+                followClick(double(first) + msToSamples(1) - *click);
             return;
         }
-        const float threshold = ringing + kAttackShare * (peak - ringing);
-        for (std::int64_t s = from; s < end; ++s) {
-            if (level(s) >= threshold) {
-                at = s;
-                break;
-            }
-        }
+        at = *found;
     }
     const double heard = double(at) - m_latencySamples;
     if (heard < m_grid.firstClick - m_grid.interval / 2)
@@ -348,6 +425,7 @@ void TimingCoach::count(const Onset &onset, double offset, std::vector<TimingHit
     if (m_lastHit >= 0 && double(onset.sample - m_lastHit) < msToSamples(gap))
         return; // the same note going on
     m_lastHit = onset.sample;
+    m_lastPlaced = placed.value_or(onset.sample);
     const TimingHit hit{placed.value_or(onset.sample), samplesToMs(offset)};
     m_stats.add(hit.deviationMs);
     out.push_back(hit);

@@ -70,14 +70,27 @@ public:
     static constexpr std::size_t kFollowClicks = 8;
     // Without the tones a click leaves a millisecond or two of its start and a faint tail (its
     // trace, learned from the first bars). A start within kNearClickMs after a heard click is
-    // placed where the signal less twice the trace first rises kAttackShare of the way from
-    // what rang before to its peak, looked for from kLeadSamples (8 ms) before the click: the
-    // detector's own frame would point at the trace, or lag a soft consonant by 10 ms.
-    static constexpr double kNearClickMs = 90;
-    static constexpr float kAttackShare = 0.1F;
-    // A start near a click is the player's when this much (of the trace's peak) is left.
+    // looked for from kLeadSamples (8 ms) before the click, in the signal less twice the trace:
+    // the detector's own frame would point at the trace, lag a soft consonant by 10 ms, or
+    // miss the consonant and find only its vowel up to 90 ms later.
+    static constexpr double kNearClickMs = 125;
+    // A note rises kAboveTrace of the trace there (at least kTraceFloor of its peak) above
+    // what rang before, and stays there for kSustainMs.
     static constexpr float kAboveTrace = 0.2F;
-    static constexpr int kTraceBins = 32; // of kTraceBinSamples, from 1 ms before the click
+    static constexpr float kTraceFloor = 0.05F;
+    static constexpr double kSustainMs = 2.5;
+    // Its start is where it first rose kAttackShare of the way to its level over kAttackMs,
+    // taken back over what adjoins it, then on under the trace's tail while the signal is
+    // kOverTrace times the trace itself. Where twice the trace reaches kHiddenShare of that
+    // level the note is out of sight; where that is the click's own start (the trace at
+    // kMaskShare of its peak), a note already sounding after it began halfway through.
+    static constexpr float kAttackShare = 0.1F;
+    static constexpr double kAttackMs = 3;
+    static constexpr float kHiddenShare = 0.5F;
+    static constexpr float kOverTrace = 1.3F;
+    static constexpr float kMaskShare = 0.25F;
+    // Of kTraceBinSamples (0.5 ms), from 1 ms before the click to past kNearClickMs.
+    static constexpr int kTraceBins = 270;
     static constexpr int kTraceBinSamples = 22;
     static constexpr std::int64_t kLeadSamples = 353;
     static constexpr double kClickAfterStartMs = 3;
@@ -110,12 +123,15 @@ private:
     struct NoteStart
     {
         Onset onset;
-        std::int64_t from = 0;    // the sample of level[0]
-        std::vector<float> level; // magnitudes from kNoteBefore before to kNoteAfter after
+        std::int64_t from = 0; // the sample of level[0]
+        // Magnitudes from kNoteBefore before to kNoteAfter (or kTraceAfter) after.
+        std::vector<float> level;
         float at(std::int64_t sample) const;
     };
-    static constexpr std::int64_t kNoteBefore = 2646; // 60 ms
+    static constexpr std::int64_t kNoteBefore = 6174; // 140 ms: back to the click before
     static constexpr std::int64_t kNoteAfter = 1323;
+    // While the clicks are measured, their starts are kept long enough for the whole trace.
+    static constexpr std::int64_t kTraceAfter = std::int64_t(kTraceBins) * kTraceBinSamples;
 
     // Whether notes come from the signal without the tones.
     bool notesWithoutTones() const;
@@ -129,6 +145,10 @@ private:
     bool isClick(double offsetSamples, float peak) const;
     void place(const Onset &onset, std::vector<TimingHit> &out);
     void placeNote(const NoteStart &start, std::vector<TimingHit> &out);
+    // Where a note starts in `start` between `from` and `end`, the click's trace beginning at
+    // `first` taken off; nothing if only the click is there.
+    std::optional<std::int64_t> startNearClick(const NoteStart &start, std::int64_t first,
+                                               std::int64_t from, std::int64_t end) const;
     // `onset` as the detector found it; `placed`, where it was placed if elsewhere.
     void count(const Onset &onset, double offsetSamples, std::vector<TimingHit> &out,
                std::optional<std::int64_t> placed = std::nullopt);
@@ -142,6 +162,7 @@ private:
     float m_clickPeak = 0;
     std::int64_t m_measureFrom = 0;     // where the clicks are listened for since
     std::int64_t m_lastHit = -1;        // the last note counted
+    std::int64_t m_lastPlaced = -1;     // where it was placed
     std::vector<Onset> m_early;         // starts heard while measuring
     std::vector<double> m_clickOffsets; // where the clicks heard since the last follow-up sat
     // The notes' path: the input without the click tones, its recent samples, its starts.
@@ -149,7 +170,7 @@ private:
     std::vector<double> m_tones;
     ClickToneFilter m_toneFilter{{}, kSampleRate};
     std::vector<float> m_filtered;
-    std::vector<float> m_noteHistory = std::vector<float>(8192, 0.0F);
+    std::vector<float> m_noteHistory = std::vector<float>(16384, 0.0F);
     std::vector<Onset> m_pendingNotes;   // until kNoteAfter has passed
     std::vector<NoteStart> m_earlyNotes; // while measuring
     // What a click leaves without its tones: its level by bin, and the largest.

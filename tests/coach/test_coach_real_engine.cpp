@@ -165,7 +165,10 @@ void TestCoachRealEngine::performanceReadsTrue_data()
     }
     // paplay's start is about this much later than kPlayerDelayMicros allows for: the beats
     // land on the clicks, give or take tens of ms, and so some notes just after them.
-    QTest::addRow("pluck, on the clicks") << u"pluck"_s << table << std::int64_t(-36'000);
+    for (const char *kind : {"pluck", "ta"}) {
+        QTest::addRow("%s, on the clicks", kind)
+            << QString::fromLatin1(kind) << table << std::int64_t(-36'000);
+    }
 }
 
 void TestCoachRealEngine::performanceReadsTrue()

@@ -170,6 +170,8 @@ private slots:
     void figures();
     void notesOnHeardClicks_data();
     void notesOnHeardClicks();
+    void notesSweptPastAClick_data();
+    void notesSweptPastAClick();
 };
 
 void TestTimingCoach::knownOffsetsAreMeasured_data()
@@ -423,6 +425,58 @@ void TestTimingCoach::notesOnHeardClicks()
                                 .arg(hits[i].deviationMs)));
     }
     qInfo("worst note %.2f ms off", worst);
+}
+
+void TestTimingCoach::notesSweptPastAClick_data()
+{
+    QTest::addColumn<double>("pitch"); // -1: a spoken "ta"
+    QTest::newRow("spoken ta") << -1.0;
+    QTest::newRow("pluck") << 196.0;
+    QTest::newRow("pluck, low string") << 82.41;
+}
+
+// The microphone hears the clicks 85 ms late, and a note on every third click starts 0.37 ms
+// later than the one before, from 8 ms before its click to 35 ms after: under the click's own
+// start, in its tail, and (for "ta") with the vowel, found far more easily, 75 ms later. Every
+// phase against the detector's frames comes round; each note reads true.
+void TestTimingCoach::notesSweptPastAClick()
+{
+    QFETCH(double, pitch);
+    if (pitch < 0 && QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
+        QSKIP("espeak-ng is not installed");
+    const std::vector<float> note = pitch > 0 ? pluck(pitch) : spokenTa();
+    std::vector<double> offsets;
+    for (double offset = -8; offset <= 35; offset += 0.37)
+        offsets.push_back(offset);
+    const auto delay = std::int64_t(std::lround(85.0 * kRate / 1000));
+    const int firstNoteClick = 8;
+    const int bars = (firstNoteClick + 3 * int(offsets.size())) / 4 + 2;
+    const WavImage wav =
+        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, 1, bars, ClickTimbre::beepMid, 0.5,
+                                 0.5, 0.5, ClickTimbre::beepLow);
+    std::vector<float> audio;
+    mixAt(audio,
+          fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
+                    (wav.size() - ClickSynth::headerSize) / 2),
+          std::int64_t(kFirstClick) + delay);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const double click = kFirstClick + double(firstNoteClick + 3 * int(i)) * kBeat;
+        mixAt(audio, note, std::int64_t(std::lround(click + offsets[i] * kRate / 1000)) + delay);
+    }
+
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, 0, makeOnsetDetector());
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
+    const std::vector<TimingHit> hits = run(coach, audio);
+    QCOMPARE(hits.size(), offsets.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        worst = std::max(worst, std::abs(hits[i].deviationMs - offsets[i]));
+        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
+                 qPrintable(QStringLiteral("note at %1 ms read %2 ms")
+                                .arg(offsets[i])
+                                .arg(hits[i].deviationMs)));
+    }
+    qInfo("%zu notes, worst %.2f ms off", hits.size(), worst);
 }
 
 void TestTimingCoach::figures_data()

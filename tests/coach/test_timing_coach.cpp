@@ -76,12 +76,12 @@ std::vector<float> spokenTa()
     return sound;
 }
 
-// The program's own clicks: `bars` of 4/4 quarters at 100 BPM.
-std::vector<float> clicks(int bars)
+// The program's own clicks: `bars` of 4/4 at 100 BPM, `clicksPerBeat` to a beat.
+std::vector<float> clicks(int bars, int clicksPerBeat = 1)
 {
     const WavImage wav =
-        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, 1, bars, ClickTimbre::beepMid, 0.5,
-                                 0.5, 0.5, ClickTimbre::beepLow);
+        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, clicksPerBeat, bars,
+                                 ClickTimbre::beepMid, 0.5, 0.5, 0.5, ClickTimbre::beepLow);
     return fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
                      (wav.size() - ClickSynth::headerSize) / 2);
 }
@@ -92,6 +92,25 @@ void mixAt(std::vector<float> &into, const std::vector<float> &sound, std::int64
         into.resize(std::size_t(at) + sound.size(), 0.0F);
     for (std::size_t i = 0; i < sound.size(); ++i)
         into[std::size_t(at) + i] += sound[i];
+}
+
+// The first hit read more than 3 ms off its note's offset, as a message; empty if none is.
+// `worst` gets the largest error.
+QString firstMisread(const std::vector<TimingHit> &hits, const std::vector<double> &offsets,
+                     double &worst)
+{
+    QString misread;
+    worst = 0;
+    for (std::size_t i = 0; i < hits.size() && i < offsets.size(); ++i) {
+        const double error = std::abs(hits[i].deviationMs - offsets[i]);
+        worst = std::max(worst, error);
+        if (error > 3.0 && misread.isEmpty())
+            misread = QStringLiteral("note %1 at %2 ms read %3 ms")
+                          .arg(i)
+                          .arg(offsets[i])
+                          .arg(hits[i].deviationMs);
+    }
+    return misread;
 }
 
 // Fed in pieces of the size a capture device delivers.
@@ -386,14 +405,8 @@ void TestTimingCoach::notesOnHeardClicks()
     const double interval = kBeat / clicksPerBeat;
     const auto delay = std::int64_t(std::lround(85.0 * kRate / 1000));
     const int bars = 12;
-    const WavImage wav =
-        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, clicksPerBeat, bars,
-                                 ClickTimbre::beepMid, 0.5, 0.5, 0.5, ClickTimbre::beepLow);
     std::vector<float> audio;
-    mixAt(audio,
-          fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
-                    (wav.size() - ClickSynth::headerSize) / 2),
-          std::int64_t(kFirstClick) + delay);
+    mixAt(audio, clicks(bars, clicksPerBeat), std::int64_t(kFirstClick) + delay);
     const std::vector<double> table{0, 3, 6, 10, 15, -3, -6, -10, -15, 1, 5, 8, 12, 14, -1, 2};
     std::vector<double> offsets;
     if (pitch < 0 && QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
@@ -416,14 +429,8 @@ void TestTimingCoach::notesOnHeardClicks()
     QCOMPARE(coach.latencySource(), LatencySource::heard);
     QCOMPARE(hits.size(), offsets.size());
     double worst = 0;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        worst = std::max(worst, std::abs(hits[i].deviationMs - offsets[i]));
-        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
-                 qPrintable(QStringLiteral("note %1 at %2 ms read %3 ms")
-                                .arg(i)
-                                .arg(offsets[i])
-                                .arg(hits[i].deviationMs)));
-    }
+    const QString misread = firstMisread(hits, offsets, worst);
+    QVERIFY2(misread.isEmpty(), qPrintable(misread));
     qInfo("worst note %.2f ms off", worst);
 }
 
@@ -451,14 +458,8 @@ void TestTimingCoach::notesSweptPastAClick()
     const auto delay = std::int64_t(std::lround(85.0 * kRate / 1000));
     const int firstNoteClick = 8;
     const int bars = (firstNoteClick + 3 * int(offsets.size())) / 4 + 2;
-    const WavImage wav =
-        ClickSynth::buildStepWav(ClickTimbre::beepHigh, 4, 100, 1, bars, ClickTimbre::beepMid, 0.5,
-                                 0.5, 0.5, ClickTimbre::beepLow);
     std::vector<float> audio;
-    mixAt(audio,
-          fromPcm16(reinterpret_cast<const char *>(wav.data()) + ClickSynth::headerSize,
-                    (wav.size() - ClickSynth::headerSize) / 2),
-          std::int64_t(kFirstClick) + delay);
+    mixAt(audio, clicks(bars), std::int64_t(kFirstClick) + delay);
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const double click = kFirstClick + double(firstNoteClick + 3 * int(i)) * kBeat;
         mixAt(audio, note, std::int64_t(std::lround(click + offsets[i] * kRate / 1000)) + delay);
@@ -469,13 +470,8 @@ void TestTimingCoach::notesSweptPastAClick()
     const std::vector<TimingHit> hits = run(coach, audio);
     QCOMPARE(hits.size(), offsets.size());
     double worst = 0;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        worst = std::max(worst, std::abs(hits[i].deviationMs - offsets[i]));
-        QVERIFY2(std::abs(hits[i].deviationMs - offsets[i]) <= 3.0,
-                 qPrintable(QStringLiteral("note at %1 ms read %2 ms")
-                                .arg(offsets[i])
-                                .arg(hits[i].deviationMs)));
-    }
+    const QString misread = firstMisread(hits, offsets, worst);
+    QVERIFY2(misread.isEmpty(), qPrintable(misread));
     qInfo("%zu notes, worst %.2f ms off", hits.size(), worst);
 }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in a release build makes taktora_<version>_amd64.deb from
 # what `cmake --install` puts in place. Library dependencies come from the binaries
 # (dpkg-shlibdeps); what the program only loads at run time is listed here.

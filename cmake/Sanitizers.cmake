@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # TAKTORA_SANITIZE: OFF, ON (AddressSanitizer and UndefinedBehaviorSanitizer, the test build) or
 # thread (ThreadSanitizer, for the tests whose code runs on worker threads; see scripts/test).
 set(TAKTORA_SANITIZE OFF CACHE STRING "Sanitizers: OFF, ON (address and undefined) or thread")

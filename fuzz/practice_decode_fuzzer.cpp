@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the practice log parser: any text must decode without a crash, and
 // whatever decodes must survive encode → decode unchanged with bounded, non-negative entries.
 #include "practice/practice_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/click_synth.h"
 #include "reference_synth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own costs while it plays: what the feeder does per minute of sound, and how
 // long the interface thread is held at each kind of hand-over (the goal is under 1 ms).
 #include "audio/metronome_engine.h"

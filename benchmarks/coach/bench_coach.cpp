@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing coach: what finding note starts and placing them costs per second of audio, and
 // the interface thread's longest turn while it coaches.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the desktop figures of the optimized build that `scripts/run` makes, beside a bare Qt Quick
 # window: start-up to a visible window, resident memory, CPU when stopped, and while the metronome
 # plays 120 BPM 4/4 the whole process's CPU, the interface thread's CPU and the frames per second

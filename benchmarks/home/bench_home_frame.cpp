@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the per-frame callback while the metronome plays: the beat, blink and flash derived
 // from the heard position, with the engine and timers replaced by fakes.
 #include "home/home_page_state.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the real program under a virtual display (run through scripts/headless): time from
 start to the window showing, resident memory, and CPU use while idle and while the metronome
 plays (OpenAL Soft's silent null device). Usage: measure_window.py path/to/taktora"""

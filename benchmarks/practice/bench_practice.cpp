@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the practice model's work takes on a full two-year log, the size the program holds.
 #include "practice/practice_clock.h"
 #include "practice/practice_log_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the text catalog adds to start-up: reading one language's file from the resources and
 // turning its messages into templates (done once per language, on first use), and the first
 // text read through a fresh variant afterwards.

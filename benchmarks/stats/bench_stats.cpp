@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the statistics page's charts when their data or size changes: the glow is stroked and
 // blurred on the CPU while the interface waits for the painted item, so it bounds the stall of
 // opening the page or stepping to another year.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening tuner: what the detector costs per second of audio, how long the needle takes to
 // settle after a tone starts, and what an open page costs while it does not listen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one repetition of the reference tone costs on the interface thread: rendering the pluck
 // of the instrument's lowest string and handing it over.
 

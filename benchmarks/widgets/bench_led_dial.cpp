@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of painting one picture of the dial body at size 340: twice per beat (at rest and at the
 // flash's peak), blended on the GPU for the frames between. With the glow program the knob glow
 // is left to the GPU; the fallback strokes and blurs it on the CPU.

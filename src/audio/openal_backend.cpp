@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/openal_backend.h"
 
 #include "audio/click_synth.h"

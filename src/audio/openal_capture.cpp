@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only file that calls OpenAL Soft's capture functions.
 
 #include "audio/sound_capture.h"

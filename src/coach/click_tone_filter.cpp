@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "coach/click_tone_filter.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "coach/coach_listener.h"
 
 #include "audio/sound_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "coach/onset_detector.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "coach/timing_log.h"
 
 #include "practice/practice_log_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "guide/guide_model.h"
 
 #include "shell/localizer.h"

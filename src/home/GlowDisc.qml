@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A soft round glow around a disc: the disc grown by `spread`, faded out over `blur` pixels.

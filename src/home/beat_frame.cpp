@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "home/beat_frame.h"
 
 #include "audio/click_synth.h"

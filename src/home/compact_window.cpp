@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact window and always-on-top.
 #include "home/compact_window.h"
 

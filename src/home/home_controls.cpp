@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reset to defaults and the engine handed to the tuner.
 #include "home/home_page_state.h"
 #include "platform/platform_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own services for the main screen: Qt timers and local time, the OpenAL engine
 // and the practice log's year files.
 #include "audio/metronome_engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, applying and saving the main settings.
 #include "home/home_page_state.h"
 #include "platform/platform_services.h"

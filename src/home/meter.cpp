@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The meter's labels and menus.
 #include "home/meter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "home/practice_tools.h"
 
 #include "shell/localizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Practice-time tracking on the main screen: the practice clock and its 15-second tick, the idle
 // question, the half-hour chip bounce, the hourly celebration and the statistics panel.
 #include "home/practice_tracker.h"

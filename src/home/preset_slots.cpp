@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five metronome and five trainer preset slots: listing, saving, loading and storing them.
 #include "home/preset_slots.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and click sounds, the drawer's switches and the light offset.
 #include "home/sound_options.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main screen. Tap tempo and the beat shown per frame are pure logic in taktora_home_logic.
 add_library(taktora_home_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.h ${CMAKE_CURRENT_LIST_DIR}/tap_tempo.cpp

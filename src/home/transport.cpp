@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the metronome, the tempo, and the beat shown on every frame.
 #include "home/transport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taktora: the host program. Creates the main window, registers the platform services the
 // application library calls, and hands over to the library.
 #include "platform/app_data_directory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listen/listen_module.h"
 
 // The one name the program looks up after loading this library.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The preference store interface: QtCore only, so the practice store links it without App.
 add_library(taktora_preferences STATIC platform/preference_store.h platform/preference_store.cpp)
 set_target_properties(taktora_preferences PROPERTIES AUTOMOC OFF)

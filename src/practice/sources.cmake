@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Practice model: the trainer's stage plan, the practice clock and the practice log on disk.
 # taktora_practice is plain C++ (no Qt) so the render tool, the fuzzer and tests link it alone;
 # taktora_practice_store adds the files and the asynchronous store (QtCore only).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #version 440
 
 // Two ready pictures of the dial, one at rest and one lit further, blended by how far the flash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #version 440
 
 // A soft glowing arc, added onto the picture. Drawn over a square of side 2 × (radius + 125)

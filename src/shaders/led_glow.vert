@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #version 440
 
 layout(location = 0) in vec4 qt_Vertex;

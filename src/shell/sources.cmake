@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The text catalog: pure C++ with ICU's plural rules, so its tests link it alone. Each
 # language's texts are an ARB file, built into the resources and read when first shown.
 add_library(taktora_l10n STATIC

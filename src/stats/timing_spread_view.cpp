@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/timing_spread_view.h"
 
 #include "coach/timing_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/year_chart_painter.h"
 
 #include "stats/led_glow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/click_synth.h"
 #include "audio/metronome_engine.h"
 #include "tuner/tuner_page_state.h"

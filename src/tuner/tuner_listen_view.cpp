@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tuner/tuner_listen_view.h"
 
 #include "shell/localizer.h"

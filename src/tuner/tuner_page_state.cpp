@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tuner/tuner_page_state.h"
 
 #include "audio/sound_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
 // A soft glow of a text's own colour, drawn behind it. The text is rendered sharp (with room

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/led_dial_accessible.h"
 
 #include "widgets/led_dial.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Custom controls: the LED tempo dial with its glow program, the confetti burst and line icons.
 # Their maths and QPainter drawing build as a small library that tests and benchmarks link alone.
 add_library(taktora_widgets_logic STATIC

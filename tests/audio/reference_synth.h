@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The click formulas written out plainly, one exp and one sin per sample of every partial, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on the default OpenAL device when none can be opened (the test forbids every
 // OpenAL Soft driver): every request completes without sound and nothing crashes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on OpenAL Soft, rendered through a loopback device: float32 mono output carries
 // the 16-bit input exactly, so what is heard can be compared sample by sample.
 

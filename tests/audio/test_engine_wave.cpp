@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metronome with beat levels and gaps played in real time into OpenAL Soft's wave writer:
 // what is heard must be the render tool's track for the same settings, sample for sample.
 #include "audio/metronome_engine.h"

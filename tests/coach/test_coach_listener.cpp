@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's worker: a performance read through a capture device reaches the owner's thread as
 // readings placed on the grid it was given; a missing or lost device is reported once.
 

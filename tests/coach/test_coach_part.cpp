@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach as the screen sees it: it listens only while playing with the switch on, shows the
 // readings, keeps the coached stretch in the timing log and says so when there is no input.
 

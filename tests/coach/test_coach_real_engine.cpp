@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach against the real metronome: the engine plays 100 BPM quarters through OpenAL Soft
 // into a private PulseAudio null sink whose monitor is the coach's input, and paplay plays a
 // performance into the same sink, its beats landing well before the clicks, or on them, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coach listening through a real sound server: a private PulseAudio with a null sink whose
 // monitor is the default source. Into it paplay plays the program's own 100 BPM clicks with
 // sox plucks at known offsets on top, starting whenever the server gets to it. The coach, given

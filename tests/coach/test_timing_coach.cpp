@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing coach over performances made by an independent generator: sox plucks placed at
 // known offsets from a 100 BPM grid must read within ±3 ms each and give mean and spread within
 // ±2 ms; steady sounds and the clicks alone must give no hits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing log on disk: sessions kept in order in their year's file, and a damaged file set
 // aside with its readable sessions carried over, never overwritten.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts the real program with OpenAL Soft's wave writer, plays the metronome through the
 keyboard, changes the tempo, closes the window, and checks the written sound and the stored
 tempo. Then plays with count-in for about eight bars and compares what was written, sample for

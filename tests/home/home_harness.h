@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The main screen's state with fake time, sound, practice log, store, sleep inhibitor and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing coach on the main screen: the options' switch and latency, the one line when there
 // is no input, and the strip with its readings while coaching (screenshots with TAKTORA_SHOTS).
 #include "audio/sound_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact window: lamp geometry and colours, the trainer's caption and progress, the window
 // steps in order, always-on-top, the wheel and the close request, with the window faked.
 #include "home/home_page_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compact window on a real window under a window manager (scripts/headless runs openbox):
 // sizes, centring, always-on-top as the window manager sees it, the drag, the wheel, the lamps,
 // the close request, and screenshots (saved when TAKTORA_SHOTS is set).

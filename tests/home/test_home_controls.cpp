@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Volume and click sounds, the drawer's switches and language, the reset and the way to the
 // tuner, with time, sound and the store replaced by fakes.
 #include "home_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick bar's panels and the options drawer bound to the state: what opens, what is locked
 // during a trainer run, and screenshots (saved when TAKTORA_SHOTS is set).
 #include "home_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen with the keyboard alone: Tab and Shift+Tab walk the controls with a visible
 // focus ring, Space, Up and Down keep their meaning while a control has focus, Enter presses the
 // focused button. Also the screenshot at the display scale the test runs with (QT_SCALE_FACTOR),

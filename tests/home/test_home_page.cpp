@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's layout bound to its state: keys, the dial, the menus, and screenshots of
 // the metronome tab in its states (saved when TAKTORA_SHOTS is set).
 #include "main_screen_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preset slots: reading the stored lists, listing, loading with clamps and defaults, saving the
 // exact stored texts, and the lock during a trainer run.
 #include "home_harness.h"

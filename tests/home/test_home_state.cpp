@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's state: settings, transport and the beat shown, with time, sound and the
 // practice log replaced by fakes.
 #include "home/beat_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice tools on the main screen: beat levels from the dial and the keys, accent groups,
 // gap training as the player is asked for it, the lights over silenced beats and the practice
 // timer, with time, sound and the store replaced by fakes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Practice-time tracking on the main screen, driven by a manual clock: the idle question and its
 // rollback, the half-hour bounce, the hourly celebration and the statistics panel.
 #include "home/home_page_state.h"

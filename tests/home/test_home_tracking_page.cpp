@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice-time chip, its panel and the tracking dialogs bound to the main screen's state,
 // with screenshots (saved when TAKTORA_SHOTS is set).
 #include "main_screen_test.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts the real program with accessibility on, reads its tree the way a screen reader does
 (AT-SPI) and fails on any control without a role or a name. Sets the tempo through the dial's
 Value interface and checks the program took it, then opens every pop-up and page through the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Black-box tests of the practice log in the real program, under a display with a window manager
 (scripts/headless) and xdotool.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a release build and checks it as a user's machine would see it:
 # lintian without errors, exactly the expected files, a dependency for every QML module the
 # interface imports, dependencies apt can satisfy, valid desktop and AppStream files, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the start-up tests: find_window prints the visible "Taktora" window of process
 # $pid. xdotool aborts when a window it inspects vanishes meanwhile, so it is asked again until
 # it answers (up to 20 s).

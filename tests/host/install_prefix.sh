@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a temporary prefix and starts the installed program from there; the desktop
 # file must pass desktop-file-validate.
 set -euo pipefail

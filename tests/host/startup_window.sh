@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program and checks the window it opens: 640 x 780, centred, titled "Taktora",
 # fixed size. Needs a display with a window manager (scripts/headless).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the detectors' library at run time: the loaded detectors hear a tone and a note start
 // through the module's table, and a missing or foreign library gives a reason instead of a crash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end and hand-over signals, and the lock file that keeps a second start from running.
 #include "platform/single_instance.h"
 #include "platform/unix_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the practice log over and over until killed; test_practice_log_crash kills it at
 // random moments. Every round writes one value to every day, so a file mixing rounds or cut
 // short shows up at once. Before and after each save it prints "saving N" and "saved N", so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/preference_store.h"
 #include "practice/practice_clock.h"
 #include "practice/practice_log_files.h"

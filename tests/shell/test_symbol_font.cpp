@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbols of the first screen and its menus are drawn by the interface font or the small
 // symbol font shipped with the program, never by a system fallback face: in English no whole
 // CJK face is loaded for one ideographic space or one note.

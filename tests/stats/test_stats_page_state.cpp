@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/practice_seconds_variant.h"
 #include "practice/practice_store.h"
 #include "stats/stats_page_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/app_data_directory.h"
 #include "platform/platform_services.h"
 #include "practice/practice_seconds_variant.h"

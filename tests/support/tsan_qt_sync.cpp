@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the "threads" tests of the ThreadSanitizer build only.
 //
 // Qt hands work and results between threads under QMutex, which on Linux is an atomic word and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OpenAL Soft's wave writer as the output device, so a test can compare what was played with
 // what was rendered, sample for sample.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/click_synth.h"
 #include "home/trainer/trainer_track.h"
 #include "practice/practice_plan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuner page listening through a real sound server: a private PulseAudio with a null sink
 // whose monitor is the default source, a 110 Hz pluck played into the sink with paplay, and the
 // page's own capture (OpenAL Soft's pulse back end) must show A2 within ±2 cents.

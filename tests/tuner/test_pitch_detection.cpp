@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listening tuner's detector and smoother over tones made by an independent generator (sox):
 // plucked and sine tones from B0 to E6, in tune and detuned, must read within ±1 cent, and each
 // open string of every tuning must be recognised as itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every open string's reference tone is measured from the rendered audio and must sound within
 // half a cent of its note. The estimate is independent of the synthesis: the frequency where the
 // Hann-windowed spectrum of the ringing string peaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuner heard through the real engine on OpenAL Soft's loopback device: the pitch is
 // measured from the mixed output, not taken from the tuning table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuner page's listening mode with a scripted input instead of a microphone: what it shows,
 // the lines for a missing or lost input, the reference pitch, and that nothing runs when it does
 // not listen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/platform_services.h"
 #include "quick_test_util.h"
 #include "shell/localizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_timers.h"
 #include "platform/preference_store.h"
 #include "shell/localizer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quick_test_util.h"
 #include "widgets/confetti_burst.h"
 

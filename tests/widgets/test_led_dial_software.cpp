@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with the software scene graph, where the glow program cannot run.
 #include "quick_test_util.h"
 #include "widgets/led_dial.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A gallery of the dial's states and a confetti burst, grabbed under a real scene graph.
 // With $TAKTORA_SHOTS set, every picture is saved there for a visual check.
 #include "quick_test_util.h"

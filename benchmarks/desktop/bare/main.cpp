@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Quick window, the comparison for Taktora's start-up, memory and idle figures.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

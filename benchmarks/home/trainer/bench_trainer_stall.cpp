@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The longest stall of the interface thread around a stage change: a 120-s stage at 400 BPM
 // with thirty-second clicks (about 10 MB of samples), the engine on OpenAL Soft's null output.
 // Reported as manual time (the worst gap between 1-ms heartbeats); goal: under 16 ms.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tempo trainer: the run (plain QtCore, tested with fake timers, engine and renderer) and
 # the trainer tab's view-models and screens.
 add_library(taktora_trainer STATIC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer run on the main screen: its seams to the screen's timers, engine and transport,
 // and its settings.
 #include "home/trainer/trainer_controller.h"

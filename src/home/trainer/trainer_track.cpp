@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "home/trainer/trainer_track.h"
 
 #include "home/trainer/trainer_settings.h"

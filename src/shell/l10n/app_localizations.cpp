@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/l10n/app_localizations.h"
 
 #include "shell/l10n/arb_catalog.h"

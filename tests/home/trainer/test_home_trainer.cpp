@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer inside the main screen: keys, tabs, menus and the settings it edits.
 #include "../home_harness.h"
 #include "home/home_page_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trainer tab on screen: settings, range picker, a running stage, a count-in and the last
 // measure of a stage. Set TAKTORA_SHOTS to keep the grabs.
 #include "../main_screen_test.h"

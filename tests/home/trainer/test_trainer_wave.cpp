@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole trainer run played in real time through the engine into OpenAL Soft's wave writer:
 // what comes out must be every stage and count-in image, each sample exact.
 #include "audio/metronome_engine.h"

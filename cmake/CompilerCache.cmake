@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A compiler cache when one is installed: a clone that was built before on this machine, even in
 # another folder, then compiles only what changed. Paths are hashed relative to the source tree
 # (and the build folder's own path is left out), so clones and worktrees share their entries.

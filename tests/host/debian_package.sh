@@ -120,8 +120,10 @@ done
 apt-get install --simulate -q "$deb" >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; fail "apt"; }
 
 dpkg-deb -x "$deb" "$root/tree"
-desktop-file-validate "$root/tree/usr/share/applications/org.taktora.Taktora.desktop"
-appstreamcli validate --no-net --explain \
+# Warnings and hints fail too: desktop-file-validate prints them but exits 0.
+report=$(desktop-file-validate "$root/tree/usr/share/applications/org.taktora.Taktora.desktop" 2>&1) &&
+  [ -z "$report" ] || fail "desktop-file-validate: $report"
+appstreamcli validate --no-net --strict --explain \
   "$root/tree/usr/share/metainfo/org.taktora.Taktora.metainfo.xml" >"$root/as.log" 2>&1 ||
   { cat "$root/as.log"; fail "appstreamcli validate"; }
 for page in taktora taktora-render; do

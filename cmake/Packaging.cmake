@@ -35,6 +35,9 @@ if(NOT metainfo_release MATCHES "version=\"${PROJECT_VERSION}\"")
   message(FATAL_ERROR "data/org.taktora.Taktora.metainfo.xml does not list ${PROJECT_VERSION} "
                       "as its newest <release>: add it, with its date and notes")
 endif()
+# A release added there later configures again (configure_file() watches the templates).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/data/org.taktora.Taktora.metainfo.xml)
 configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)

@@ -15,31 +15,47 @@ foreach(page taktora.1 taktora-render.1)
   list(APPEND taktora_man_pages ${compressed})
 endforeach()
 
-# The changelog's newest entry names the version being packaged; a stale one would label the
-# package wrongly, so the configure step refuses it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
+# Who answers for the package: the Maintainer field, the changelog's trailer lines and the
+# copyright file's Upstream-Contact all read it. A neutral placeholder until the project has an
+# address of its own; a packager sets theirs with -DTAKTORA_MAINTAINER="Name <address>".
+set(TAKTORA_MAINTAINER "Taktora developers <taktora@example.org>"
+    CACHE STRING "Maintainer of the Debian package, as Name <address>")
+
+# The changelog's newest entry and the AppStream metadata's newest release name the version
+# being packaged; a stale one would label the package wrongly, so the configure step refuses it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog.in changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^taktora \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog does not start with an entry for ${PROJECT_VERSION}: "
-                      "add one (and a <release> to data/org.taktora.Taktora.metainfo.xml)")
+  message(FATAL_ERROR "packaging/changelog.in does not start with an entry for "
+                      "${PROJECT_VERSION}: add one (and a <release> to "
+                      "data/org.taktora.Taktora.metainfo.xml)")
 endif()
+file(STRINGS ${CMAKE_SOURCE_DIR}/data/org.taktora.Taktora.metainfo.xml metainfo_release
+     REGEX "<release " LIMIT_COUNT 1)
+if(NOT metainfo_release MATCHES "version=\"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "data/org.taktora.Taktora.metainfo.xml does not list ${PROJECT_VERSION} "
+                      "as its newest <release>: add it, with its date and notes")
+endif()
+# A release added there later configures again (configure_file() watches the templates).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/data/org.taktora.Taktora.metainfo.xml)
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 set(compressed_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${compressed_changelog}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${compressed_changelog}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${compressed_changelog}
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
   VERBATIM)
 add_custom_target(taktora_docs ALL DEPENDS ${taktora_man_pages} ${compressed_changelog})
 
 install(FILES ${taktora_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES packaging/copyright ${compressed_changelog}
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright ${compressed_changelog}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/taktora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME taktora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Taktora developers")
-set(CPACK_PACKAGE_CONTACT "Taktora maintainers <maintainers@users.noreply.c-seed-de80bad1.example>"
-    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_VENDOR "Taktora developers")
+set(CPACK_PACKAGE_CONTACT "${TAKTORA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Directories made by the install step get 0755 whatever the builder's umask.
@@ -51,11 +67,20 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "metronome and practice companion for guitar, bass and ukulele
-Taktora is a practice companion: a sample-exact metronome from 20 to 400 BPM
-with fifteen time signatures and eight subdivisions, a tempo trainer that
-climbs from a start to a target tempo in whole-measure stages, a practice-time
-log with statistics, and a reference-tone tuner, in twelve interface
-languages.
+Taktora is a practice companion for guitarists, bassists and ukulele players:
+ * a sample-exact metronome from 20 to 400 BPM with an LED tempo dial,
+   fifteen time signatures, eight subdivisions, four levels per beat
+   (accented, normal, soft, muted), a count-in and tap tempo;
+ * a tempo trainer that climbs from a start to a target tempo in
+   whole-measure stages;
+ * practice tools: gap training, random mute and a stop timer;
+ * a practice log with statistics (day, week, month, streak, a year chart)
+   and CSV export;
+ * a tuner for guitar, bass and ukulele that plays reference tones and
+   listens to the instrument through the microphone;
+ * a timing coach that hears the notes played against the click and shows
+   how early or late they come.
+The interface speaks twelve languages.
 
 taktora-render writes the program's clicks, count-ins, tuner tones and whole
 trainer runs as WAV files from the command line.")

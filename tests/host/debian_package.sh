@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from a release build and checks it as a user's machine would see it:
-# lintian without errors, exactly the expected files, a dependency for every QML module the
-# interface imports, dependencies apt can satisfy, valid desktop and AppStream files, and the
-# program started from an unpacked copy, found through the desktop entry's command, loading only
-# Qt plugins and QML modules of packages it depends on.
+# Checks the tree's licences with licensecheck, then builds the Debian package from a release
+# build and checks it as a user's machine would see it: lintian without errors or warnings, one
+# maintainer in its control file, changelog and copyright file, exactly the expected files, a
+# dependency for every QML module the interface imports, dependencies apt can satisfy, valid
+# desktop and AppStream files, and the program started from an unpacked copy, found through the
+# desktop entry's command, loading only Qt plugins and QML modules of packages it depends on.
 # Needs a display with a window manager (scripts/headless). Argument: the release build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +15,55 @@ root=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null && wait "$pid"; rm -rf "$root"' EXIT
 fail() { echo "package: $*"; exit 1; }
 
+# Licences, as licensecheck reads them from the first lines of every tracked text file: each
+# source file GPL-3.0-or-later (licensecheck shortens the SPDX tag to GPL-3), and any licence
+# found in another file the one packaging/copyright gives it (its last matching Files: line).
+# packaging/copyright itself quotes several; licensecheck does not know the font's.
+files_licence=$(awk '/^Files:/ { sub(/^Files: */, ""); files = $0 }
+  /^License:/ && files != "" { sub(/^License: */, ""); n = split(files, f, " ")
+                               for (i = 1; i <= n; i++) print f[i] "\t" $0; files = "" }' \
+  "$source/packaging/copyright.in")
+licence_of() {
+  local pattern licence found=""
+  while IFS=$'\t' read -r pattern licence; do
+    # shellcheck disable=SC2053 # a glob: DEP-5's * matches across folders, as [[ == ]] does
+    [[ $1 == $pattern ]] && found=$licence
+  done <<<"$files_licence"
+  echo "$found"
+}
+mapfile -t sources < <("$source/scripts/source-files")
+[ ${#sources[@]} -gt 0 ] || fail "scripts/source-files found no files"
+declare -A is_source
+for file in "${sources[@]}"; do is_source[$file]=1; done
+# licensecheck spends its time file by file: one process per core, each on its share.
+mapfile -d '' -t tracked < <(git -C "$source" ls-files -z -- ':!*.png' ':!*.ttf')
+cores=$(nproc)
+share=$(((${#tracked[@]} + cores - 1) / cores))
+checks=()
+for ((i = 0; i * share < ${#tracked[@]}; i++)); do
+  (cd "$source" && exec licensecheck --machine --check . --lines 20 --tail 0 \
+    --shortname-scheme=spdx -- "${tracked[@]:i*share:share}") >"$root/licences.$i" &
+  checks+=($!)
+done
+for check in "${checks[@]}"; do wait "$check" || fail "licensecheck failed"; done
+found=$(cat "$root"/licences.*)
+wrong=()
+while IFS=$'\t' read -r file licence _; do
+  if [ -n "${is_source[$file]:-}" ]; then
+    [[ $licence =~ ^GPL-3(\.0-or-later)?$ ]] || wrong+=("$file: $licence, not GPL-3.0-or-later")
+    continue
+  fi
+  if [ "$licence" = UNKNOWN ] || [ "$file" = packaging/copyright.in ]; then continue; fi
+  expected=$(licence_of "$file")
+  case $expected in
+    GPL-3+) [[ $licence =~ ^GPL-3(\.0-or-later)?$ ]] ;;
+    CC0-1.0) [ "$licence" = CC0-1.0 ] ;;
+    *) true ;;
+  esac || wrong+=("$file: $licence, packaging/copyright says $expected")
+done <<<"$found"
+[ ${#wrong[@]} -eq 0 ] || fail "licences:$(printf '\n  %s' "${wrong[@]}")"
+echo "licensecheck: $(wc -l <<<"$found") files, ${#sources[@]} sources GPL-3.0-or-later"
+
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb=$build/taktora_${version}_$(dpkg --print-architecture).deb
 rm -f "$deb"
@@ -21,9 +71,19 @@ rm -f "$deb"
 [ -f "$deb" ] || fail "cpack made no $(basename "$deb")"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 
-# Errors fail; warnings and the rest are shown.
-lintian --fail-on error --info "$deb" || fail "lintian reports errors"
-echo "lintian: no errors"
+# Errors and warnings fail; the rest is shown.
+lintian --fail-on error,warning --info "$deb" || fail "lintian reports errors or warnings"
+echo "lintian: no errors, no warnings"
+
+# One maintainer, as the configure step filled it in: the package's field, the changelog's
+# trailer line and the copyright file's contact.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+signed=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/taktora/changelog.gz |
+  gzip -dc | grep -m1 '^ -- ')
+[[ $signed == " -- $maintainer  "* ]] || fail "the changelog is signed '$signed', not $maintainer"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/taktora/copyright |
+  grep -qxF "Upstream-Contact: $maintainer" || fail "the copyright file does not name $maintainer"
+echo "Maintainer: $maintainer"
 
 # Exactly these files: nothing of the build tree, no headers or static libraries.
 man=usr/share/man/man1
@@ -60,8 +120,10 @@ done
 apt-get install --simulate -q "$deb" >"$root/apt.log" 2>&1 || { cat "$root/apt.log"; fail "apt"; }
 
 dpkg-deb -x "$deb" "$root/tree"
-desktop-file-validate "$root/tree/usr/share/applications/org.taktora.Taktora.desktop"
-appstreamcli validate --no-net --explain \
+# Warnings and hints fail too: desktop-file-validate prints them but exits 0.
+report=$(desktop-file-validate "$root/tree/usr/share/applications/org.taktora.Taktora.desktop" 2>&1) &&
+  [ -z "$report" ] || fail "desktop-file-validate: $report"
+appstreamcli validate --no-net --strict --explain \
   "$root/tree/usr/share/metainfo/org.taktora.Taktora.metainfo.xml" >"$root/as.log" 2>&1 ||
   { cat "$root/as.log"; fail "appstreamcli validate"; }
 for page in taktora taktora-render; do

@@ -181,7 +181,8 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
     }
     // A year whose every known day memory dropped (a rollback of a year's only day) is written
     // too, so those days go from the file as well.
-    for (const auto &[year, days] : m_base) {
+    for (const auto &known : m_base) {
+        const int year = known.first;
         if (std::none_of(groups.begin(), groups.end(),
                          [&](const auto &g) { return g.first == year; }))
             groups.emplace_back(year, PracticeSecondsMap{});

@@ -109,12 +109,12 @@ def second_hands_over(program, env, first, window):
         fail("second start used %.2f s of CPU" % cpu)
     if first.poll() is not None:
         fail("the first instance ended")
-    for _ in range(30):
-        if not is_hidden(window):
-            break
+    # A busy machine may take a while to run the first program's event loop.
+    end = time.monotonic() + 15
+    while is_hidden(window) and time.monotonic() < end:
         time.sleep(0.1)
     if is_hidden(window):
-        fail("the first window stayed minimized")
+        fail("the first window stayed minimized (the second start said %r)" % second.stderr)
     active = xdo("getactivewindow", check=False)
     if active != window:
         fail("the first window is not the active one (%s, expected %s)" % (active, window))

@@ -6,7 +6,6 @@
 #include "home/home_services.h"
 
 #include <QDateTime>
-#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 
@@ -223,9 +222,17 @@ void CoachPart::keepSession()
                           m_reading.meanMs,
                           m_reading.spreadMs};
     // Off the interface thread: a slow disk must not hold up a frame.
-    QThreadPool::globalInstance()->start([directory = m_hooks.logDirectory(), session] {
-        TimingLogFiles(directory).append(session);
-    });
+    if (!m_log) {
+        TimingLogWriter::Reports reports;
+        reports.cannotSave = [this] {
+            emit logCannotSave();
+        };
+        reports.setAside = [this](const QString &name) {
+            emit logFileSetAside(name);
+        };
+        m_log = std::make_unique<TimingLogWriter>(m_hooks.logDirectory(), this, reports);
+    }
+    m_log->append(std::move(session));
 }
 
 } // namespace taktora

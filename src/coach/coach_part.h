@@ -15,6 +15,7 @@ namespace taktora {
 
 class TimeSource;
 class Timer;
+class TimingLogWriter;
 
 // The timing coach as the main screen shows it: the switch, the latency figures, the last hits
 // and the running mean, spread and tightness. It listens while the metronome or the trainer
@@ -120,6 +121,10 @@ signals:
     void readingChanged();
     // A coached stretch ended with this spread (the trainer's "advance only when tight").
     void sessionEnded(int hits, double spreadMs);
+    // The timing log cannot be written (said once a run); its sessions wait for the next try.
+    void logCannotSave();
+    // A damaged timing log file was copied aside under this name; its readable sessions stay.
+    void logFileSetAside(const QString &fileName);
 
 private:
     void startListening();
@@ -140,6 +145,7 @@ private:
     CoachReading m_reading;
     QList<double> m_recent;
     HeardClicks m_sessionClicks;
+    std::unique_ptr<TimingLogWriter> m_log;
 };
 
 } // namespace taktora

@@ -17,7 +17,7 @@ list(APPEND APP_LIBS taktora_coach)
 add_library(taktora_coach_log STATIC coach/timing_log.h coach/timing_log.cpp)
 set_target_properties(taktora_coach_log PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_coach_log PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(taktora_coach_log PUBLIC Qt6::Core PRIVATE taktora_practice_store
+target_link_libraries(taktora_coach_log PUBLIC Qt6::Core taktora_practice_store PRIVATE
   nlohmann_json::nlohmann_json)
 taktora_warnings(taktora_coach_log)
 list(APPEND APP_LIBS taktora_coach_log)

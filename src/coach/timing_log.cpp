@@ -102,13 +102,15 @@ std::optional<std::vector<TimingSession>> TimingLogFiles::decode(std::string_vie
 
 std::vector<TimingSession> TimingLogFiles::salvage(std::string_view text)
 {
-    // Sessions hold no nested objects: each "{…}" stretch is tried on its own.
+    // Sessions hold no nested objects: each "{…}" stretch is tried on its own. One cut off
+    // before its "}" ends where the next "{" starts, so it never swallows the next session.
     std::vector<TimingSession> sessions;
     std::size_t at = 0;
     while ((at = text.find('{', at)) != std::string_view::npos) {
         const std::size_t end = text.find('}', at);
         if (end == std::string_view::npos)
             break;
+        at = text.rfind('{', end);
         const Json entry = Json::parse(text.substr(at, end - at + 1), nullptr, false);
         if (!entry.is_discarded()) {
             if (auto session = sessionFrom(entry))
@@ -137,32 +139,78 @@ TimingLogFiles::AppendResult TimingLogFiles::append(const TimingSession &session
     const int year = std::stoi(session.date.substr(0, 4));
     const QString path = fileFor(year);
     std::vector<TimingSession> sessions;
+    std::optional<QString> aside;
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             return result; // cannot be read: never overwritten blind
         const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return result;
         file.close();
         const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
         if (auto decoded = decode(text)) {
             sessions = std::move(*decoded);
         } else {
             sessions = salvage(text);
-            const QString stamp =
-                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-            QString aside = path + QStringLiteral(".unreadable-") + stamp;
-            for (int n = 2; QFileInfo::exists(aside); ++n)
-                aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-            if (!QFile::rename(path, aside))
+            aside = m_copies.keep(path, bytes);
+            if (!aside)
                 return result;
-            result.setAside = QFileInfo(aside).fileName();
         }
     } else {
         QDir().mkpath(m_directory);
     }
     sessions.push_back(session);
     result.written = writeFileAtomically(path, encode(sessions));
+    if (result.written)
+        result.setAside = aside;
     return result;
+}
+
+TimingLogWriter::TimingLogWriter(QString directory, QObject *context, Reports reports)
+    : m_files(std::move(directory)), m_context(context), m_reports(std::move(reports))
+{
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
+}
+
+TimingLogWriter::~TimingLogWriter()
+{
+    m_worker.waitForDone();
+}
+
+void TimingLogWriter::append(TimingSession session)
+{
+    m_worker.start([this, session = std::move(session)]() mutable {
+        m_waiting.push_back(std::move(session));
+        writeWaiting();
+    });
+}
+
+void TimingLogWriter::waitForPendingWork()
+{
+    m_worker.waitForDone();
+}
+
+void TimingLogWriter::writeWaiting()
+{
+    std::size_t done = 0;
+    for (; done < m_waiting.size(); ++done) {
+        const TimingLogFiles::AppendResult result = m_files.append(m_waiting[done]);
+        if (result.setAside && m_reports.setAside) {
+            QMetaObject::invokeMethod(
+                m_context, [report = m_reports.setAside, name = *result.setAside] { report(name); },
+                Qt::QueuedConnection);
+        }
+        if (!result.written)
+            break;
+    }
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(done));
+    if (!m_waiting.empty() && !m_told) {
+        m_told = true;
+        if (m_reports.cannotSave)
+            QMetaObject::invokeMethod(m_context, m_reports.cannotSave, Qt::QueuedConnection);
+    }
 }
 
 } // namespace taktora

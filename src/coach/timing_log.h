@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "practice/practice_log_files.h"
+
 #include <QString>
+#include <QThreadPool>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +44,10 @@ public:
         // The damaged file's new name when it was set aside (its readable sessions were kept).
         std::optional<QString> setAside;
     };
-    // Adds a session to its year's file, replaced atomically. A file that cannot be read as a
-    // log is renamed aside first (".unreadable-<time>") and its readable sessions carried over;
-    // a file that cannot be opened at all is left alone and nothing is written.
+    // Adds a session to its year's file, replaced atomically. The text of a file that cannot be
+    // read as a log is copied aside first (".unreadable-<time>") and its readable sessions are
+    // carried over, so until the file is replaced they stay in it too; a file that cannot be
+    // opened at all is left alone and nothing is written.
     AppendResult append(const TimingSession &session);
 
     static std::string encode(const std::vector<TimingSession> &sessions);
@@ -54,6 +59,41 @@ public:
 
 private:
     QString m_directory;
+    DamagedCopies m_copies;
+};
+
+// The one writer of the timing log: appends run on its own worker thread, one after another, so
+// two never read the same file. A session that cannot be written waits in memory and is tried
+// again, before the new one, at the next append; the first failure of the run is told.
+class TimingLogWriter
+{
+public:
+    struct Reports
+    {
+        std::function<void()> cannotSave;
+        // The name of a damaged file's copy set aside.
+        std::function<void(const QString &)> setAside;
+    };
+    // Reports are called on the thread of `context`, which outlives the writer.
+    TimingLogWriter(QString directory, QObject *context, Reports reports);
+    // Waits for queued appends.
+    ~TimingLogWriter();
+    TimingLogWriter(const TimingLogWriter &) = delete;
+    TimingLogWriter &operator=(const TimingLogWriter &) = delete;
+
+    void append(TimingSession session);
+    void waitForPendingWork();
+
+private:
+    void writeWaiting();
+
+    TimingLogFiles m_files;
+    QObject *m_context;
+    Reports m_reports;
+    // Worker thread only.
+    std::vector<TimingSession> m_waiting;
+    bool m_told = false;
+    QThreadPool m_worker;
 };
 
 } // namespace taktora

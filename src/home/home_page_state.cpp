@@ -2,6 +2,7 @@
 #include "home/home_page_state.h"
 
 #include "platform/platform_services.h"
+#include "shell/practice_log_notice.h"
 
 #include <QTimer>
 
@@ -116,6 +117,11 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     coachHooks.logDirectory = m_services.dataDirectory;
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,
                             std::move(coachHooks), this);
+    // The timing log's troubles reach the user as the practice log's do.
+    connect(m_coach, &CoachPart::logCannotSave, PracticeLogNotice::instance(),
+            &PracticeLogNotice::reportTimingCannotSave);
+    connect(m_coach, &CoachPart::logFileSetAside, PracticeLogNotice::instance(),
+            &PracticeLogNotice::reportTimingSetAside);
     connect(this, &HomePageState::settingsChanged, m_coach, &CoachPart::settingsChanged);
     connect(m_transport, &Transport::playingChanged, m_coach, &CoachPart::follow);
     for (auto signal : {&CoachPart::settingsChanged, &CoachPart::listeningChanged})

@@ -41,9 +41,10 @@ int main(int argc, char *argv[])
     taktora::UnixSignals::blockUntilWatched(watched);
     // Another Taktora runs: it comes to the front, and this start ends before it opens a window
     // or writes anything.
-    taktora::SingleInstance instance(QStringLiteral("org.taktora.Taktora"),
-                                     taktora::SingleInstance::defaultLockPath());
-    if (instance.takeLock() == taktora::SingleInstance::Lock::held) {
+    const QString busName = QStringLiteral("org.taktora.Taktora");
+    taktora::SingleInstance instance(busName, taktora::SingleInstance::defaultLockPath());
+    const auto lock = instance.takeLock();
+    if (lock == taktora::SingleInstance::Lock::held) {
         QCoreApplication handOver(argc, argv);
         instance.activateOther();
         return 0;
@@ -56,8 +57,23 @@ int main(int argc, char *argv[])
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     taktora::UnixSignals unixSignals(watched);
-    if (!instance.takeBusName())
-        return 0;
+    if (instance.takeBusName() == taktora::SingleInstance::BusName::elsewhere) {
+        // The lock file decides: holding it, this is the only Taktora, whoever owns the name.
+        if (lock == taktora::SingleInstance::Lock::taken) {
+            std::fprintf(stderr,
+                         "Taktora: another program owns the name %s on the session bus; starting "
+                         "anyway, since no other Taktora holds the lock file.\n",
+                         qPrintable(busName));
+        } else {
+            // Without a lock file the name is all there is to go by.
+            std::fprintf(stderr,
+                         "Taktora: %s on the session bus is taken, so another Taktora runs; it "
+                         "was asked to come to the front.\n",
+                         qPrintable(busName));
+            instance.activateOther();
+            return 0;
+        }
+    }
 
     QQuickView window;
     auto &services = taktora::PlatformServices::instance();

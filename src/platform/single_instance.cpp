@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taktora {
@@ -47,6 +49,56 @@ QString objectPathFor(const QString &busName)
     return QLatin1Char('/') + QString(busName).replace(QLatin1Char('.'), QLatin1Char('/'));
 }
 
+// A real folder, not a link, of this user's alone: nobody else can plant a file or a link in it.
+bool isPrivateFolder(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
+}
+
+// The folder made private when it is missing. One of this user's that no one else could write
+// to (as earlier versions made it, 0755) is closed to others; anything else is only checked.
+bool makePrivateFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno == ENOENT) {
+        QDir().mkpath(QFileInfo(path).path());
+        ::mkdir(name.constData(), 0700);
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info = {};
+        if (::fstat(fd, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 022) == 0)
+            ::fchmod(fd, 0700);
+        ::close(fd);
+    }
+    return isPrivateFolder(path);
+}
+
+void sayUnsafe(const QString &folder)
+{
+    std::fprintf(stderr,
+                 "Taktora: %s is not a private folder of this user (a real folder owned by it, "
+                 "mode 0700); the lock file is not kept there.\n",
+                 qPrintable(QDir::toNativeSeparators(folder)));
+}
+
+long lockHolder(const QString &lockPath)
+{
+    if (lockPath.isEmpty())
+        return 0;
+    const int fd =
+        ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return 0;
+    char text[32] = {};
+    const auto length = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
+    return length > 0 ? std::strtol(text, nullptr, 10) : 0;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(QString busName, QString lockPath, QObject *parent)
@@ -66,23 +118,52 @@ SingleInstance::~SingleInstance()
 QString SingleInstance::defaultLockPath()
 {
     // Read before any application object exists, so no Qt lookup that needs one.
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-        runtime = QDir::tempPath() + QStringLiteral("/taktora-") +
-                  QString::number(static_cast<qulonglong>(::getuid()));
-    QDir().mkpath(runtime);
-    return runtime + QStringLiteral("/taktora.lock");
+    const QString lockName = QStringLiteral("/taktora.lock");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime)) {
+        if (isPrivateFolder(runtime))
+            return runtime + lockName;
+        sayUnsafe(runtime);
+    }
+    const QString uid = QString::number(static_cast<qulonglong>(::getuid()));
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    for (const QString &folder : {QDir::tempPath() + QStringLiteral("/taktora-") + uid,
+                                  cache + QStringLiteral("/taktora")}) {
+        if (makePrivateFolder(folder))
+            return folder + lockName;
+        sayUnsafe(folder);
+    }
+    std::fprintf(stderr, "Taktora: no private folder for the lock file; running without it (the "
+                         "session bus alone keeps a second start from running).\n");
+    return {};
 }
 
 SingleInstance::Lock SingleInstance::takeLock()
 {
-    const QByteArray path = QFile::encodeName(m_lockPath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (m_lockPath.isEmpty())
         return Lock::unusable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const QByteArray path = QFile::encodeName(m_lockPath);
+    // Never through a link: whatever it points to is not ours to truncate.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            std::fprintf(stderr,
+                         "Taktora: the lock file %s is a symbolic link; it is left alone and "
+                         "the program runs without a lock.\n",
+                         path.constData());
+        return Lock::unusable;
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return errno == EWOULDBLOCK ? Lock::held : Lock::unusable;
+        return Lock::unusable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno; // close() may change it
+        ::close(fd);
+        return error == EWOULDBLOCK ? Lock::held : Lock::unusable;
     }
     m_lockFd = fd;
     const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
@@ -91,11 +172,11 @@ SingleInstance::Lock SingleInstance::takeLock()
     return Lock::taken;
 }
 
-bool SingleInstance::takeBusName()
+SingleInstance::BusName SingleInstance::takeBusName()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
-        return true;
+        return BusName::noBus;
     // The object is there before the name, so an Activate right after the name is taken works.
     auto *adaptor = new ApplicationAdaptor(this);
     const bool exported =
@@ -104,30 +185,27 @@ bool SingleInstance::takeBusName()
         bus.interface()->registerService(m_busName, QDBusConnectionInterface::DontQueueService,
                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
-        return true;
+        return BusName::taken;
     if (exported)
         bus.unregisterObject(m_objectPath);
     delete adaptor;
-    if (!reply.isValid())
-        return true; // the bus failed us: the lock file decided already
-    callActivate();
-    return false;
+    return reply.isValid() ? BusName::elsewhere : BusName::noBus;
 }
 
 void SingleInstance::activateOther()
 {
-    if (callActivate())
+    // The lock's holder is the Taktora that runs; the bus name may be another program's, or not
+    // taken yet by the first start.
+    const long holder = lockHolder(m_lockPath);
+    if (holder > 0) {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const bool holderOwnsName = bus.isConnected() && bus.interface() &&
+                                    bus.interface()->servicePid(m_busName).value() == uint(holder);
+        if (!holderOwnsName || !callActivate())
+            ::kill(static_cast<pid_t>(holder), SIGUSR1);
         return;
-    // No bus, or the first start has not taken its name yet: the signal reaches it anyway.
-    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    char text[32] = {};
-    const auto length = ::pread(fd, text, sizeof text - 1, 0);
-    ::close(fd);
-    const long pid = length > 0 ? std::strtol(text, nullptr, 10) : 0;
-    if (pid > 0)
-        ::kill(static_cast<pid_t>(pid), SIGUSR1);
+    }
+    callActivate();
 }
 
 bool SingleInstance::callActivate()

@@ -7,10 +7,11 @@
 namespace taktora {
 
 // One program per user session, as desktop programs are. The first start holds a lock file in
-// the runtime folder, with its process id inside, and owns a well-known name on the session bus
-// whose Activate call (org.freedesktop.Application) brings its window to the front. A later
-// start sees the lock before it opens a window or touches any file, asks the first to come to
-// the front (over the bus, or with SIGUSR1 where there is no bus) and ends.
+// a private folder (the runtime folder), with its process id inside, and owns a well-known name
+// on the session bus whose Activate call (org.freedesktop.Application) brings its window to the
+// front. A later start sees the lock before it opens a window or touches any file, asks the first
+// to come to the front (over the bus, or with SIGUSR1 where there is no bus or the name is
+// another program's) and ends. The lock file decides; only without one does the bus name.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -25,15 +26,26 @@ public:
         held,    // another start holds it
         unusable // no lock file can be made here: the bus alone decides
     };
-    // Needs no application object: call it first thing.
+    // Needs no application object: call it first thing. Never follows a link at the lock's
+    // path (said on standard error, and the lock is unusable).
     Lock takeLock();
-    // With an application object. Takes the bus name; false when another instance owns it, which
-    // has then been asked to come to the front. Without a session bus: true.
-    bool takeBusName();
-    // With an application object: asks the instance holding the lock to come to the front.
+
+    enum class BusName
+    {
+        taken,    // this process owns it now
+        noBus,    // no session bus, or it failed us
+        elsewhere // another process owns it
+    };
+    // With an application object. Nothing is asked of the other owner.
+    BusName takeBusName();
+    // With an application object: asks the instance holding the lock, or else the bus name's
+    // owner, to come to the front.
     void activateOther();
 
-    // The lock file in the user's runtime folder.
+    // The lock file in the first private folder of the user's: the runtime folder, else one made
+    // for it in the temporary folder, else one in the cache folder. A folder is private when it
+    // is a real folder (not a link) owned by this user with mode 0700. Empty when none is, which
+    // is said on standard error: the program then runs without the lock.
     static QString defaultLockPath();
 
 signals:

@@ -32,15 +32,16 @@ bool looksLikeDayKey(std::string_view key)
                        [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
 }
 
-// A killed save can leave the name QSaveFile links its data under before the final rename.
-bool isLeftoverTemporary(const QString &name)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^practice_log_[0-9]{4}\\.json\\.[A-Za-z0-9]{6}$"));
-    return pattern.match(name).hasMatch();
-}
-
 } // namespace
+
+bool isLeftoverTemporary(const QString &fileName)
+{
+    // The name QSaveFile writes under before its final rename, for a year file or a copy set
+    // aside beside it.
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(practice|timing)_log_[0-9]{4}\\.json(\\.unreadable-[0-9TZ-]+)?\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
 
 QString PracticeLogFiles::fileFor(int year) const
 {
@@ -84,7 +85,8 @@ PracticeSecondsMap PracticeLogFiles::salvage(std::string_view text)
     return days;
 }
 
-PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecondsMap &out) const
+PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecondsMap &out,
+                                                        QByteArray *textOut) const
 {
     out.clear();
     QFile file(fileFor(year));
@@ -95,6 +97,8 @@ PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecond
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return ReadResult::unreadable;
+    if (textOut)
+        *textOut = bytes;
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     auto decoded = PracticeClock::tryDecode(text);
     if (!decoded) {
@@ -133,12 +137,23 @@ std::vector<int> PracticeLogFiles::availableYears() const
 
 PracticeSecondsMap PracticeLogFiles::mergeForSave(const PracticeSecondsMap &memory,
                                                   const PracticeSecondsMap &disk,
-                                                  const std::unordered_set<std::string> &seen)
+                                                  const PracticeSecondsMap &base)
 {
-    PracticeSecondsMap merged = memory;
+    PracticeSecondsMap merged;
+    for (const auto &[key, seconds] : memory) {
+        // A day the file lacks (new, or its file gone) is memory's; otherwise the file gains
+        // what memory counted since it last matched the file.
+        const std::int64_t value =
+            disk.contains(key) ? disk.value(key) + seconds - base.value(key) : seconds;
+        if (value > 0)
+            merged.set(key, value);
+    }
     for (const auto &[key, seconds] : disk) {
-        if (!memory.contains(key) && !seen.contains(key))
-            merged.set(key, seconds);
+        if (memory.contains(key))
+            continue;
+        const std::int64_t value = seconds - base.value(key);
+        if (value > 0)
+            merged.set(key, value);
     }
     return merged;
 }
@@ -146,10 +161,8 @@ PracticeSecondsMap PracticeLogFiles::mergeForSave(const PracticeSecondsMap &memo
 void PracticeLogFiles::remember(const PracticeSecondsMap &map)
 {
     for (const auto &[key, seconds] : map) {
-        if (m_seen.insert(key).second) {
-            if (const auto year = yearOfKey(key))
-                m_seenYears.insert(*year);
-        }
+        if (const auto year = yearOfKey(key))
+            m_base[*year].set(key, seconds);
     }
 }
 
@@ -168,7 +181,8 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
     }
     // A year whose every known day memory dropped (a rollback of a year's only day) is written
     // too, so those days go from the file as well.
-    for (const int year : m_seenYears) {
+    for (const auto &known : m_base) {
+        const int year = known.first;
         if (std::none_of(groups.begin(), groups.end(),
                          [&](const auto &g) { return g.first == year; }))
             groups.emplace_back(year, PracticeSecondsMap{});
@@ -179,26 +193,44 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
     QDir().mkpath(m_directory);
     for (const auto &[year, entries] : groups) {
         PracticeSecondsMap onDisk;
-        const ReadResult read = readYear(year, onDisk);
-        if (entries.empty() && read == ReadResult::missing)
+        QByteArray text;
+        const ReadResult read = readYear(year, onDisk, &text);
+        const auto known = m_base.find(year);
+        const PracticeSecondsMap noBase;
+        const PracticeSecondsMap &base = known != m_base.end() ? known->second : noBase;
+        if (entries.empty() && read == ReadResult::missing) {
+            m_base.erase(year);
             continue;
-        const PracticeSecondsMap merged = mergeForSave(entries, onDisk, m_seen);
+        }
+        const PracticeSecondsMap merged = mergeForSave(entries, onDisk, base);
         // Past years rarely change: a file that already holds these days is left alone.
-        // Only days memory held count as known: days kept from the file stay someone else's.
-        remember(entries);
-        if (read == ReadResult::ok && onDisk == merged)
-            continue;
-        if (read == ReadResult::unreadable || read == ReadResult::damaged) {
-            // Never replace days we could not read: the file goes aside, whole.
-            const auto aside = moveAside(year);
-            if (!aside) {
+        bool written = read == ReadResult::ok && onDisk == merged;
+        if (!written) {
+            // Never replace days we could not read: a damaged file's text is copied aside, one
+            // that cannot be read is renamed aside, whole.
+            std::optional<QString> aside;
+            if (read == ReadResult::damaged)
+                aside = m_copies.keep(fileFor(year), text);
+            else if (read == ReadResult::unreadable)
+                aside = moveAside(year);
+            if ((read == ReadResult::damaged || read == ReadResult::unreadable) && !aside) {
                 report.failedYears.push_back(year);
                 continue;
             }
-            report.setAside.push_back(*aside);
+            written = writeYear(year, merged);
+            if (!written)
+                report.failedYears.push_back(year);
+            else if (aside)
+                report.setAside.push_back(*aside);
         }
-        if (!writeYear(year, merged))
-            report.failedYears.push_back(year);
+        // The file now counts everything memory holds of this year; after a failure the next
+        // save adds the same difference again.
+        if (written) {
+            if (entries.empty())
+                m_base.erase(year);
+            else
+                m_base[year] = entries;
+        }
     }
     return report;
 }
@@ -208,8 +240,11 @@ bool writeFileAtomically(const QString &path, std::string_view text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Flushed here: commit() would keep a file cut short by a full disk, since it does not
+    // check the flush of its own buffer.
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
+            static_cast<qint64>(text.size()) ||
+        !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -221,15 +256,32 @@ bool PracticeLogFiles::writeYear(int year, const PracticeSecondsMap &entries) co
     return writeFileAtomically(fileFor(year), PracticeClock::encode(entries));
 }
 
-std::optional<QString> PracticeLogFiles::moveAside(int year) const
+QString unreadableNameFor(const QString &path)
 {
-    const QString path = fileFor(year);
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, aside))
+    return aside;
+}
+
+std::optional<QString> DamagedCopies::keep(const QString &path, const QByteArray &text)
+{
+    const auto it = m_kept.find(path);
+    if (it != m_kept.end() && it->second.first == text && QFileInfo::exists(it->second.second))
+        return QFileInfo(it->second.second).fileName();
+    const QString aside = unreadableNameFor(path);
+    if (!writeFileAtomically(aside, std::string_view(text.constData(), std::size_t(text.size()))))
+        return std::nullopt;
+    m_kept[path] = {text, aside};
+    return QFileInfo(aside).fileName();
+}
+
+std::optional<QString> PracticeLogFiles::moveAside(int year) const
+{
+    const QString aside = unreadableNameFor(fileFor(year));
+    if (!QFile::rename(fileFor(year), aside))
         return std::nullopt;
     return QFileInfo(aside).fileName();
 }
@@ -269,6 +321,8 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
 
     mergeFileWins(load.map, loadYear(currentYear - 1));
     mergeFileWins(load.map, loadYear(currentYear));
+    // Memory starts from these values: a file holding one of these days already counts it (a
+    // file wins over the legacy text at load, so that holds for legacy days too).
     remember(load.map);
 
     if (!legacy.empty()) {

@@ -3,18 +3,38 @@
 
 #include "practice/practice_seconds_map.h"
 
+#include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace taktora {
 
 // Replaces the file at `path` with `text` atomically: it appears whole or not at all.
 bool writeFileAtomically(const QString &path, std::string_view text);
+
+// A free name beside `path` for a file that cannot be read as a log (".unreadable-<time>").
+QString unreadableNameFor(const QString &path);
+
+// Keeps a damaged log file's text beside it under a new name, so the file itself can then be
+// replaced whole with what was read from it; a second call for the same text keeps no second
+// copy. One per writer: it remembers what it already copied.
+class DamagedCopies
+{
+public:
+    // The copy's file name; nullopt when it could not be written.
+    std::optional<QString> keep(const QString &path, const QByteArray &text);
+
+private:
+    std::map<QString, std::pair<QByteArray, QString>> m_kept;
+};
+
+// Temporary files that a killed atomic save of a year file (practice or timing log) leaves
+// behind in the data folder.
+bool isLeftoverTemporary(const QString &fileName);
 
 // The practice log on disk, one JSON file per calendar year ("practice_log_2025.json"), worked on
 // synchronously from any one thread at a time. PracticeStore runs it off the interface thread.
@@ -40,11 +60,13 @@ public:
         // Years whose file could not be written (nothing on disk was lost).
         std::vector<int> failedYears;
     };
-    // Writes each year present in the map, each file replaced atomically. The file as it is now
-    // is merged in: memory wins for a day both hold; a day only on disk stays unless memory held
-    // it before (then memory dropped it on purpose, as a rollback does). A file
-    // that cannot be read as a log is renamed aside (".unreadable-<time>") first, its readable
-    // days merged, so it is never overwritten. Failures are skipped year by year.
+    // Writes each year present in the map, each file replaced atomically. What this log counted
+    // since it read or wrote a day is added to the file's value as it is now, so a day on disk
+    // is never replaced by a smaller value that did not start from it (another writer, a file
+    // that could not be read at start); a day memory dropped (a rollback) loses what memory had
+    // held of it. A damaged file is copied aside (".unreadable-<time>") first, its readable days
+    // kept in it; one that cannot be read at all is renamed aside. Failures are skipped year by
+    // year and tried again, with the same difference, by the next save.
     SaveReport save(const PracticeSecondsMap &map);
 
     struct InitialLoad
@@ -60,10 +82,11 @@ public:
     // killed are removed first.
     InitialLoad loadInitial(const std::optional<std::string> &legacyText, int currentYear);
 
-    // The year file's days merged with the ones in memory for saving (see save).
+    // The year file's days merged with the ones in memory for saving (see save): `base` holds
+    // the values memory started from, already counted in the file.
     static PracticeSecondsMap mergeForSave(const PracticeSecondsMap &memory,
                                            const PracticeSecondsMap &disk,
-                                           const std::unordered_set<std::string> &seen);
+                                           const PracticeSecondsMap &base);
     // Every well-formed day ("YYYY-MM-DD": number) that can be read from a damaged log text.
     static PracticeSecondsMap salvage(std::string_view text);
     // Year of a day key from its first four characters, when they are ASCII digits.
@@ -77,17 +100,18 @@ private:
         damaged,    // read, but not a log: `out` holds what could be salvaged
         ok
     };
-    ReadResult readYear(int year, PracticeSecondsMap &out) const;
+    ReadResult readYear(int year, PracticeSecondsMap &out, QByteArray *text = nullptr) const;
     bool writeYear(int year, const PracticeSecondsMap &entries) const;
     std::optional<QString> moveAside(int year) const;
     void removeLeftoverTemporaries() const;
     void remember(const PracticeSecondsMap &map);
 
     QString m_directory;
-    // Days memory held at start-up or in a save: one of them missing from memory later was
-    // removed on purpose.
-    std::unordered_set<std::string> m_seen;
-    std::set<int> m_seenYears;
+    // Per year, the value of each day that memory held when it was read from the file or last
+    // written to it: what the file already counts of memory. A day missing from memory later
+    // was removed on purpose.
+    std::map<int, PracticeSecondsMap> m_base;
+    DamagedCopies m_copies;
 };
 
 } // namespace taktora

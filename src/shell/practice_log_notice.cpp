@@ -4,6 +4,7 @@
 #include "shell/localizer.h"
 
 #include <QQmlEngine>
+#include <utility>
 
 namespace taktora {
 
@@ -36,7 +37,17 @@ QString PracticeLogNotice::body() const
     if (!isOpen())
         return {};
     const AppLocalizations &l10n = Localizer::instance()->catalog();
-    return m_queue.front().cannotSave ? l10n.logCannotSave() : l10n.logFileSetAside();
+    switch (m_queue.front().kind) {
+    case Kind::setAside:
+        return l10n.logFileSetAside();
+    case Kind::cannotSave:
+        return l10n.logCannotSave();
+    case Kind::timingSetAside:
+        return l10n.timingLogFileSetAside();
+    case Kind::timingCannotSave:
+        return l10n.timingLogCannotSave();
+    }
+    return {};
 }
 
 QString PracticeLogNotice::fileName() const
@@ -44,19 +55,34 @@ QString PracticeLogNotice::fileName() const
     return isOpen() ? m_queue.front().fileName : QString();
 }
 
+void PracticeLogNotice::push(Kind kind, const QString &fileName)
+{
+    m_queue.push_back({kind, fileName});
+    emit changed();
+}
+
 void PracticeLogNotice::reportSetAside(const QString &fileName)
 {
-    m_queue.push_back({false, fileName});
-    emit changed();
+    push(Kind::setAside, fileName);
 }
 
 void PracticeLogNotice::reportCannotSave()
 {
-    if (m_cannotSaveSaid)
+    if (std::exchange(m_cannotSaveSaid, true))
         return;
-    m_cannotSaveSaid = true;
-    m_queue.push_back({true, {}});
-    emit changed();
+    push(Kind::cannotSave);
+}
+
+void PracticeLogNotice::reportTimingSetAside(const QString &fileName)
+{
+    push(Kind::timingSetAside, fileName);
+}
+
+void PracticeLogNotice::reportTimingCannotSave()
+{
+    if (std::exchange(m_timingCannotSaveSaid, true))
+        return;
+    push(Kind::timingCannotSave);
 }
 
 void PracticeLogNotice::dismiss()

@@ -11,9 +11,9 @@ class QJSEngine;
 
 namespace taktora {
 
-// Tells the user, once, what happened to the practice log: a damaged year file set aside (with
-// its new name), or practice that cannot be saved at all. Notices wait in turn; each is shown
-// until dismissed.
+// Tells the user, once, what happened to the practice log or the timing log beside it: a damaged
+// year file set aside (with its new name), or practice or timing sessions that cannot be saved at
+// all. Notices wait in turn; each is shown until dismissed.
 class PracticeLogNotice : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     void reportSetAside(const QString &fileName);
     // Said once per run, however many saves fail.
     void reportCannotSave();
+    // The same for the timing log.
+    void reportTimingSetAside(const QString &fileName);
+    void reportTimingCannotSave();
     Q_INVOKABLE void dismiss();
 
 signals:
@@ -45,13 +48,23 @@ signals:
 private:
     explicit PracticeLogNotice(QObject *parent = nullptr);
 
+    enum class Kind
+    {
+        setAside,
+        cannotSave,
+        timingSetAside,
+        timingCannotSave
+    };
     struct Notice
     {
-        bool cannotSave = false;
+        Kind kind;
         QString fileName;
     };
+    void push(Kind kind, const QString &fileName = {});
+
     std::deque<Notice> m_queue;
     bool m_cannotSaveSaid = false;
+    bool m_timingCannotSaveSaid = false;
 };
 
 } // namespace taktora

@@ -181,10 +181,10 @@ void TestCoachPart::coachedStretchIsShownAndKept()
 
     f.setPlaying(false);
     QVERIFY(!f.coach->listening());
-    QThreadPool::globalInstance()->waitForDone();
     const QDate today = QDateTime::fromMSecsSinceEpoch(f.time->nowMicros() / 1000).date();
-    const std::vector<TimingSession> kept = TimingLogFiles(f.dir.path()).loadYear(today.year());
-    QCOMPARE(kept.size(), std::size_t(1));
+    const TimingLogFiles log(f.dir.path());
+    QTRY_COMPARE(log.loadYear(today.year()).size(), std::size_t(1));
+    const std::vector<TimingSession> kept = log.loadYear(today.year());
     QCOMPARE(QString::fromStdString(kept[0].date), today.toString(Qt::ISODate));
     QCOMPARE(kept[0].bpm, 100);
     QCOMPARE(kept[0].subdivision, std::string("quarter"));

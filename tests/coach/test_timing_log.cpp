@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The timing log on disk: sessions kept in order in their year's file, and a damaged file set
-// aside with its readable sessions carried over, never overwritten.
+// The timing log on disk: sessions kept in order in their year's file, a damaged file set aside
+// with its readable sessions carried over, never overwritten, and the one writer that keeps a
+// session it could not write for the next try.
 
 #include "coach/timing_log.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +15,13 @@
 #include <QTest>
 
 using namespace taktora;
+using taktora::test::FileSizeLimit;
 
 namespace {
 
 const TimingSession kMonday{"2026-03-02", 100, "quarter", 48, -4.2, 11.5};
 const TimingSession kTuesday{"2026-03-03", 120, "eighth", 96, 2.5, 8.0};
+const TimingSession kWednesday{"2026-03-04", 140, "triplet", 30, 1.0, 6.0};
 
 void writeText(const QString &path, const QByteArray &text)
 {
@@ -45,6 +49,10 @@ private slots:
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unreadableFileIsNeverOverwritten();
+    void salvagedSessionsStayWhenTheWriteFails();
+    void failedAppendsWaitAndAreToldOnce_data();
+    void failedAppendsWaitAndAreToldOnce();
+    void appendsRunOneAfterAnother();
 };
 
 void TestTimingLog::sessionsAreKeptInTheirYear()
@@ -89,6 +97,9 @@ void TestTimingLog::damagedFileIsSetAside_data()
                       R"(,{"date":"2026-03-03","bpm":"fast","subdivision":"x",)"
                       R"("hits":1,"meanMs":0,"spreadMs":0}])")
         << 1;
+    QTest::newRow("a session cut off before its closing brace")
+        << QByteArray(R"([{"date":"2026-03-01","bpm":90,"subdivision":"quarter",)" + good + "]")
+        << 1;
     QTest::newRow("a date that is not one")
         << QByteArray(R"([{"date":"yesterday","bpm":100,"subdivision":"quarter","hits":4,)"
                       R"("meanMs":0,"spreadMs":1},)" +
@@ -125,6 +136,104 @@ void TestTimingLog::unreadableFileIsNeverOverwritten()
     QVERIFY(QDir().mkpath(log.fileFor(2026)));
     QVERIFY(!log.append(kMonday).written);
     QVERIFY(QFileInfo(log.fileFor(2026)).isDir());
+}
+
+// The damaged file stays where it was until its replacement is written: a write that fails
+// after the copy was set aside leaves the readable sessions in the log itself.
+void TestTimingLog::salvagedSessionsStayWhenTheWriteFails()
+{
+    QTemporaryDir dir;
+    TimingLogFiles log(dir.path());
+    const QByteArray damaged = R"([{"date":"2026-03-02","bpm":100,"subdivision":"quarter",)"
+                               R"("hits":48,"meanMs":-4.2,"spreadMs":11.5},{"date":"2026-)";
+    writeText(log.fileFor(2026), damaged);
+    {
+        // Room for the copy, none for the log with one more session.
+        FileSizeLimit full(rlim_t(damaged.size()) + 16);
+        QVERIFY(!log.append(kTuesday).written);
+    }
+    QCOMPARE(readText(log.fileFor(2026)), damaged);
+    QCOMPARE(log.loadYear(2026), std::vector<TimingSession>{kMonday});
+
+    const TimingLogFiles::AppendResult result = log.append(kTuesday);
+    QVERIFY(result.written);
+    QVERIFY(result.setAside.has_value());
+    QCOMPARE(readText(QDir(dir.path()).filePath(*result.setAside)), damaged);
+    QCOMPARE(log.loadYear(2026), (std::vector<TimingSession>{kMonday, kTuesday}));
+    // One copy, however many tries it took.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files).size(), 1);
+}
+
+// Whatever keeps an append from being written, the session waits for the next append, which
+// writes it first, and the trouble is told once.
+void TestTimingLog::failedAppendsWaitAndAreToldOnce_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("the disk is full") << "full";
+    QTest::newRow("a folder where the year's file goes") << "folder";
+    QTest::newRow("a file where the data folder goes") << "file";
+}
+
+void TestTimingLog::failedAppendsWaitAndAreToldOnce()
+{
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Taktora"));
+    const TimingLogFiles files(folder);
+    std::unique_ptr<FileSizeLimit> full;
+    if (cause == "full")
+        full = std::make_unique<FileSizeLimit>(1);
+    else if (cause == "folder")
+        QVERIFY(QDir().mkpath(files.fileFor(2026)));
+    else
+        writeText(folder, "a file where the folder should be");
+
+    int told = 0;
+    QStringList setAside;
+    QObject context;
+    TimingLogWriter::Reports reports;
+    reports.cannotSave = [&] {
+        ++told;
+    };
+    reports.setAside = [&](const QString &name) {
+        setAside << name;
+    };
+    TimingLogWriter writer(folder, &context, reports);
+    writer.append(kMonday);
+    writer.append(kTuesday);
+    writer.waitForPendingWork();
+    QTRY_COMPARE(told, 1);
+    QVERIFY(files.loadYear(2026).empty());
+
+    if (full)
+        full->lift();
+    else
+        QVERIFY(QFile::remove(folder) || QDir(folder).removeRecursively());
+    writer.append(kWednesday);
+    writer.waitForPendingWork();
+    QCOMPARE(files.loadYear(2026), (std::vector<TimingSession>{kMonday, kTuesday, kWednesday}));
+    QCoreApplication::processEvents();
+    QCOMPARE(told, 1);
+    QVERIFY(setAside.isEmpty());
+}
+
+// Appends asked for at once are written one after another: none reads the file another is
+// replacing.
+void TestTimingLog::appendsRunOneAfterAnother()
+{
+    QTemporaryDir dir;
+    std::vector<TimingSession> sessions;
+    {
+        QObject context;
+        TimingLogWriter writer(dir.path(), &context, {});
+        for (int i = 0; i < 40; ++i) {
+            TimingSession session = kMonday;
+            session.bpm = 60 + i;
+            sessions.push_back(session);
+            writer.append(session);
+        }
+    } // the writer finishes its queue before it goes
+    QCOMPARE(TimingLogFiles(dir.path()).loadYear(2026), sessions);
 }
 
 QTEST_GUILESS_MAIN(TestTimingLog)

@@ -7,6 +7,11 @@
       first saves the seconds counted up to the signal.
   read-only PROGRAM: with the data folder read-only the program runs, says once that practice
       cannot be saved, and keeps the legacy preference.
+  planted-lock PROGRAM: with no runtime folder and the lock's usual folder planted by someone
+      else, holding a link to a file of the user's, the program leaves the file alone, says so,
+      keeps its lock in another private folder and still hands a second start over.
+  bus-name-taken PROGRAM: another program owns the bus name; the program still starts (and says
+      so), and a second start, finding the lock held, hands over to it and ends.
 """
 import glob
 import json
@@ -73,6 +78,48 @@ def logged_seconds(data_dir):
     return total
 
 
+def minimize(window):
+    # A freshly mapped window may not be managed yet, and a busy window manager takes its time:
+    # ask again until it shows as hidden.
+    end = time.monotonic() + 10
+    while not is_hidden(window):
+        if time.monotonic() > end:
+            fail("the window manager did not minimize the first window")
+        xdo("windowminimize", window, check=False)
+        time.sleep(0.3)
+
+
+def second_hands_over(program, env, first, window):
+    """A second start brings the minimized first window to the front and ends at once."""
+    minimize(window)
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t0 = time.monotonic()
+    second = subprocess.run([program], env=env, timeout=10, capture_output=True)
+    took = time.monotonic() - t0
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - usage.ru_utime) + (after.ru_stime - usage.ru_stime)
+    print("second start ended with status %d after %.2f s (%.2f s of CPU, load %.1f)" %
+          (second.returncode, took, cpu, os.getloadavg()[0]))
+    if second.returncode != 0:
+        fail("second start: status %d, %s" % (second.returncode, second.stderr))
+    # A start that went on to open its window would use seconds of CPU; the wall clock is
+    # printed but not held to anything, since on a shared machine it mostly measures the
+    # wait for a core.
+    if cpu > 1.0:
+        fail("second start used %.2f s of CPU" % cpu)
+    if first.poll() is not None:
+        fail("the first instance ended")
+    # A busy machine may take a while to run the first program's event loop.
+    end = time.monotonic() + 15
+    while is_hidden(window) and time.monotonic() < end:
+        time.sleep(0.1)
+    if is_hidden(window):
+        fail("the first window stayed minimized (the second start said %r)" % second.stderr)
+    active = xdo("getactivewindow", check=False)
+    if active != window:
+        fail("the first window is not the active one (%s, expected %s)" % (active, window))
+
+
 def single_instance(program):
     work = tempfile.mkdtemp(prefix="taktora-single-")
     env, bus = private_session(work)
@@ -81,43 +128,9 @@ def single_instance(program):
     try:
         started = time.monotonic()
         window = find_window(first.pid)
-        # A freshly mapped window may not be managed yet, and a busy window manager takes its
-        # time: ask again until it shows as hidden.
-        end = time.monotonic() + 10
-        while not is_hidden(window):
-            if time.monotonic() > end:
-                fail("the window manager did not minimize the first window")
-            xdo("windowminimize", window, check=False)
-            time.sleep(0.3)
-
         # The second start hands over and ends at once, having written nothing.
         before = sorted(os.listdir(work))
-        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-        t0 = time.monotonic()
-        second = subprocess.run([program], env=env, timeout=10, capture_output=True)
-        took = time.monotonic() - t0
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        cpu = (after.ru_utime - usage.ru_utime) + (after.ru_stime - usage.ru_stime)
-        print("second start ended with status %d after %.2f s (%.2f s of CPU, load %.1f)" %
-              (second.returncode, took, cpu, os.getloadavg()[0]))
-        if second.returncode != 0:
-            fail("second start: status %d, %s" % (second.returncode, second.stderr))
-        # A start that went on to open its window would use seconds of CPU; the wall clock is
-        # printed but not held to anything, since on a shared machine it mostly measures the
-        # wait for a core.
-        if cpu > 1.0:
-            fail("second start used %.2f s of CPU" % cpu)
-        if first.poll() is not None:
-            fail("the first instance ended")
-        for _ in range(30):
-            if not is_hidden(window):
-                break
-            time.sleep(0.1)
-        if is_hidden(window):
-            fail("the first window stayed minimized")
-        active = xdo("getactivewindow", check=False)
-        if active != window:
-            fail("the first window is not the active one (%s, expected %s)" % (active, window))
+        second_hands_over(program, env, first, window)
         if os.path.exists(data_dir) and os.listdir(data_dir):
             fail("something was written already: %s" % os.listdir(data_dir))
         if sorted(os.listdir(work)) != before:
@@ -267,5 +280,116 @@ def read_only(program):
     print("ok")
 
 
+def planted_lock(program):
+    """The lock's usual folder (taktora-<uid> in the temporary folder) made beforehand by someone
+    else, with the lock file in it a link to a file of the user's."""
+    work = tempfile.mkdtemp(prefix="taktora-planted-")
+    env, bus = private_session(work)
+    del env["XDG_RUNTIME_DIR"]
+    tmp = os.path.join(work, "tmp")
+    cache = os.path.join(work, "cache")
+    env.update({"TMPDIR": tmp, "XDG_CACHE_HOME": cache})
+    notes = os.path.join(work, "notes.txt")
+    with open(notes, "w") as f:
+        f.write("the user's notes\n")
+    planted = os.path.join(tmp, "taktora-%d" % os.getuid())
+    os.makedirs(planted)
+    os.chmod(planted, 0o777)
+    os.symlink(notes, os.path.join(planted, "taktora.lock"))
+    if os.geteuid() == 0:
+        os.lchown(planted, 65534, 65534)  # another user's, as it would be
+    log = open(os.path.join(work, "stderr.txt"), "w+")
+    first = subprocess.Popen([program], env=env, stderr=log)
+    try:
+        window = find_window(first.pid)
+        with open(notes) as f:
+            if f.read() != "the user's notes\n":
+                fail("the user's file was written through the planted link")
+        lock = os.path.join(cache, "taktora", "taktora.lock")
+        if not os.path.isfile(lock) or os.path.islink(lock):
+            fail("no lock file in the private folder %s" % os.path.dirname(lock))
+        if os.stat(os.path.dirname(lock)).st_mode & 0o777 != 0o700:
+            fail("the lock's folder is not private")
+        with open(lock) as f:
+            if f.read().strip() != str(first.pid):
+                fail("the lock file does not name the running program")
+        log.seek(0)
+        said = log.read()
+        print("said: %s" % said.strip())
+        if planted not in said or "not a private folder" not in said:
+            fail("nothing said about the planted folder")
+        # The lock in its other place still keeps a second start from running.
+        second_hands_over(program, env, first, window)
+        first.send_signal(signal.SIGTERM)
+        if first.wait(timeout=20) != 0:
+            fail("ended with status %d" % first.returncode)
+        with open(notes) as f:
+            if f.read() != "the user's notes\n":
+                fail("the user's file was written through the planted link")
+    finally:
+        if first.poll() is None:
+            first.kill()
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
+# Owns the bus name as another program might, until its input closes.
+NAME_OWNER = """
+import sys, dbus
+bus = dbus.SessionBus()
+if bus.request_name("org.taktora.Taktora", dbus.bus.NAME_FLAG_DO_NOT_QUEUE) != 1:
+    sys.exit(1)
+print("owned", flush=True)
+sys.stdin.read()
+"""
+
+
+def bus_name_taken(program):
+    work = tempfile.mkdtemp(prefix="taktora-busname-")
+    env, bus = private_session(work)
+    # Debian's own Python has the D-Bus bindings; another one first on PATH may not.
+    owner = subprocess.Popen(["/usr/bin/python3", "-c", NAME_OWNER], env=env,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    first = None
+    try:
+        if owner.stdout.readline().strip() != "owned":
+            fail("the stand-in could not own the bus name")
+        log = open(os.path.join(work, "stderr.txt"), "w+")
+        first = subprocess.Popen([program], env=env, stderr=log)
+        end = time.monotonic() + 20
+        while first.poll() is None and time.monotonic() < end:
+            if xdo("search", "--onlyvisible", "--pid", str(first.pid), "--name", "^Taktora$",
+                   check=False):
+                break
+            time.sleep(0.2)
+        if first.poll() is not None:
+            log.seek(0)
+            fail("the program ended with status %d and no window; it said: %r" %
+                 (first.returncode, log.read()))
+        window = find_window(first.pid)
+        log.seek(0)
+        said = log.read()
+        print("said: %s" % said.strip())
+        if "org.taktora.Taktora" not in said:
+            fail("nothing said about the taken bus name")
+        # The lock decides: a second start hands over to the program, not to the name's owner.
+        second_hands_over(program, env, first, window)
+        first.send_signal(signal.SIGTERM)
+        if first.wait(timeout=20) != 0:
+            fail("ended with status %d" % first.returncode)
+    finally:
+        if first is not None and first.poll() is None:
+            first.kill()
+        owner.stdin.close()
+        owner.wait(timeout=10)
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
 if __name__ == "__main__":
-    {"single-instance": single_instance, "read-only": read_only}[sys.argv[1]](sys.argv[2])
+    {"single-instance": single_instance, "read-only": read_only, "planted-lock": planted_lock,
+     "bus-name-taken": bus_name_taken}[sys.argv[1]](sys.argv[2])

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_size_limit.h"
 #include "platform/preference_store.h"
 #include "practice/practice_clock.h"
 #include "practice/practice_log_files.h"
@@ -9,12 +10,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 using taktora::MemoryPreferenceStore;
 using taktora::PracticeClock;
 using taktora::PracticeLogFiles;
 using taktora::PracticeSecondsMap;
 using taktora::PracticeStore;
+using taktora::test::FileSizeLimit;
 
 Q_DECLARE_METATYPE(PracticeSecondsMap)
 
@@ -168,9 +171,9 @@ private slots:
             << QStringList{"disk:{\"2025-01-01\":600,\"2025-01-02\":300}",
                            "save:{\"2025-03-01\":60}"}
             << QByteArray(R"({"2025-03-01":60,"2025-01-01":600,"2025-01-02":300})");
-        QTest::newRow("memory wins for a day both hold")
+        QTest::newRow("a day on disk gains what memory counted")
             << QStringList{"disk:{\"2025-03-01\":900,\"2025-01-01\":5}", "save:{\"2025-03-01\":60}"}
-            << QByteArray(R"({"2025-03-01":60,"2025-01-01":5})");
+            << QByteArray(R"({"2025-03-01":960,"2025-01-01":5})");
         QTest::newRow("a rollback lowers today below what was saved")
             << QStringList{"save:{\"2025-03-01\":3900}", "save:{\"2025-03-01\":300}"}
             << QByteArray(R"({"2025-03-01":300})");
@@ -186,10 +189,10 @@ private slots:
             << QStringList{"save:{\"2025-03-01\":60}", "disk:{\"2025-03-01\":60,\"2025-02-01\":45}",
                            "save:{\"2025-03-01\":75}"}
             << QByteArray(R"({"2025-03-01":75,"2025-02-01":45})");
-        QTest::newRow("damaged at save: readable days kept, memory wins")
+        QTest::newRow("damaged at save: readable days kept, memory's seconds added")
             << QStringList{"disk:{\"2025-01-01\":600,\"2025-03-01\":9,\"x\":\"y\"}",
                            "save:{\"2025-03-01\":60}"}
-            << QByteArray(R"({"2025-03-01":60,"2025-01-01":600})");
+            << QByteArray(R"({"2025-03-01":69,"2025-01-01":600})");
     }
     void saveMergesWithTheFile()
     {
@@ -202,6 +205,76 @@ private slots:
                 write("practice_log_2025.json", body.toUtf8());
             else
                 log.save(parse(body.toUtf8().constData()));
+        }
+        QCOMPARE(read("practice_log_2025.json"), expected);
+    }
+
+    // Today's seconds on disk never shrink to what one run counted. Steps: "disk:<text>" writes
+    // the file behind the logs' backs, "folder" puts a folder where the file goes (it cannot be
+    // read), "start:A" is writer A's start-up load, "A:<map>" a save of A's memory, "full" and
+    // "room" fill the disk and free it.
+    void savesAddWhatThisRunCounted_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("unreadable at start, readable at save")
+            << QStringList{"folder", "start:A", "disk:{\"2025-03-01\":600,\"2025-02-01\":45}",
+                           "A:{\"2025-03-01\":60}", "A:{\"2025-03-01\":75}"}
+            << QByteArray(R"({"2025-03-01":675,"2025-02-01":45})");
+        QTest::newRow("two writers save in turn") << QStringList{"disk:{\"2025-03-01\":600}",
+                                                                 "start:A",
+                                                                 "start:B",
+                                                                 "A:{\"2025-03-01\":660}",
+                                                                 "B:{\"2025-03-01\":630}",
+                                                                 "A:{\"2025-03-01\":675}"}
+                                                  << QByteArray(R"({"2025-03-01":705})");
+        QTest::newRow("a writer's rollback takes back only its own seconds")
+            << QStringList{"disk:{\"2025-03-01\":600}",
+                           "start:A",
+                           "start:B",
+                           "A:{\"2025-03-01\":4200}",
+                           "B:{\"2025-03-01\":660}",
+                           "A:{\"2025-03-01\":600}"}
+            << QByteArray(R"({"2025-03-01":660})");
+        QTest::newRow("a save on a full disk leaves the file whole; the next adds it")
+            << QStringList{"disk:{\"2025-03-01\":600}", "start:A", "full",
+                           "A:{\"2025-03-01\":660}",    "room",    "A:{\"2025-03-01\":675}"}
+            << QByteArray(R"({"2025-03-01":675})");
+        QTest::newRow("a day the other writer started stays")
+            << QStringList{"start:A", "start:B", "A:{\"2025-03-01\":60}", "B:{\"2025-03-02\":30}",
+                           "A:{\"2025-03-01\":90}"}
+            << QByteArray(R"({"2025-03-01":90,"2025-03-02":30})");
+    }
+    void savesAddWhatThisRunCounted()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, expected);
+        const QString file = path("practice_log_2025.json");
+        std::map<QString, PracticeLogFiles> writers;
+        std::unique_ptr<FileSizeLimit> full;
+        for (const QString &step : steps) {
+            const QString body = step.section(':', 1);
+            if (step == "full") {
+                full = std::make_unique<FileSizeLimit>(5);
+            } else if (step == "room") {
+                full.reset();
+            } else if (step == "folder") {
+                QVERIFY(QDir().mkpath(file));
+            } else if (step.startsWith("disk:")) {
+                QDir(file).removeRecursively();
+                write("practice_log_2025.json", body.toUtf8());
+            } else if (step.startsWith("start:")) {
+                auto &log = writers.try_emplace(body, m_dir).first->second;
+                log.loadInitial(std::nullopt, 2025);
+            } else {
+                const QByteArray before = read("practice_log_2025.json");
+                const auto report =
+                    writers.at(step.section(':', 0, 0)).save(parse(body.toUtf8().constData()));
+                QVERIFY(report.setAside.empty());
+                QCOMPARE(report.failedYears, full ? std::vector<int>{2025} : std::vector<int>{});
+                if (full)
+                    QCOMPARE(read("practice_log_2025.json"), before);
+            }
         }
         QCOMPARE(read("practice_log_2025.json"), expected);
     }
@@ -312,6 +385,10 @@ private slots:
             << "practice_log_2023.json.unreadable-20251216T101500Z-2" << false << false;
         QTest::newRow("restored by the user") << "practice_log_2023.json" << false << true;
         QTest::newRow("someone else's file") << "notes.json.aB3dE9" << false << false;
+        QTest::newRow("temporary of a killed timing log save")
+            << "timing_log_2023.json.Qx7mP2" << true << false;
+        QTest::newRow("temporary of a killed copy set aside")
+            << "practice_log_2023.json.unreadable-20251216T101500Z.Zk4aa1" << true << false;
     }
     void leftoversAndSetAsideFiles()
     {

@@ -176,6 +176,8 @@ namespace taktora {
     X(logNoticeTitle)                                                                              \
     X(logFileSetAside)                                                                             \
     X(logCannotSave)                                                                               \
+    X(timingLogFileSetAside)                                                                       \
+    X(timingLogCannotSave)                                                                         \
     X(logNoticeOk)                                                                                 \
     X(a11yPlay)                                                                                    \
     X(a11yStop)                                                                                    \

@@ -205,7 +205,7 @@ std::optional<std::uint32_t> parseDrawerSections(std::string_view text)
         const auto *found = std::find(drawerSectionNames.begin(), drawerSectionNames.end(), word);
         if (found == drawerSectionNames.end())
             return std::nullopt;
-        const std::uint32_t bit = 1U << (found - drawerSectionNames.begin());
+        const std::uint32_t bit = 1U << static_cast<unsigned>(found - drawerSectionNames.begin());
         if ((open & bit) != 0)
             return std::nullopt;
         open |= bit;

@@ -79,6 +79,11 @@ private:
     void offerUndo(bool trainer, int slot, bool deleted);
     void dropUndo();
 
+    SettingsAccess m_settings;
+    std::function<bool()> m_locked;
+    std::function<PreferenceStore &()> m_store;
+    Slots m_metro;
+    Slots m_trainer;
     struct Undo
     {
         bool trainer = false;
@@ -88,12 +93,6 @@ private:
     };
     std::optional<Undo> m_undo;
     std::unique_ptr<Timer> m_undoTimer;
-
-    SettingsAccess m_settings;
-    std::function<bool()> m_locked;
-    std::function<PreferenceStore &()> m_store;
-    Slots m_metro;
-    Slots m_trainer;
 };
 
 } // namespace taktora

@@ -87,6 +87,14 @@ private slots:
             GuideModel::styledWheelLine({c.helpWheelFrag1(), c.helpWheelFrag2(), c.helpWheelFrag3(),
                                          c.helpWheelFrag4(), c.helpWheelFrag5()}));
         QCOMPARE(model.title(), Localizer::instance()->tr().value("helpTitle").toString());
+        // The drawer card starts by naming the drawer's sections as their headers read.
+        const QString sections =
+            cards.at(5).toMap().value("lines").toList().first().toMap().value("text").toString();
+        QCOMPARE(sections, c.helpDrawerSections());
+        for (const QString &header :
+             {c.drawerSectionSounds(), c.drawerSectionRhythm(), c.drawerSectionPracticeTools(),
+              c.coachTitle(), c.drawerSectionDisplay()})
+            QVERIFY2(sections.contains(header), qPrintable(tag + ": " + header));
     }
 
     // The shown tab redraws in the new language.

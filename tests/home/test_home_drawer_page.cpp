@@ -151,8 +151,9 @@ private slots:
     // sight as it gets the keyboard.
     void everyControlReachable()
     {
-        m_state->sound()->setFlashEnabled(true); // the downbeat-only switch is live
-        m_state->coach()->setEnabled(true);      // the latency buttons are live
+        m_state->meter()->chooseTimeSignature(12); // 7/8, which has accent groups
+        m_state->sound()->setFlashEnabled(true);   // the downbeat-only switch is live
+        m_state->coach()->setEnabled(true);        // the latency buttons are live
         openDrawer();
         for (const QString &name : allSections()) {
             if (!bodyShown(name)) {

@@ -30,7 +30,7 @@ private slots:
         GuideModel model;
         const QVariantList cards = model.cards();
         QCOMPARE(cards.size(), 10);
-        const QList<int> lineCounts = {6, 4, 2, 5, 6, 7, 6, 2, 2, 1};
+        const QList<int> lineCounts = {6, 4, 2, 5, 6, 9, 6, 2, 2, 1};
         for (int i = 0; i < cards.size(); ++i)
             QCOMPARE(cards.at(i).toMap().value("lines").toList().size(), lineCounts.at(i));
         const QVariantMap wheelLine = cards.at(1).toMap().value("lines").toList().first().toMap();

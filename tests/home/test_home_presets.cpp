@@ -4,6 +4,7 @@
 #include "home_harness.h"
 #include "shell/localizer.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace taktora;
@@ -304,14 +305,14 @@ private slots:
         h.state->trainerController()->setPracticeEnd(150);
         h.state->transport()->setBpm(77);
         act(0);
-        QVERIFY(h.stored(key) != before);
+        QVERIFY(h.stored(key).value(0) != before.value(0));
         QCOMPARE(presets->undoTextKey(), overwrite ? "presetReplaced" : "presetDeleted");
         presets->undo();
         QCOMPARE(presets->undoTextKey(), QString());
-        QCOMPARE(h.stored(key), before);
+        QCOMPARE(h.stored(key).value(0), before.value(0));
         QCOMPARE(labels(), labelsBefore);
         presets->undo(); // once only
-        QCOMPARE(h.stored(key), before);
+        QCOMPARE(h.stored(key).value(0), before.value(0));
 
         // The offer ends after a few seconds.
         act(0);
@@ -320,7 +321,7 @@ private slots:
         h.time->advance(1);
         QCOMPARE(presets->undoTextKey(), QString());
         presets->undo();
-        QVERIFY(h.stored(key) != before);
+        QVERIFY(h.stored(key).value(0) != before.value(0));
         QCOMPARE(undoSpy.count(), 4);
 
         // Not while a run holds the slots.

@@ -63,8 +63,10 @@ const std::vector<Card> &cardTable()
           "helpQuickbarPresets", "helpQuickbarLock"}},
         {icon::menu,
          "helpDrawerTitle",
-         {"helpDrawerSounds", "helpDrawerFlash", "helpDrawerCountIn", "helpDrawerPracticeTools",
-          "helpDrawerCoach", "helpDrawerReset", "helpDrawerLanguage"}},
+         // In the drawer's order, its sections named first.
+         {"helpDrawerSections", "helpDrawerSounds", "helpDrawerCountIn", "helpDrawerPracticeTools",
+          "helpDrawerCoach", "helpDrawerFlash", "helpDrawerLightOffset", "helpDrawerLanguage",
+          "helpDrawerReset"}},
         {icon::trend,
          "helpPracticeTitle",
          {"helpPracticeRange", "helpPracticeSmoothness", "helpPracticeProgress",

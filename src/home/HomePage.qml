@@ -148,8 +148,8 @@ FocusScope {
         tools: home.tools
         trainer: home.trainer
         coach: home.coach
+        options: home.drawer
         interactive: !home.compact.isMini
-        onResetRequested: home.resetToDefaults()
     }
 
     // The pages above the main screen are loaded when first opened (the statistics page brings

@@ -117,6 +117,37 @@ Popup {
             font.pixelSize: 11
             color: panel.errorColor
         }
+        // For a few seconds after a slot was emptied or saved over.
+        RowLayout {
+            objectName: "presetUndoRow"
+            visible: panel.presets.undoTextKey.length > 0
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 8
+            Text {
+                objectName: "presetUndoText"
+                Layout.fillWidth: true
+                text: L10n.tr[panel.presets.undoTextKey] ?? ""
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Theme.outline
+            }
+            Button {
+                id: undoButton
+                objectName: "presetUndo"
+                flat: true
+                focusPolicy: Qt.TabFocus
+                text: L10n.tr.presetUndo ?? ""
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                enabled: !panel.locked
+                onClicked: panel.presets.undo()
+                FocusRing {
+                    gap: -2
+                    controlRadius: 6
+                }
+            }
+        }
     }
 
     component SlotButton: ToolButton {

@@ -87,7 +87,8 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     connect(this, &HomePageState::settingsChanged, m_sound, &SoundOptions::changed);
     m_tools = new PracticeTools(_settingsAccess(), this);
     connect(this, &HomePageState::settingsChanged, m_tools, &PracticeTools::changed);
-    m_presets = new PresetSlots(_settingsAccess(), trainerRunning, m_services.preferences, this);
+    m_presets =
+        new PresetSlots(_settingsAccess(), trainerRunning, m_services.preferences, time, this);
     connect(m_trainer, &TrainerController::runningChanged, m_presets, &PresetSlots::lockedChanged);
     CompactWindow::Transport compactTransport;
     compactTransport.togglePlay = [this] {
@@ -105,6 +106,15 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         connect(m_transport, signal, m_compact, &CompactWindow::miniTrainerChanged);
     connect(this, &HomePageState::settingsChanged, m_compact, &CompactWindow::settingsChanged);
     m_glow = new DialGlow(this);
+    DrawerState::Hooks drawerHooks;
+    drawerHooks.trainerRunning = trainerRunning;
+    drawerHooks.reset = [this] {
+        resetToDefaults();
+    };
+    m_drawer = new DrawerState(_settingsAccess(), std::move(drawerHooks), this);
+    connect(this, &HomePageState::settingsChanged, m_drawer, &DrawerState::settingsChanged);
+    connect(m_trainer, &TrainerController::runningChanged, m_drawer,
+            &DrawerState::trainerRunningChanged);
     CoachPart::Hooks coachHooks;
     coachHooks.heardClicks = [this] {
         const Transport::HeardLoop loop = m_transport->heardLoop();

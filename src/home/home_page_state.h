@@ -4,6 +4,7 @@
 #include "coach/coach_part.h"
 #include "home/compact_window.h"
 #include "home/dial_glow.h"
+#include "home/drawer_state.h"
 #include "home/home_services.h"
 #include "home/main_settings.h"
 #include "home/meter.h"
@@ -42,6 +43,8 @@ class PreferenceStore;
 //   presets            preset_slots.h               the metronome and trainer preset slots
 //   compact            compact_window.h             the compact window, always on top
 //   glow               dial_glow.h                  the dials' glow programs
+//   drawer             drawer_state.h               the options drawer's open sections and
+//                                                   the reset question
 //   trainerController  trainer/trainer_controller.h the trainer run and its settings
 //   trainer            trainer/trainer_view.h       what the trainer tab shows of them
 // The parts reach the settings through SettingsAccess (settings_access.h) and the rest of the
@@ -66,6 +69,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::PresetSlots *presets READ presets CONSTANT)
     Q_PROPERTY(taktora::CompactWindow *compact READ compact CONSTANT)
     Q_PROPERTY(taktora::DialGlow *glow READ glow CONSTANT)
+    Q_PROPERTY(taktora::DrawerState *drawer READ drawer CONSTANT)
     Q_PROPERTY(taktora::TrainerController *trainerController READ trainerController CONSTANT)
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     Q_PROPERTY(taktora::CoachPart *coach READ coach CONSTANT)
@@ -101,6 +105,7 @@ public:
     PresetSlots *presets() const { return m_presets; }
     CompactWindow *compact() const { return m_compact; }
     DialGlow *glow() const { return m_glow; }
+    DrawerState *drawer() const { return m_drawer; }
     TrainerController *trainerController() const { return m_trainer; }
     TrainerView *trainer() const { return m_trainer->view(); }
     CoachPart *coach() const { return m_coach; }
@@ -145,6 +150,7 @@ private:
     PresetSlots *m_presets = nullptr;
     CompactWindow *m_compact = nullptr;
     DialGlow *m_glow = nullptr;
+    DrawerState *m_drawer = nullptr;
     TrainerController *m_trainer = nullptr;
     CoachPart *m_coach = nullptr;
 

@@ -131,6 +131,19 @@ const std::vector<SettingRow> &table()
          TAKTORA_FIELD(coachLatencyMs, int)},
         {"coachMeasuredLatencyMs", SettingType::whole, -1, -1, maxCoachLatencyMs,
          TAKTORA_FIELD(coachMeasuredLatencyMs, int)},
+        // The first time, the sounds and the practice tools are open.
+        {"drawerOpenSections", SettingType::name, QStringLiteral("sounds practiceTools"), 0, 0,
+         [](const MainSettings &s) {
+             return QVariant(QString::fromStdString(drawerSectionsText(s.drawerOpenSections)));
+         },
+         [](MainSettings &s, const QVariant &v) {
+             const QByteArray utf8 = v.toString().toUtf8();
+             const auto open = parseDrawerSections(
+                 std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+             if (open)
+                 s.drawerOpenSections = *open;
+             return open.has_value();
+         }},
     };
     return rows;
 }
@@ -166,6 +179,39 @@ QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)
 }
 
 } // namespace
+
+std::string drawerSectionsText(std::uint32_t open)
+{
+    std::string text;
+    for (std::size_t i = 0; i < drawerSectionNames.size(); ++i) {
+        if ((open & (1U << i)) == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += drawerSectionNames[i];
+    }
+    return text;
+}
+
+std::optional<std::uint32_t> parseDrawerSections(std::string_view text)
+{
+    std::uint32_t open = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (word.empty())
+            continue;
+        const auto *found = std::find(drawerSectionNames.begin(), drawerSectionNames.end(), word);
+        if (found == drawerSectionNames.end())
+            return std::nullopt;
+        const std::uint32_t bit = 1U << static_cast<unsigned>(found - drawerSectionNames.begin());
+        if ((open & bit) != 0)
+            return std::nullopt;
+        open |= bit;
+    }
+    return open;
+}
 
 std::span<const SettingRow> mainSettingsTable()
 {

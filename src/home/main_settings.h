@@ -5,7 +5,12 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace taktora {
@@ -47,6 +52,8 @@ struct MainSettings
     bool coachEnabled = false;
     int coachLatencyMs = 0;
     int coachMeasuredLatencyMs = -1;
+    // Which sections of the options drawer are open: bit i for drawerSectionNames[i].
+    std::uint32_t drawerOpenSections = 0;
 
     // The gap settings with a seed for one run.
     GapTraining gapTraining(std::uint64_t seed) const;
@@ -60,6 +67,15 @@ inline constexpr int lightOffsetStepMs = 10;
 inline constexpr int minPracticeTimerMinutes = 5;
 inline constexpr int maxPracticeTimerMinutes = 120;
 inline constexpr int maxCoachLatencyMs = 500;
+
+// The options drawer's folding sections, top to bottom. A new section adds its name here (at
+// the end, or stored choices shift) and its QML file to the drawer.
+inline constexpr std::array<std::string_view, 6> drawerSectionNames = {
+    "sounds", "rhythm", "practiceTools", "timingCoach", "display", "language"};
+// The open sections as stored: their names, separated by spaces (empty: all folded).
+std::string drawerSectionsText(std::uint32_t open);
+// None for an unknown or repeated name.
+std::optional<std::uint32_t> parseDrawerSections(std::string_view text);
 
 // How a setting is stored: a whole number within [low, high], a real within 0…1, a switch, or
 // text (the member name of an enumeration, or a beat pattern's letters).

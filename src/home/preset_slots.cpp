@@ -160,9 +160,10 @@ void readPresets(const PreferenceStore &prefs, const QString &key,
 } // namespace
 
 PresetSlots::PresetSlots(SettingsAccess settings, std::function<bool()> locked,
-                         std::function<PreferenceStore &()> store, QObject *parent)
+                         std::function<PreferenceStore &()> store, TimerSource &timers,
+                         QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_locked(std::move(locked)),
-      m_store(std::move(store))
+      m_store(std::move(store)), m_undoTimer(timers.createTimer([this] { dropUndo(); }))
 {
     // The trainer slots' minute texts follow the interface language.
     connect(Localizer::instance(), &Localizer::changed, this, &PresetSlots::presetsChanged);
@@ -172,6 +173,7 @@ void PresetSlots::read(const PreferenceStore &prefs)
 {
     readPresets(prefs, QStringLiteral("metroPresets"), m_metro);
     readPresets(prefs, QStringLiteral("trainerPresets"), m_trainer);
+    dropUndo();
     emit presetsChanged();
 }
 
@@ -181,6 +183,7 @@ void PresetSlots::clear()
         slot.reset();
     for (auto &slot : m_trainer)
         slot.reset();
+    dropUndo();
     emit presetsChanged();
 }
 
@@ -246,6 +249,7 @@ void PresetSlots::saveMetroPreset(int slot)
     // Only a pattern of its own: a preset with the default stays as it always was.
     if (!settings.beatLevels.empty())
         preset.insert(QStringLiteral("levels"), fromUtf8(beatPatternLetters(settings.beatLevels)));
+    offerUndo(false, slot, false);
     m_metro[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     persist();
@@ -261,6 +265,7 @@ void PresetSlots::saveTrainerPreset(int slot)
     preset.insert(QStringLiteral("start"), roundHalfAway(settings.practiceRange.first));
     preset.insert(QStringLiteral("end"), roundHalfAway(settings.practiceRange.second));
     preset.insert(QStringLiteral("smooth"), settings.smoothness);
+    offerUndo(true, slot, false);
     m_trainer[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
     persist();
@@ -273,9 +278,50 @@ void PresetSlots::deletePreset(bool trainer, int slot)
     auto &presets = trainer ? m_trainer : m_metro;
     if (!presets[static_cast<std::size_t>(slot)])
         return;
+    offerUndo(trainer, slot, true);
     presets[static_cast<std::size_t>(slot)].reset();
     emit presetsChanged();
     persist();
+}
+
+void PresetSlots::offerUndo(bool trainer, int slot, bool deleted)
+{
+    const PresetSlot &previous = (trainer ? m_trainer : m_metro)[static_cast<std::size_t>(slot)];
+    // Saving into an empty slot loses nothing.
+    if (!previous) {
+        dropUndo();
+        return;
+    }
+    m_undo = Undo{trainer, slot, deleted, previous};
+    m_undoTimer->start(undoMs);
+    emit undoChanged();
+}
+
+void PresetSlots::dropUndo()
+{
+    m_undoTimer->cancel();
+    if (!m_undo)
+        return;
+    m_undo.reset();
+    emit undoChanged();
+}
+
+void PresetSlots::undo()
+{
+    if (!m_undo || locked())
+        return;
+    const Undo undo = *m_undo;
+    (undo.trainer ? m_trainer : m_metro)[static_cast<std::size_t>(undo.slot)] = undo.previous;
+    dropUndo();
+    emit presetsChanged();
+    persist();
+}
+
+QString PresetSlots::undoTextKey() const
+{
+    if (!m_undo)
+        return {};
+    return m_undo->deleted ? QStringLiteral("presetDeleted") : QStringLiteral("presetReplaced");
 }
 
 void PresetSlots::loadMetroPreset(int slot)

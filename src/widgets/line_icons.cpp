@@ -185,6 +185,9 @@ bool drawPanel(Pen &pen, QStringView n)
     } else if (n == u"restart") {
         pen.stroke(arc({12, 13}, 7, -kPi * 0.65, kPi * 1.1));
         pen.fill(polyline({{5, 3.5}, {8.5, 7.5}, {3.5, 8.5}}, true));
+    } else if (n == u"chevron") {
+        // Points down; turned to point right for a folded section.
+        pen.stroke(polyline({{7, 9.5}, {12, 14.5}, {17, 9.5}}));
     } else if (n == u"minus") {
         pen.stroke(polyline({{6, 12}, {18, 12}}));
     } else if (n == u"plus") {

@@ -30,7 +30,7 @@ private slots:
         GuideModel model;
         const QVariantList cards = model.cards();
         QCOMPARE(cards.size(), 10);
-        const QList<int> lineCounts = {6, 4, 2, 5, 6, 7, 6, 2, 2, 1};
+        const QList<int> lineCounts = {6, 4, 2, 5, 6, 9, 6, 2, 2, 1};
         for (int i = 0; i < cards.size(); ++i)
             QCOMPARE(cards.at(i).toMap().value("lines").toList().size(), lineCounts.at(i));
         const QVariantMap wheelLine = cards.at(1).toMap().value("lines").toList().first().toMap();
@@ -87,6 +87,14 @@ private slots:
             GuideModel::styledWheelLine({c.helpWheelFrag1(), c.helpWheelFrag2(), c.helpWheelFrag3(),
                                          c.helpWheelFrag4(), c.helpWheelFrag5()}));
         QCOMPARE(model.title(), Localizer::instance()->tr().value("helpTitle").toString());
+        // The drawer card starts by naming the drawer's sections as their headers read.
+        const QString sections =
+            cards.at(5).toMap().value("lines").toList().first().toMap().value("text").toString();
+        QCOMPARE(sections, c.helpDrawerSections());
+        for (const QString &header :
+             {c.drawerSectionSounds(), c.drawerSectionRhythm(), c.drawerSectionPracticeTools(),
+              c.coachTitle(), c.drawerSectionDisplay()})
+            QVERIFY2(sections.contains(header), qPrintable(tag + ": " + header));
     }
 
     // The shown tab redraws in the new language.

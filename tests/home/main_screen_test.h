@@ -60,6 +60,18 @@ protected:
             return found;
         return findItem(m_view->contentItem(), name);
     }
+    // Unfolds the options drawer's sections named and folds the others, so the rows a test
+    // drives sit near the drawer's top.
+    void unfoldOnly(const QStringList &open)
+    {
+        for (std::string_view name : drawerSectionNames) {
+            DrawerSection *section = m_state->drawer()->section(
+                QString::fromLatin1(name.data(), qsizetype(name.size())));
+            QVERIFY(section);
+            if (section->open() != open.contains(section->name()))
+                section->toggle();
+        }
+    }
     void click(QQuickItem *target)
     {
         QVERIFY(target);

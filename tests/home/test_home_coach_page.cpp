@@ -58,6 +58,7 @@ class TestHomeCoachPage : public MainScreenTest
     {
         QObject *drawer = m_view->rootObject()->findChild<QObject *>("optionsDrawer");
         QVERIFY(drawer);
+        unfoldOnly({QStringLiteral("timingCoach")});
         QMetaObject::invokeMethod(drawer, "open");
         QTRY_VERIFY(drawer->property("opened").toBool());
     }
@@ -158,7 +159,7 @@ private slots:
         CoachPart *coach = m_state->coach();
         coach->setEnabled(true);
         const int before = coach->manualLatencyMs();
-        // The coach sits at the foot of the drawer: scrolled into sight first.
+        // Scrolled into sight first, wherever the section sits.
         QQuickItem *scroller = item(QStringLiteral("optionsScroller"));
         QQuickItem *up = item(QStringLiteral("coachLatencyUp"));
         QVERIFY(scroller && up);

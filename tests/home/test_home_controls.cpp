@@ -277,6 +277,104 @@ private slots:
         QCOMPARE(tuner.count(), 0);
     }
 
+    // The reset asks first: "Cancel" (or a closed question) keeps everything, "Reset" resets.
+    // No question during a trainer run, and one open when a run starts goes away unanswered.
+    void resetAsksFirst()
+    {
+        HomeHarness h({{"bpm", 200}, {"metroPresets", QStringList{R"({"bpm":90})"}}});
+        DrawerState *drawer = h.state->drawer();
+        QSignalSpy asked(drawer, &DrawerState::resetAskedChanged);
+        drawer->answerReset(true); // nothing was asked
+        QCOMPARE(h.state->transport()->bpm(), 200);
+        drawer->askReset();
+        QVERIFY(drawer->resetAsked());
+        drawer->answerReset(false);
+        QVERIFY(!drawer->resetAsked());
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(h.state->transport()->bpm(), 200);
+        QVERIFY(h.store->contains("metroPresets"));
+
+        drawer->askReset();
+        h.startTrainer();
+        QVERIFY(!drawer->resetAsked());
+        QVERIFY(!drawer->resetAllowed());
+        drawer->askReset();
+        QVERIFY(!drawer->resetAsked());
+        drawer->answerReset(true);
+        QVERIFY(h.store->contains("metroPresets"));
+        h.state->trainer()->stop();
+        QVERIFY(drawer->resetAllowed());
+
+        drawer->askReset();
+        drawer->answerReset(true);
+        QCOMPARE(h.state->transport()->bpm(), 120);
+        QVERIFY(!h.store->contains("metroPresets"));
+        QCOMPARE(h.state->presets()->metroPresetLabels(), (QStringList{"", "", "", "", ""}));
+    }
+
+    // Which drawer sections are open: stored by name; anything unknown or repeated falls back
+    // to the first-time choice, which a reset brings back too.
+    void drawerSectionsStored_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QStringList>("open");
+        const QStringList first{"sounds", "practiceTools"};
+        QTest::newRow("first time") << QVariant() << first;
+        QTest::newRow("all folded") << QVariant(QString()) << QStringList{};
+        QTest::newRow("two, any order")
+            << QVariant("language display") << QStringList{"display", "language"};
+        QTest::newRow("extra spaces")
+            << QVariant(" rhythm  timingCoach ") << QStringList{"rhythm", "timingCoach"};
+        QTest::newRow("unknown name") << QVariant("sounds devices") << first;
+        QTest::newRow("repeated name") << QVariant("rhythm rhythm") << first;
+        QTest::newRow("wrong case") << QVariant("Sounds") << first;
+        QTest::newRow("a number") << QVariant(3) << first;
+        QTest::newRow("a list") << QVariant(QStringList{"sounds", "rhythm"}) << first;
+    }
+    void drawerSectionsStored()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QStringList, open);
+        std::map<QString, QVariant> prefs;
+        if (stored.isValid())
+            prefs["drawerOpenSections"] = stored;
+        HomeHarness h(prefs);
+        DrawerState *drawer = h.state->drawer();
+        QStringList shown;
+        for (std::string_view name : drawerSectionNames) {
+            DrawerSection *section =
+                drawer->section(QString::fromLatin1(name.data(), qsizetype(name.size())));
+            QVERIFY(section);
+            if (section->open())
+                shown << section->name();
+        }
+        QCOMPARE(shown, open);
+        QVERIFY(!drawer->section("devices"));
+
+        // A fold is stored (in the drawer's order) and announced only for its own section.
+        DrawerSection *rhythm = drawer->section("rhythm");
+        QSignalSpy rhythmSpy(rhythm, &DrawerSection::openChanged);
+        QSignalSpy soundsSpy(drawer->section("sounds"), &DrawerSection::openChanged);
+        const bool wasOpen = rhythm->open();
+        rhythm->toggle();
+        QCOMPARE(rhythm->open(), !wasOpen);
+        QCOMPARE(rhythmSpy.count(), 1);
+        QCOMPARE(soundsSpy.count(), 0);
+        h.time->advance(1000);
+        QStringList expected = open;
+        if (wasOpen)
+            expected.removeOne("rhythm");
+        else
+            expected.insert(open.contains("sounds") ? 1 : 0, "rhythm");
+        QCOMPARE(h.store->getString("drawerOpenSections").value_or("<absent>"), expected.join(' '));
+
+        drawer->askReset();
+        drawer->answerReset(true);
+        QVERIFY(drawer->section("sounds")->open());
+        QVERIFY(drawer->section("practiceTools")->open());
+        QVERIFY(!drawer->section("rhythm")->open());
+    }
+
     // The tuner opens on a silent engine and playback stays stopped afterwards.
     void openTunerStopsPlayback()
     {

@@ -65,6 +65,18 @@ private slots:
         QCOMPARE(rowEnabled(1), (QList<bool>{true, true, true}));
         click(item("presetDelete", item("presetRow0")));
         QCOMPARE(rowEnabled(0), (QList<bool>{false, true, false}));
+        // The emptied slot comes back with Undo, offered for a few seconds.
+        QTRY_VERIFY(item("presetUndoRow")->isVisible());
+        QCOMPARE(item("presetUndoText")->property("text").toString(), "Preset deleted");
+        QTest::qWait(100);
+        grabAndMaybeSave(*m_view, QStringLiteral("controls_presets_undo"));
+        click(item("presetUndo"));
+        QCOMPARE(rowEnabled(0), (QList<bool>{true, true, true}));
+        QTRY_VERIFY(!item("presetUndoRow")->isVisible());
+        click(item("presetDelete", item("presetRow0")));
+        m_time->advance(PresetSlots::undoMs);
+        QTRY_VERIFY(!item("presetUndoRow")->isVisible());
+        QCOMPARE(rowEnabled(0), (QList<bool>{false, true, false}));
     }
 
     void volumePanelShowsValues()
@@ -120,6 +132,7 @@ private slots:
 
     void drawerSwitchesAndLanguage()
     {
+        unfoldOnly({"display", "language"});
         click(item("menuButton"));
         QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
         // With the flash off the downbeat-only switch is greyed and inert.
@@ -153,10 +166,14 @@ private slots:
     // screenshots in English and Japanese.
     void drawerLightOffset()
     {
+        unfoldOnly({"display"});
         click(item("menuButton"));
         QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
         QQuickItem *row = item("lightOffsetRow");
         QVERIFY(row && row->isVisible());
+        QVERIFY(item("lightOffsetSubtitle", row)->isVisible());
+        QVERIFY(
+            item("lightOffsetSubtitle", row)->property("text").toString().contains("Bluetooth"));
         click(item("lightOffsetUp", row));
         click(item("lightOffsetUp", row));
         QCOMPARE(m_state->sound()->lightOffsetMs(), 20);
@@ -186,11 +203,12 @@ private slots:
     void drawerPracticeTools()
     {
         m_state->meter()->chooseTimeSignature(12); // 7/8
+        unfoldOnly({"rhythm", "practiceTools"});
         click(item("menuButton"));
         QTRY_VERIFY(popup("optionsDrawer")->property("opened").toBool());
         QQuickItem *scroller = item("optionsScroller");
         QQuickItem *groups = item("accentGroups");
-        // The tools sit below the sound options: scrolled into sight first.
+        // Scrolled into sight first.
         scroller->setProperty(
             "contentY", groups->mapToItem(scroller->property("contentItem").value<QQuickItem *>(),
                                           QPointF(0, 0))

@@ -4,6 +4,7 @@
 #include "home_harness.h"
 #include "shell/localizer.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace taktora;
@@ -262,6 +263,76 @@ private slots:
         QCOMPARE(h.state->transport()->bpm(), h.trainerBpm);
         QVERIFY(h.store->writes.isEmpty());
         QCOMPARE(h.state->presets()->metroPresetLabels().at(1), QString());
+    }
+
+    // Emptying or saving over a filled slot can be undone for a few seconds; saving into an
+    // empty slot loses nothing and offers nothing. Undo is refused during a run.
+    void deleteAndOverwriteOfferUndo_data()
+    {
+        QTest::addColumn<bool>("trainer");
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("metronome, delete") << false << false;
+        QTest::newRow("metronome, overwrite") << false << true;
+        QTest::newRow("trainer, delete") << true << false;
+        QTest::newRow("trainer, overwrite") << true << true;
+    }
+    void deleteAndOverwriteOfferUndo()
+    {
+        QFETCH(bool, trainer);
+        QFETCH(bool, overwrite);
+        HomeHarness h({{"bpm", 90}, {metroKey, QStringList{m120}}, {trainerKey, QStringList{t5}}});
+        PresetSlots *presets = h.state->presets();
+        const QString key = trainer ? trainerKey : metroKey;
+        const auto labels = [&] {
+            return trainer ? presets->trainerPresetLabels() : presets->metroPresetLabels();
+        };
+        const auto act = [&](int slot) {
+            if (!overwrite)
+                presets->deletePreset(trainer, slot);
+            else if (trainer)
+                presets->saveTrainerPreset(slot);
+            else
+                presets->saveMetroPreset(slot);
+        };
+        if (overwrite) {
+            act(3); // an empty slot: nothing to undo
+            QCOMPARE(presets->undoTextKey(), QString());
+            presets->deletePreset(trainer, 3);
+        }
+        const QStringList before = h.stored(key);
+        const QStringList labelsBefore = labels();
+        QSignalSpy undoSpy(presets, &PresetSlots::undoChanged);
+        h.state->trainerController()->setPracticeEnd(150);
+        h.state->transport()->setBpm(77);
+        act(0);
+        QVERIFY(h.stored(key).value(0) != before.value(0));
+        QCOMPARE(presets->undoTextKey(), overwrite ? "presetReplaced" : "presetDeleted");
+        presets->undo();
+        QCOMPARE(presets->undoTextKey(), QString());
+        QCOMPARE(h.stored(key).value(0), before.value(0));
+        QCOMPARE(labels(), labelsBefore);
+        presets->undo(); // once only
+        QCOMPARE(h.stored(key).value(0), before.value(0));
+
+        // The offer ends after a few seconds.
+        act(0);
+        h.time->advance(PresetSlots::undoMs - 1);
+        QCOMPARE(presets->undoTextKey().isEmpty(), false);
+        h.time->advance(1);
+        QCOMPARE(presets->undoTextKey(), QString());
+        presets->undo();
+        QVERIFY(h.stored(key).value(0) != before.value(0));
+        QCOMPARE(undoSpy.count(), 4);
+
+        // Not while a run holds the slots.
+        presets->undo();
+        h.store->setRaw(key, before);
+        presets->read(*h.store);
+        act(0);
+        h.startTrainer();
+        const QStringList during = h.stored(key);
+        presets->undo();
+        QCOMPARE(h.stored(key), during);
     }
 };
 

@@ -265,7 +265,8 @@ private slots:
                                    "practiceTimerMinutes",
                                    "coachEnabled",
                                    "coachLatencyMs",
-                                   "coachMeasuredLatencyMs"};
+                                   "coachMeasuredLatencyMs",
+                                   "drawerOpenSections"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));

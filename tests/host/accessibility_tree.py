@@ -4,7 +4,8 @@
 (AT-SPI) and fails on any control without a role or a name. Sets the tempo through the dial's
 Value interface and checks the program took it, then opens every pop-up and page through the
 press action (volume, time signature, presets, practice time and statistics, tuner, options) and
-checks each the same way. Needs a display and a session bus (scripts/headless) and python3-pyatspi."""
+checks each the same way; in the options drawer it unfolds every section through its header and
+asks the reset's question. Needs a display and a session bus (scripts/headless) and python3-pyatspi."""
 import os
 import shutil
 import subprocess
@@ -223,8 +224,46 @@ def main():
         open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Tuner", "main screen again")
         open_and_check("Tuner", pyatspi.ROLE_COMBO_BOX, "Tuning", "tuner page")
         open_and_check("Back", pyatspi.ROLE_PUSH_BUTTON, "Options", "main screen again")
-        # The drawer scrolls: its first control is on screen, the language list far below.
+        # The drawer opens with the sounds and the practice tools unfolded.
         open_and_check("Options", pyatspi.ROLE_COMBO_BOX, "Downbeat", "options drawer")
+
+        # Each section header is a button that says whether it is expanded; its press action
+        # unfolds a folded one, whose controls then join the tree. The drawer scrolls, so
+        # these are looked for whether or not they are on screen.
+        def anywhere(role, name):
+            return [n for n in walk(app) if role_of(n) == role and n.name == name]
+
+        def header(title):
+            found = [n for n in anywhere(pyatspi.ROLE_PUSH_BUTTON, title)
+                     if n.description in ("expanded", "collapsed")]
+            return found[0] if found else None
+
+        first = {"Sounds": "expanded", "Rhythm": "collapsed", "Practice tools": "expanded",
+                 "Timing coach": "collapsed", "Display": "collapsed", "Language": "collapsed"}
+        for title, state in first.items():
+            node = wait_for("the %r section header" % title, lambda: header(title))
+            if node.description != state:
+                fail("%r reads %r, expected %r" % (title, node.description, state))
+        for title, state in first.items():
+            if state == "collapsed":
+                press(header(title))
+                wait_for("the %r section to unfold" % title,
+                         lambda: header(title).description == "expanded")
+        for role, name in ((pyatspi.ROLE_SLIDER, "Light offset"),
+                           (pyatspi.ROLE_COMBO_BOX, "Language"),
+                           (pyatspi.ROLE_PUSH_BUTTON, "Lower latency")):
+            wait_for("%r in an unfolded section" % name, lambda: anywhere(role, name))
+        check_names(app, "options drawer, every section open")
+
+        # The reset asks first; Cancel keeps everything.
+        press(anywhere(pyatspi.ROLE_PUSH_BUTTON, "Reset to defaults")[0])
+        cancel = wait_for("the reset question", lambda: find(pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        check_names(app, "reset question")
+        press(cancel[0])
+        wait_for("the reset question to close",
+                 lambda: not find(pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+        if header("Display").description != "expanded":
+            fail("the reset question's Cancel changed the drawer")
         print("PASS")
     finally:
         if proc is not None:

@@ -50,6 +50,9 @@ namespace taktora {
     X(presetSaveHere)                                                                              \
     X(presetOverwrite)                                                                             \
     X(presetDelete)                                                                                \
+    X(presetDeleted)                                                                               \
+    X(presetReplaced)                                                                              \
+    X(presetUndo)                                                                                  \
     X(volumeTitle)                                                                                 \
     X(masterVolume)                                                                                \
     X(accentBeat)                                                                                  \
@@ -73,7 +76,17 @@ namespace taktora {
     X(flashAccentOnlyTitle)                                                                        \
     X(flashAccentOnlySubtitle)                                                                     \
     X(lightOffsetLabel)                                                                            \
+    X(lightOffsetSubtitle)                                                                         \
     X(resetDefaults)                                                                               \
+    X(resetConfirmBody)                                                                            \
+    X(resetConfirmReset)                                                                           \
+    X(resetConfirmCancel)                                                                          \
+    X(drawerSectionSounds)                                                                         \
+    X(drawerSectionRhythm)                                                                         \
+    X(drawerSectionPracticeTools)                                                                  \
+    X(drawerSectionDisplay)                                                                        \
+    X(a11ySectionExpanded)                                                                         \
+    X(a11ySectionCollapsed)                                                                        \
     X(tunerTitle)                                                                                  \
     X(tunerHint)                                                                                   \
     X(tunerDisclaimer)                                                                             \
@@ -143,8 +156,10 @@ namespace taktora {
     X(helpQuickbarPresets)                                                                         \
     X(helpQuickbarLock)                                                                            \
     X(helpDrawerTitle)                                                                             \
+    X(helpDrawerSections)                                                                          \
     X(helpDrawerSounds)                                                                            \
     X(helpDrawerFlash)                                                                             \
+    X(helpDrawerLightOffset)                                                                       \
     X(helpDrawerCountIn)                                                                           \
     X(helpDrawerReset)                                                                             \
     X(helpDrawerLanguage)                                                                          \

@@ -470,6 +470,13 @@ std::int64_t ClickSynth::beatOffset(int bpm, int beat)
 std::vector<std::int16_t> ClickSynth::buildSeam(const MeasureSound &from, std::int64_t fromAt,
                                                 const MeasureSound &to, int beat)
 {
+    return buildSeam(from, {}, fromAt, to, {}, beat);
+}
+
+std::vector<std::int16_t> ClickSynth::buildSeam(const MeasureSound &from, const SeamSide &fromSide,
+                                                std::int64_t fromAt, const MeasureSound &to,
+                                                const SeamSide &toSide, int beat)
+{
     const MeasureSound a = sanitized(from);
     const MeasureSound b = sanitized(to);
     const std::int64_t fromMeasure = samplesPerMeasure(a.beats, a.bpm);
@@ -479,16 +486,22 @@ std::vector<std::int16_t> ClickSynth::buildSeam(const MeasureSound &from, std::i
     std::vector<double> buffer(static_cast<std::size_t>(kClickLength + length), 0.0);
     PartialCache cache;
     for (const std::int64_t measureStart : {-fromMeasure, std::int64_t(0)}) {
-        forEachClick(a, [&](std::int64_t position, ClickTimbre timbre, double gain) {
-            const std::int64_t onset = measureStart + position - fromAt;
-            if (onset < 0)
-                addClick(buffer, kClickLength + onset, timbre, gain, cache);
-        });
+        forEachClick(
+            a,
+            [&](std::int64_t position, ClickTimbre timbre, double gain) {
+                const std::int64_t onset = measureStart + position - fromAt;
+                if (onset < 0)
+                    addClick(buffer, kClickLength + onset, timbre, gain, cache);
+            },
+            fromSide.levels, measureStart < 0 ? fromSide.previous : fromSide.current);
     }
-    forEachClick(b, [&](std::int64_t position, ClickTimbre timbre, double gain) {
-        if (position >= toAt && position - toAt < length)
-            addClick(buffer, kClickLength + position - toAt, timbre, gain, cache);
-    });
+    forEachClick(
+        b,
+        [&](std::int64_t position, ClickTimbre timbre, double gain) {
+            if (position >= toAt && position - toAt < length)
+                addClick(buffer, kClickLength + position - toAt, timbre, gain, cache);
+        },
+        toSide.levels, toSide.current);
     std::vector<std::int16_t> seam(static_cast<std::size_t>(length));
     for (std::size_t i = 0; i < seam.size(); ++i)
         seam[i] = toSample(buffer[std::size_t(kClickLength) + i]);

@@ -152,6 +152,18 @@ public:
     // measure, from that beat, is exact.
     static std::vector<std::int16_t> buildSeam(const MeasureSound &from, std::int64_t fromAt,
                                                const MeasureSound &to, int beat);
+    // The same for loops at beat levels with silenced beats: `from` at `fromLevels`, silencing
+    // `fromPrevious` in the bar before the change's and `fromCurrent` in the change's own;
+    // `to` at `toLevels`, silencing `toCurrent` (empty levels: the default; empty mutes: none).
+    struct SeamSide
+    {
+        std::span<const BeatLevel> levels;
+        const BarMutes *previous = nullptr;
+        const BarMutes *current = nullptr;
+    };
+    static std::vector<std::int16_t> buildSeam(const MeasureSound &from, const SeamSide &fromSide,
+                                               std::int64_t fromAt, const MeasureSound &to,
+                                               const SeamSide &toSide, int beat);
     // One count-in measure of plain 660 Hz beeps.
     static WavImage buildCountInWav(int beats, int bpm);
     // One click of a timbre, 15435 samples.

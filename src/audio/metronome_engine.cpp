@@ -43,6 +43,26 @@ constexpr std::int64_t readingWindowNs = 1'000'000'000;
 // stops the lights soon).
 constexpr std::int64_t maxRunOnSamples = 4096;
 
+// The silenced beats of a loop's run bars `bar` − 1 and `bar` (none without gaps; all before
+// the run's first bar).
+std::pair<BarMutes, BarMutes> mutesAround(const GapTraining &gaps, int beats, std::int64_t bar)
+{
+    if (!gaps.active())
+        return {};
+    if (bar <= 0)
+        return {BarMutes(static_cast<std::size_t>(beats), true),
+                barMuteSequence(gaps, beats, 0, 1).front()};
+    auto two = barMuteSequence(gaps, beats, bar - 1, 2);
+    return {std::move(two[0]), std::move(two[1])};
+}
+
+// Samples in `ns` nanoseconds, without overflow however long the time.
+std::int64_t samplesIn(std::int64_t ns)
+{
+    constexpr std::int64_t second = 1'000'000'000;
+    return ns / second * ClickSynth::sampleRate + ns % second * ClickSynth::sampleRate / second;
+}
+
 } // namespace
 
 // What a request asks for, turned into samples on the worker.
@@ -104,8 +124,12 @@ struct MetronomeEngine::Segment
     std::int64_t start = 0;       // stream sample of its first sample
     std::int64_t lead = 0;        // samples of its measure before its first one (joined mid-bar)
     std::int64_t limit = endless; // cut short here by a change
-    std::optional<MeasureSound> measure; // what a loop plays
-    std::shared_ptr<BarFeed> feed;       // bars made as they are fed, in place of head and body
+    std::optional<MeasureSound> measure; // what a loop plays…
+    BeatPattern levels;                  // …at these levels…
+    GapTraining gaps;                    // …with these silences
+    std::int64_t runBar = 0;             // the run's bar number of its bar line at start − lead
+    // Bars made as they are fed, in place of body (a change puts its seam in head first).
+    std::shared_ptr<BarFeed> feed;
 
     // Samples from one bar line to the next; 0 for a one-shot.
     std::int64_t barLength() const
@@ -116,7 +140,7 @@ struct MetronomeEngine::Segment
     {
         std::int64_t n = endless;
         if (feed)
-            n = repeats >= 0 ? (repeats + 1) * feed->barLength : endless;
+            n = repeats >= 0 ? (repeats + 1) * feed->barLength - lead : endless;
         else if (repeats >= 0 || body.empty())
             n = static_cast<std::int64_t>(head.size()) +
                 static_cast<std::int64_t>(body.size()) * std::max<std::int64_t>(repeats, 0);
@@ -137,15 +161,16 @@ struct MetronomeEngine::Segment
         const auto bodySize = static_cast<std::int64_t>(body.size());
         while (done < out.size() && k < stop) {
             std::int64_t n = 0;
-            if (feed) {
-                const std::int64_t inBar = k % feed->barLength;
-                const auto &bar = feed->barAt(k / feed->barLength);
+            if (feed && k >= headSize) {
+                const std::int64_t inBar = (k + lead) % feed->barLength;
+                const auto &bar = feed->barAt((k + lead) / feed->barLength);
                 n = std::min<std::int64_t>(feed->barLength - inBar,
                                            std::int64_t(out.size() - done));
                 n = std::min(n, stop - k);
                 std::copy_n(bar.begin() + inBar, n, out.begin() + std::ptrdiff_t(done));
             } else if (k < headSize) {
                 n = std::min<std::int64_t>(headSize - k, std::int64_t(out.size() - done));
+                n = std::min(n, stop - k);
                 std::copy_n(head.begin() + k, n, out.begin() + std::ptrdiff_t(done));
             } else {
                 const std::int64_t inBody = (k - headSize) % bodySize;
@@ -219,6 +244,18 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
                 _openOutput();
         });
     });
+    // A stream notices the device going on its own; with none open it is asked now and then.
+    _deviceCheckTimer.setInterval(deviceCheckIntervalMs);
+    connect(&_deviceCheckTimer, &QTimer::timeout, this, [this] {
+        {
+            const std::lock_guard lock(_feedLock);
+            if (_stream || _lossSeen || !_backend->isInitialized() || !_backend->deviceLost())
+                return;
+            _lossSeen = true;
+        }
+        _onDeviceLost();
+    });
+    _deviceCheckTimer.start();
     _feeder = std::thread([this] { _feederLoop(); });
 }
 
@@ -276,7 +313,13 @@ void MetronomeEngine::_feedLocked()
         return;
     }
     const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
-    _smoothedLocked(played, status->playing);
+    const std::int64_t heard = _heardFromLocked(*status);
+    // Everything heard and nothing more to come: the engine rests as after a stop.
+    if (!status->playing && !_restPosted && !_segments.empty() &&
+        heard >= _segments.back()->end()) {
+        _restPosted = true;
+        QMetaObject::invokeMethod(this, "_restIfDone", Qt::QueuedConnection);
+    }
     // Sounds heard to their end are forgotten; the last one stays to report the position.
     while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
         _segments.pop_front();
@@ -307,34 +350,45 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
     if (!_session)
         return 0;
     if (!_stream)
-        return _silentOrigin + _silentClock.elapsedNs() * ClickSynth::sampleRate / 1'000'000'000;
+        return _silentOrigin + samplesIn(_silentClock.elapsedNs());
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
         return 0;
-    std::int64_t heard = _smoothedLocked(
-        std::min(_streamOrigin + status->playedSamples, _queuedEnd), status->playing);
-    if (status->latencyKnown && status->playing)
-        heard -= std::llround(status->latencySeconds * ClickSynth::sampleRate);
-    return heard;
+    return _heardFromLocked(*status);
+}
+
+std::int64_t MetronomeEngine::_heardFromLocked(const SoundBackend::StreamStatus &status) const
+{
+    const std::int64_t played = std::min(_streamOrigin + status.playedSamples, _queuedEnd);
+    const std::int64_t now = _time->nowNs();
+    if (!status.playing) {
+        // The last samples mixed are still on their way to the speaker; and the readings from
+        // before the stream ran dry say nothing of where it goes on when fed again.
+        _readings.clear();
+        if (!_dryNs)
+            _dryNs = now;
+        return played - std::max<std::int64_t>(0, _latencySamples - samplesIn(now - *_dryNs));
+    }
+    _dryNs.reset();
+    _latencySamples =
+        status.latencyKnown ? std::llround(status.latencySeconds * ClickSynth::sampleRate) : 0;
+    return _smoothedLocked(played, now) - _latencySamples;
 }
 
 // The device reports its position only as of its last mixing step, tens of milliseconds
 // apart. Each reading seen soon after a step, run on by the clock, is a lower bound of where the
 // device is; the largest one follows the device within the feeder's polling period.
-std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, bool playing) const
+std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, std::int64_t now) const
 {
-    const std::int64_t now = _time->nowNs();
     if (!_readings.empty() && played < _readings.back().sample)
         _readings.clear(); // a new stream
     if (_readings.empty() || _readings.back().sample != played)
         _readings.push_back({now, played});
     while (_readings.size() > 1 && now - _readings.front().ns > readingWindowNs)
         _readings.pop_front();
-    if (!playing)
-        return played;
     std::int64_t best = played;
     for (const Reading &r : _readings)
-        best = std::max(best, r.sample + (now - r.ns) * ClickSynth::sampleRate / 1'000'000'000);
+        best = std::max(best, r.sample + samplesIn(now - r.ns));
     return std::min({best, played + maxRunOnSamples, _queuedEnd});
 }
 
@@ -351,7 +405,10 @@ MetronomeEngine::Heard MetronomeEngine::heard() const
             current = segment.get();
     }
     result.serial = current->serial;
-    const std::int64_t into = std::max<std::int64_t>(0, at - current->start) + current->lead;
+    // A loop changed while it played counts on from the run's first bar, so its bars keep their
+    // numbers (and the silences of gap training stay where they are heard).
+    const std::int64_t into = std::max<std::int64_t>(0, at - current->start) + current->lead +
+                              current->runBar * current->barLength();
     result.micros = into * 1'000'000 / ClickSynth::sampleRate;
     result.ended = at >= _segments.back()->end();
     return result;
@@ -457,25 +514,28 @@ void MetronomeEngine::_onDeviceLost()
 // bar line, so the music goes on in time rather than from wherever the device came back.
 void MetronomeEngine::_openOutput()
 {
-    if (!_backend->init()) {
-        _setOutputAvailable(false);
-        return;
+    bool available = _backend->init();
+    if (available) {
+        _backend->setGlobalVolume(_masterVolume);
+        const std::lock_guard lock(_feedLock);
+        if (_session && !_stream) {
+            const std::int64_t now = _heardSampleLocked();
+            _backend->setDeviceAwake(true);
+            _stream = _backend->openStream();
+            if (_stream) {
+                _streamOrigin = now;
+                _queuedEnd = now;
+                _mutedUntil = _resumePointLocked(now);
+                _feedLocked();
+                _feedWake.notify_all();
+            } else {
+                // A device that plays nothing is no output: given up, to be opened again.
+                _backend->shutdown();
+                available = false;
+            }
+        }
     }
-    _backend->setGlobalVolume(_masterVolume);
-    _setOutputAvailable(true);
-    const std::lock_guard lock(_feedLock);
-    if (!_session || _stream)
-        return;
-    const std::int64_t now = _heardSampleLocked();
-    _backend->setDeviceAwake(true);
-    _stream = _backend->openStream();
-    if (!_stream)
-        return;
-    _streamOrigin = now;
-    _queuedEnd = now;
-    _mutedUntil = _resumePointLocked(now);
-    _feedLocked();
-    _feedWake.notify_all();
+    _setOutputAvailable(available);
 }
 
 // The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
@@ -543,10 +603,13 @@ QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int
     return _play(content, Placement::next);
 }
 
-QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at)
+QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at,
+                                             BeatPattern levels, GapTraining gaps)
 {
     auto content = std::make_shared<Content>();
     content->measure = measure;
+    content->levels = std::move(levels);
+    content->gaps = gaps;
     return _play(content, at == ChangeAt::beat ? Placement::beat : Placement::bar);
 }
 
@@ -588,6 +651,7 @@ QFuture<PlayOutcome> MetronomeEngine::playEffect(WavImage wav)
         }
         _effectSource = source;
         _effectHandle = voice;
+        _sleepTimer.start(); // looks again once the effect may have ended
         settle(promise, PlayOutcome::played);
     });
     return promise->future();
@@ -712,17 +776,17 @@ QFuture<PlayOutcome> MetronomeEngine::_play(const std::shared_ptr<Content> &cont
                 feed->barAt(0); // the first bar is ready before the stream starts
                 segment->feed = std::move(feed);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
+                segment->measure = m;
+                segment->levels = segment->feed->levels;
+                segment->gaps = c->gaps;
             } else {
                 const MeasureSound &m = c->measure;
                 auto loop = ClickSynth::buildLoopedMeasure(m, c->levels);
                 segment->head = std::move(loop.first);
                 segment->body = std::move(loop.carried);
                 segment->repeats = c->measures > 0 ? c->measures - 1 : -1;
-                // A change joins a loop by its seam, which knows only the default levels.
-                const bool plain = c->levels.empty() || effectiveBeatPattern(c->levels, m.beats) ==
-                                                            defaultBeatPattern(m.beats);
-                if (plain)
-                    segment->measure = m;
+                segment->measure = m;
+                segment->levels = effectiveBeatPattern(c->levels, std::max(m.beats, 1));
             }
             loading->putPrepared(std::move(segment));
             QMetaObject::invokeMethod(this, "_finishLoad", Qt::QueuedConnection);
@@ -747,8 +811,8 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
                 std::int64_t at = last.end();
                 if (at == endless && last.feed) {
                     const std::int64_t bar = last.feed->barLength;
-                    last.limit =
-                        std::max<std::int64_t>(0, reached - last.start + bar - 1) / bar * bar;
+                    const std::int64_t into = std::max<std::int64_t>(0, reached - last.start);
+                    last.limit = (into + last.lead + bar - 1) / bar * bar - last.lead;
                     at = last.end();
                 } else if (at == endless) {
                     // An endless loop ends at its first bar line not yet queued.
@@ -798,15 +862,16 @@ bool MetronomeEngine::_commit(std::shared_ptr<Segment> segment, Placement placem
 }
 
 // Ends the endless loop that sounds on its first beat (or bar line) not yet queued and puts the
-// new loop there, joined at the same beat of its own measure. False when no such loop sounds.
+// new loop there, joined at the same beat of its own measure, its bars numbered on from the
+// run's (so gap training's cycle and dice go on). False when no such loop sounds.
 bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement placement)
 {
     if (!_session || _segments.empty() || !segment->measure)
         return false;
     Segment *last = _segments.back().get();
-    const auto bar = static_cast<std::int64_t>(last->body.size());
+    const std::int64_t bar = last->barLength();
     if (!last->measure || last->length() != endless ||
-        std::int64_t(last->head.size()) + last->lead != bar)
+        (!last->feed && std::int64_t(last->head.size()) + last->lead != bar))
         return false;
     const MeasureSound &to = *segment->measure;
     // Bar lines of the loop fall on its start minus its lead, plus whole measures.
@@ -827,32 +892,57 @@ bool MetronomeEngine::_changeLocked(std::shared_ptr<Segment> &segment, Placement
         beat = 0;
         measureStart += bar;
     }
-    std::int64_t fromAt = ClickSynth::beatOffset(from.bpm, beat);
-    const std::int64_t cut = measureStart + fromAt;
+    const std::int64_t cut = measureStart + ClickSynth::beatOffset(from.bpm, beat);
+    const std::int64_t cutBar = last->runBar + (measureStart - barLine) / bar;
     const std::int64_t toAt = ClickSynth::beatOffset(to.bpm, beat);
     segment->start = cut;
     segment->lead = toAt;
-    std::optional<MeasureSound> ringing = from;
+    segment->runBar = cutBar;
+    // The loop whose clicks ring on into the new one, where in its bar the cut falls and which
+    // of the run's bars that is.
+    const Segment *ringing = last;
+    std::int64_t fromAt = cut - measureStart;
+    std::int64_t ringingBar = cutBar;
     if (cut == last->start) {
         // Not a sample of that loop was queued: it goes, and what rings on into the new one is
         // the sound before it, if a loop was cut there.
         _segments.pop_back();
-        ringing.reset();
+        ringing = nullptr;
         if (!_segments.empty() && _segments.back()->measure && _segments.back()->end() == cut) {
-            const Segment &before = *_segments.back();
-            ringing = before.measure;
-            const auto beforeBar = static_cast<std::int64_t>(before.body.size());
-            fromAt = beforeBar > 0 ? (cut - (before.start - before.lead)) % beforeBar : 0;
+            ringing = _segments.back().get();
+            const std::int64_t beforeBar = ringing->barLength();
+            const std::int64_t beforeInto = cut - (ringing->start - ringing->lead);
+            fromAt = beforeBar > 0 ? beforeInto % beforeBar : 0;
+            ringingBar = ringing->runBar + (beforeBar > 0 ? beforeInto / beforeBar : 0);
         }
     } else {
         last->limit = cut - last->start;
     }
+    std::vector<std::int16_t> seam;
+    if (ringing) {
+        const auto [fromPrevious, fromCurrent] =
+            mutesAround(ringing->gaps, ringing->measure->beats, ringingBar);
+        const auto toMutes = mutesAround(segment->gaps, to.beats, cutBar).second;
+        seam =
+            ClickSynth::buildSeam(*ringing->measure, {ringing->levels, &fromPrevious, &fromCurrent},
+                                  fromAt, to, {segment->levels, nullptr, &toMutes}, beat);
+    }
+    if (segment->feed) {
+        // The bars are made by the feeder from the run's bar of the cut on; the seam leads.
+        BarFeed &feed = *segment->feed;
+        feed.firstBar = cutBar;
+        feed.bar = -1;
+        const std::int64_t rest = feed.barLength - toAt;
+        seam.resize(static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(seam.size()), rest)));
+        segment->head = std::move(seam);
+        _segments.push_back(std::move(segment));
+        _feedWake.notify_all();
+        return true;
+    }
     std::vector<std::int16_t> head(segment->head.begin() + std::ptrdiff_t(toAt),
                                    segment->head.end());
-    if (ringing) {
-        const auto seam = ClickSynth::buildSeam(*ringing, fromAt, to, beat);
-        std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
-    }
+    std::copy_n(seam.begin(), std::min(seam.size(), head.size()), head.begin());
     segment->head = std::move(head);
     _segments.push_back(std::move(segment));
     _feedLocked();
@@ -883,6 +973,9 @@ void MetronomeEngine::_endStreamLocked()
     _silentOrigin = 0;
     _mutedUntil = 0;
     _readings.clear();
+    _dryNs.reset();
+    _latencySamples = 0;
+    _restPosted = false;
 }
 
 void MetronomeEngine::_stopCurrent()
@@ -899,6 +992,21 @@ void MetronomeEngine::_stopCurrent()
     _sleepTimer.start();
     if (had || wasRunning)
         emit voiceStopped();
+}
+
+void MetronomeEngine::_restIfDone()
+{
+    _enqueue([this] {
+        {
+            const std::lock_guard lock(_feedLock);
+            _restPosted = false;
+            if (!_stream || _segments.empty() || _heardSampleLocked() < _segments.back()->end())
+                return;
+            // The clock runs on: it tells how long ago the sound began until the next request.
+            _endStreamLocked();
+        }
+        _sleepTimer.start();
+    });
 }
 
 void MetronomeEngine::_sleepIfSilent()

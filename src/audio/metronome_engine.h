@@ -58,6 +58,8 @@ public:
     // How long the device goes on mixing after the last sound ends. Asleep, its thread rests;
     // waking it takes a moment on some devices, so a quick stop and start never puts it to sleep.
     static constexpr int deviceSleepDelayMs = 2000;
+    // How often the device is asked whether it is still there while no stream plays.
+    static constexpr int deviceCheckIntervalMs = 1000;
 
     // Where the main voice is heard now.
     struct Heard
@@ -101,8 +103,11 @@ public:
     // Changes the endless loop that sounds to `measure` on its next beat or bar line, the first
     // not yet handed to the device, with the clicks before it ringing on; a change of the beat
     // count waits for the bar line. With no endless loop sounding it starts as start() does.
-    // Like start(), it overtakes requests made before it.
-    QFuture<PlayOutcome> change(const MeasureSound &measure, ChangeAt at);
+    // Like start(), it overtakes requests made before it. A loop at beat `levels` (empty: the
+    // default) with `gaps` goes on counting the bars of the run it changes, so the cycle and the
+    // dice of gap training go on where they were.
+    QFuture<PlayOutcome> change(const MeasureSound &measure, ChangeAt at, BeatPattern levels = {},
+                                GapTraining gaps = {});
     // Drops every request queued before it and silences the voice.
     QFuture<PlayOutcome> stop();
     // The serial of the latest play request, known as soon as the request is made.
@@ -171,6 +176,8 @@ private:
     // Lets the device stop mixing when neither the stream nor an effect can sound, or looks
     // again later while an effect still sounds.
     void _sleepIfSilent();
+    // Closes the stream once everything on it has been heard.
+    Q_INVOKABLE void _restIfDone();
     void _endStreamLocked();
     // Called by name from worker threads: a call by name leaves the worker nothing to free
     // after the interface thread has run it.
@@ -179,7 +186,8 @@ private:
     bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
-    std::int64_t _smoothedLocked(std::int64_t played, bool playing) const;
+    std::int64_t _heardFromLocked(const SoundBackend::StreamStatus &status) const;
+    std::int64_t _smoothedLocked(std::int64_t played, std::int64_t now) const;
     void _feederLoop();
     Q_INVOKABLE void _onDeviceLost();
     void _openOutput();
@@ -201,6 +209,7 @@ private:
     bool _outputAvailable = true;
     QTimer _reopenTimer;
     QTimer _sleepTimer;
+    QTimer _deviceCheckTimer;
     Stopwatch _clock;
 
     // The stream, shared with the feeder thread.
@@ -223,6 +232,9 @@ private:
         std::int64_t sample = 0;
     };
     mutable std::deque<Reading> _readings;
+    mutable std::int64_t _latencySamples = 0;   // the output latency last reported
+    mutable std::optional<std::int64_t> _dryNs; // when the stream was first seen stopped
+    bool _restPosted = false;                   // a rest is on its way to the owning thread
     std::vector<std::int16_t> _piece;
 
     // The load in flight on _loader; the queue waits for it.

@@ -168,6 +168,17 @@ struct OpenAlBackend::Impl
         return true;
     }
 
+    // Only a real device can go away (ALC_EXT_disconnect).
+    bool disconnected() const
+    {
+        if (output != Output::defaultDevice || !device ||
+            !alcIsExtensionPresent(device, "ALC_EXT_disconnect"))
+            return false;
+        ALCint connected = ALC_TRUE;
+        alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+        return connected == ALC_FALSE;
+    }
+
     void deleteVoice(ALuint voice)
     {
         alSourceStop(voice);
@@ -190,6 +201,19 @@ struct OpenAlBackend::Impl
             stream.queued.pop_front();
             stream.spare.push_back(buffer);
         }
+    }
+
+    // A stream holding unplayed buffers that is not playing (it ran dry, or a start failed)
+    // goes on with them; one that has played all it holds gave them back in reclaim().
+    void resume(ALuint id, const Stream &stream)
+    {
+        if (stream.queued.empty())
+            return;
+        ALint state = AL_STOPPED;
+        alGetSourcei(id, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING)
+            alSourcePlay(id);
+        alGetError(); // a start that failed is tried again at the next call
     }
 
     void deleteStream(ALuint id)
@@ -319,6 +343,12 @@ void OpenAlBackend::setDeviceAwake(bool awake)
     else
         d->pauseDevice(d->device);
     d->asleep = !awake;
+}
+
+bool OpenAlBackend::deviceLost() const
+{
+    const std::lock_guard guard(d->lock);
+    return d->disconnected();
 }
 
 bool OpenAlBackend::isInitialized() const
@@ -511,25 +541,31 @@ bool OpenAlBackend::queueSamples(VoiceId id, std::span<const std::int16_t> sampl
         stream.spare.pop_back();
     } else {
         alGenBuffers(1, &buffer);
-        if (alGetError() != AL_NO_ERROR)
+        if (buffer == 0)
             return false;
     }
+    // The error state is the context's, which another thread's calls share: whether the piece
+    // went on the queue is read from the queue itself, so the answer is true exactly when it
+    // did (a false one is queued again, and twice would shift the stream).
+    ALint before = 0;
+    ALint after = 0;
+    alGetSourcei(id, AL_BUFFERS_QUEUED, &before);
     alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
                  static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
                  ClickSynth::sampleRate);
-    alSourceQueueBuffers(id, 1, &buffer);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
+    ALint size = 0;
+    alGetBufferi(buffer, AL_SIZE, &size);
+    if (size == static_cast<ALint>(samples.size() * sizeof(std::int16_t)))
+        alSourceQueueBuffers(id, 1, &buffer);
+    alGetSourcei(id, AL_BUFFERS_QUEUED, &after);
+    if (after <= before) {
+        alGetError();
+        stream.spare.push_back(buffer);
         return false;
     }
     stream.queued.emplace_back(buffer, static_cast<std::int64_t>(samples.size()));
-    ALint state = AL_STOPPED;
-    alGetSourcei(id, AL_SOURCE_STATE, &state);
-    // A stream that ran dry has played every buffer it still holds (all taken back above):
-    // it goes on with the new one.
-    if (state != AL_PLAYING)
-        alSourcePlay(id);
-    return alGetError() == AL_NO_ERROR;
+    d->resume(id, stream);
+    return true;
 }
 
 std::optional<SoundBackend::StreamStatus> OpenAlBackend::streamStatus(VoiceId id)
@@ -540,6 +576,7 @@ std::optional<SoundBackend::StreamStatus> OpenAlBackend::streamStatus(VoiceId id
         return std::nullopt;
     Impl::Stream &stream = it->second;
     d->reclaim(id, stream);
+    d->resume(id, stream);
     StreamStatus status;
     ALint state = AL_STOPPED;
     alGetSourcei(id, AL_SOURCE_STATE, &state);
@@ -566,12 +603,7 @@ std::optional<SoundBackend::StreamStatus> OpenAlBackend::streamStatus(VoiceId id
     // The offset counts from the first buffer still queued.
     status.playedSamples =
         stream.playedSamples + std::llround(offsetSeconds * ClickSynth::sampleRate);
-    if (d->output == Output::defaultDevice &&
-        alcIsExtensionPresent(d->device, "ALC_EXT_disconnect")) {
-        ALCint connected = ALC_TRUE;
-        alcGetIntegerv(d->device, ALC_CONNECTED, 1, &connected);
-        status.deviceLost = connected == ALC_FALSE;
-    }
+    status.deviceLost = d->disconnected();
     return status;
 }
 

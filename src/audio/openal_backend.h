@@ -37,6 +37,7 @@ public:
     bool closeStream(VoiceId stream) override;
     void shutdown() override;
     void setDeviceAwake(bool awake) override;
+    bool deviceLost() const override;
 
     // Loopback output only: mixes the next frames into out. False when not a loopback output
     // or not initialized.

@@ -85,6 +85,8 @@ public:
     // While nothing can sound the device may stop mixing (its thread would otherwise wake tens
     // of times a second in a stopped program); it must be awake again before anything plays.
     virtual void setDeviceAwake(bool /*awake*/) {}
+    // True once the open device has gone away (unplugged); asked while no stream tells it.
+    virtual bool deviceLost() const { return false; }
 };
 
 } // namespace taktora

@@ -78,6 +78,11 @@ public:
     {
         whenDone(m_engine.change(m, at), done);
     }
+    void changePattern(const MeasureSound &m, const BeatPattern &levels, const GapTraining &gaps,
+                       ChangeAt at, Done done) override
+    {
+        whenDone(m_engine.change(m, at, levels, gaps), done);
+    }
     void stop(Done done) override { whenDone(m_engine.stop(), done); }
     void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }

@@ -68,6 +68,13 @@ public:
     // Changes the loop that sounds on its next beat or bar line, the bar going on; with no loop
     // sounding it starts at once.
     virtual void change(const MeasureSound &measure, ChangeAt at, Done done) = 0;
+    // The same for a loop at beat `levels` with `gaps`, its bars counted on from the run's
+    // start; a player that cannot change such a loop starts it again at once.
+    virtual void changePattern(const MeasureSound &measure, const BeatPattern &levels,
+                               const GapTraining &gaps, ChangeAt /*at*/, Done done)
+    {
+        startPattern(measure, levels, gaps, 0, 0, false, std::move(done));
+    }
     // Time until the latest requested sound is first heard; 0 once it is.
     virtual std::int64_t microsUntilHeard() const = 0;
     // Time until the last requested sample is heard; 0 once it is, or when the player cannot

@@ -174,9 +174,7 @@ void Transport::restart()
     _countInTimer->cancel();
     ++m_countInToken;
     const bool plain = plainPattern();
-    // A loop with levels or gaps starts again on its bar line rather than joining on the beat.
-    const bool loopSounds =
-        !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0 && plain && m_voicePlain;
+    const bool loopSounds = !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0;
     if (_countingIn)
         setPlaying(true, false);
 
@@ -188,13 +186,21 @@ void Transport::restart()
     QPointer<Transport> self(this);
     if (loopSounds) {
         // The loop changes on its own grid, the bar going on: a new tempo, sound or volume on
-        // its next beat, a new meter or subdivision at its next bar line. The screen follows
-        // when the change is heard.
-        const ChangeAt at = measureBeats == m_voiceBeats && measure.clicks == m_voiceClicks
+        // its next beat, a new meter, subdivision, levels or gaps at its next bar line. The bars
+        // are counted on from the start, so gap training's cycle and dice go on. The screen
+        // follows when the change is heard.
+        const BeatPattern levels = currentLevels();
+        const GapTraining gaps = currentGaps();
+        const ChangeAt at = measureBeats == m_voiceBeats && measure.clicks == m_voiceClicks &&
+                                    levels == m_voiceLevels && gaps == m_voiceGaps
                                 ? ChangeAt::beat
                                 : ChangeAt::bar;
+        const bool wasPlain = m_voicePlain;
         m_voiceClicks = measure.clicks;
-        m_services.player->change(measure, at, [self, request, loopFrames, bpm, measureBeats] {
+        m_voicePlain = plain;
+        m_voiceLevels = levels;
+        m_voiceGaps = gaps;
+        MetronomePlayer::Done done = [self, request, loopFrames, bpm, measureBeats] {
             if (!self || request != self->m_voiceRequest)
                 return;
             const std::int64_t due = self->m_services.time->monotonicMicros() +
@@ -205,7 +211,11 @@ void Transport::restart()
                 pending.pop_back();
             pending.push_back({due, loopFrames, bpm, measureBeats});
             self->changeHeard();
-        });
+        };
+        if (plain && wasPlain)
+            m_services.player->change(measure, at, std::move(done));
+        else
+            m_services.player->changePattern(measure, levels, gaps, at, std::move(done));
         return;
     }
     m_voiceClicks = measure.clicks;
@@ -236,6 +246,8 @@ bool Transport::plainPattern() const
 void Transport::startWithPattern(const MeasureSound &measure, bool next, MetronomePlayer::Done done)
 {
     m_voicePlain = plainPattern();
+    m_voiceLevels = currentLevels();
+    m_voiceGaps = currentGaps();
     if (m_voicePlain && next)
         m_services.player->startNext(measure, std::move(done));
     else if (m_voicePlain)

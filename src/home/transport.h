@@ -207,7 +207,9 @@ private:
     int m_timerSecondsLeft = -1;
     // Random muting is seeded anew on every start of the metronome.
     std::uint64_t m_gapSeed = 0;
-    bool m_voicePlain = true; // the loop sounding plays the plain pattern
+    bool m_voicePlain = true;  // the loop sounding plays the plain pattern
+    BeatPattern m_voiceLevels; // …at these levels…
+    GapTraining m_voiceGaps;   // …with these silences
     // The silenced beats of the bar the lights last showed, and of the one before it.
     std::int64_t m_lightBar = -1;
     BarMutes m_lightMutes;

@@ -57,6 +57,8 @@ public:
     bool init() override
     {
         initialized = deviceAvailable;
+        if (initialized)
+            lost = false;
         return initialized;
     }
     bool isInitialized() const override { return initialized; }
@@ -113,7 +115,7 @@ public:
         log.push_back("open stream");
         if (!awake)
             log.push_back("stream opened on a sleeping device");
-        if (failPlays)
+        if (failPlays || failStreams)
             return std::nullopt;
         streams.push_back({});
         return VoiceId(streams.size());
@@ -148,6 +150,7 @@ public:
         const std::lock_guard lock(streamLock);
         awake = on;
     }
+    bool deviceLost() const override { return lost; }
 
     // Samples queued on each stream still open.
     std::vector<std::vector<std::int16_t>> openStreams() const
@@ -169,6 +172,11 @@ public:
     {
         const std::lock_guard lock(streamLock);
         return log;
+    }
+    int loggedCount(const std::string &line) const
+    {
+        const auto lines = logged();
+        return int(std::count(lines.begin(), lines.end(), line));
     }
 
     // Voices neither stopped nor disposed.
@@ -192,7 +200,9 @@ public:
     bool initialized = false;
     bool failLoads = false;
     bool failPlays = false;
-    std::function<void()> onLoad; // called once, during the next load
+    std::atomic<bool> failStreams = false; // streams cannot be opened, other voices can
+    std::atomic<bool> lost = false;        // the device went away; init() brings it back
+    std::function<void()> onLoad;          // called once, during the next load
     std::optional<VoicePosition> reportedPosition;
     mutable std::mutex streamLock;
     std::vector<Stream> streams;

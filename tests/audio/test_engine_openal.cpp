@@ -6,7 +6,10 @@
 #include "audio/openal_backend.h"
 #include "engine_test_support.h"
 
+#include <AL/al.h>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace taktora;
 using namespace taktora::testing;
@@ -114,6 +117,7 @@ private slots:
     void soundingPositionFollowsTheDevice();
     void patternLoopEqualsTheRenderedTrack_data();
     void patternLoopEqualsTheRenderedTrack();
+    void queuedPiecesAreToldTruly();
 };
 
 // Beat levels and gaps as the metronome plays them and as the render tool writes them.
@@ -387,6 +391,32 @@ void TestEngineOpenAl::patternLoopEqualsTheRenderedTrack()
     QCOMPARE(await(rig.engine->startPattern(sound, pattern, gaps)), PlayOutcome::played);
     const auto expected = samplesOf(ClickSynth::buildTrackWav(sound, pattern, bars, gaps));
     QCOMPARE(firstMismatch(rig.render(expected.size()), expected, 0), -1);
+}
+
+// The context's error state is shared with other threads' calls (a sound uploaded on the
+// worker): whatever errors they leave, a piece is answered as queued exactly when it went on
+// the stream's queue, so the engine never queues one twice nor loses one.
+void TestEngineOpenAl::queuedPiecesAreToldTruly()
+{
+    OpenAlBackend backend(OpenAlBackend::Output::loopback);
+    QVERIFY(backend.init());
+    const auto stream = backend.openStream();
+    QVERIFY(stream);
+    std::atomic<bool> done = false;
+    std::thread elsewhere([&done] {
+        while (!done)
+            alSourcef(0, AL_PITCH, -1.0f); // an error on the shared context
+    });
+    const std::vector<std::int16_t> piece(1024, 1000);
+    int accepted = 0;
+    for (int i = 0; i < 2000; ++i)
+        accepted += backend.queueSamples(*stream, piece) ? 1 : 0;
+    done = true;
+    elsewhere.join();
+    ALint queued = 0;
+    alGetSourcei(*stream, AL_BUFFERS_QUEUED, &queued);
+    QCOMPARE(queued, accepted);
+    QVERIFY(accepted > 0);
 }
 
 QTEST_GUILESS_MAIN(TestEngineOpenAl)

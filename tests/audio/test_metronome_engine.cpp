@@ -14,6 +14,7 @@ using namespace taktora::testing;
 
 Q_DECLARE_METATYPE(taktora::PlayOutcome)
 Q_DECLARE_METATYPE(taktora::ChangeAt)
+Q_DECLARE_METATYPE(taktora::GapTraining)
 
 namespace {
 
@@ -111,10 +112,18 @@ private slots:
     void deviceSleepsWhileNothingSounds();
     void changeKeepsTheGrid_data();
     void changeKeepsTheGrid();
+    void patternChangeKeepsTheRun_data();
+    void patternChangeKeepsTheRun();
     void outputComesBackOnTheNextBar_data();
     void outputComesBackOnTheNextBar();
     void loadRunsOffTheInterfaceThread_data();
     void loadRunsOffTheInterfaceThread();
+    void engineRestsAfterAOneShot_data();
+    void engineRestsAfterAOneShot();
+    void heardStaysTrueAroundStops_data();
+    void heardStaysTrueAroundStops();
+    void outputIsLookedAfter_data();
+    void outputIsLookedAfter();
 };
 
 void TestMetronomeEngine::lastRequestWins_data()
@@ -197,17 +206,22 @@ void TestMetronomeEngine::oneShotReplacesTheLoopForGood()
     const std::vector<std::string> expected = {"open stream", "close stream", "open stream"};
     QCOMPARE(rig.backend->logged(), expected);
     QCOMPARE(rig.engine->queuedNames(), std::vector<std::string>{"measure_2.wav"});
-    // Nothing brings the loop back: the preview alone is queued, then nothing.
+    // Nothing brings the loop back: the preview alone is queued, then nothing; once it has been
+    // heard the stream closes, as after a stop.
     rig.backend->report({1'000'000, 0.0, true, false, false});
-    for (int turn = 0; turn < 20; ++turn) {
-        QCoreApplication::processEvents();
-        rig.engine->feedNow();
-    }
+    rig.engine->feedNow();
     QCOMPARE(rig.backend->logged(), expected);
     const auto streams = rig.backend->openStreams();
     QCOMPARE(streams.size(), std::size_t(1));
     QCOMPARE(streams[0], decodeWav(preview)->samples);
     QVERIFY(rig.engine->heard().ended);
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::processEvents();
+        rig.engine->feedNow();
+    }
+    std::vector<std::string> rested = expected;
+    rested.emplace_back("close stream");
+    QCOMPARE(rig.backend->logged(), rested);
 }
 
 void TestMetronomeEngine::everyLoadHasItsOwnName()
@@ -585,6 +599,108 @@ void TestMetronomeEngine::changeKeepsTheGrid()
     QVERIFY(std::equal(measure.begin(), measure.begin() + 2000, queued.begin() + toBar));
 }
 
+void TestMetronomeEngine::patternChangeKeepsTheRun_data()
+{
+    QTest::addColumn<QString>("fromLevels"); // empty: the plain pattern
+    QTest::addColumn<GapTraining>("fromGaps");
+    QTest::addColumn<int>("toBpm");
+    QTest::addColumn<QString>("toLevels");
+    QTest::addColumn<GapTraining>("toGaps");
+    QTest::addColumn<ChangeAt>("at");
+    QTest::addColumn<int>("bar"); // the run's bar in which the change is asked for
+    const GapTraining twoOnOneOff{2, 1, 0, 0};
+    const GapTraining dice{2, 1, 30, 99};
+    QTest::newRow("faster on the beat, 2 on 1 off")
+        << "ANANANN" << twoOnOneOff << 155 << "ANANANN" << twoOnOneOff << ChangeAt::beat << 3;
+    QTest::newRow("slower on the beat of a silent bar, the dice going on")
+        << "ANANANN" << dice << 140 << "ANANANN" << dice << ChangeAt::beat << 5;
+    QTest::newRow("new gaps at the bar line") << "ANANANN" << twoOnOneOff << 150 << "ANANANN"
+                                              << GapTraining{1, 2, 0, 0} << ChangeAt::bar << 4;
+    QTest::newRow("new levels at the bar line, the dice going on")
+        << "ANANANN" << GapTraining{0, 0, 40, 5} << 150 << "ANNANAN" << GapTraining{0, 0, 40, 5}
+        << ChangeAt::bar << 2;
+    QTest::newRow("gaps from plain, counted from the start")
+        << "" << GapTraining{} << 150 << "" << twoOnOneOff << ChangeAt::bar << 4;
+    QTest::newRow("gaps off to plain")
+        << "ANANANN" << twoOnOneOff << 150 << "" << GapTraining{} << ChangeAt::bar << 3;
+    QTest::newRow("levels only, faster on the beat")
+        << "ANANSNM" << GapTraining{} << 160 << "ANANSNM" << GapTraining{} << ChangeAt::beat << 1;
+}
+
+// A loop at beat levels with gap training changes like a plain one, on its next beat (or bar
+// line), on the same stream: everything before the change is the old run's track, everything
+// from it on is the new settings' track of the same run, bar for bar from the run's start, and
+// the heard time counts the run's bars on.
+void TestMetronomeEngine::patternChangeKeepsTheRun()
+{
+    QFETCH(QString, fromLevels);
+    QFETCH(GapTraining, fromGaps);
+    QFETCH(int, toBpm);
+    QFETCH(QString, toLevels);
+    QFETCH(GapTraining, toGaps);
+    QFETCH(ChangeAt, at);
+    QFETCH(int, bar);
+    constexpr int beats = 7;
+    constexpr int fromBpm = 150;
+    const auto pattern = [](const QString &letters) {
+        return letters.isEmpty() ? BeatPattern{} : *parseBeatPattern(letters.toStdString(), beats);
+    };
+    const MeasureSound from{ClickVoices{}, beats, fromBpm, 1};
+    const MeasureSound to{ClickVoices{}, beats, toBpm, 1};
+    Rig rig;
+    QCOMPARE(await(rig.engine->startPattern(from, pattern(fromLevels), fromGaps)),
+             PlayOutcome::played);
+    const std::int64_t fromBar = ClickSynth::samplesPerMeasure(beats, fromBpm);
+    const std::int64_t toBar = ClickSynth::samplesPerMeasure(beats, toBpm);
+    rig.playTo(bar * fromBar + fromBar / 3 - MetronomeEngine::leadSamples, 0.0, true);
+    const auto reached = std::int64_t(rig.backend->openStreams().front().size());
+    const auto changed = rig.engine->change(to, at, pattern(toLevels), toGaps);
+    const std::uint64_t serial = rig.engine->lastSerial();
+    QCOMPARE(await(changed), PlayOutcome::played);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1)); // no restart
+
+    // The first beat (or bar line) not yet queued.
+    std::int64_t cutBar = reached / fromBar;
+    int beat = 0;
+    if (at == ChangeAt::beat) {
+        while (beat < beats && ClickSynth::beatOffset(fromBpm, beat) < reached % fromBar)
+            ++beat;
+    } else if (reached % fromBar > 0) {
+        beat = beats;
+    }
+    if (beat == beats) {
+        beat = 0;
+        ++cutBar;
+    }
+    QCOMPARE(cutBar, std::int64_t(at == ChangeAt::beat ? bar : bar + 1));
+    const std::int64_t cut = cutBar * fromBar + ClickSynth::beatOffset(fromBpm, beat);
+    const std::int64_t toStart = cutBar * toBar + ClickSynth::beatOffset(toBpm, beat);
+    const std::int64_t compared = 3 * toBar;
+    rig.playTo(cut + compared, 0.0, true);
+    const auto queued = rig.backend->openStreams().front();
+    QVERIFY(std::int64_t(queued.size()) >= cut + compared);
+    const auto before =
+        decodeWav(ClickSynth::buildTrackWav(from, pattern(fromLevels), bar + 2, fromGaps))->samples;
+    const auto after =
+        decodeWav(ClickSynth::buildTrackWav(to, pattern(toLevels), bar + 5, toGaps))->samples;
+    const auto firstDifference = [&](std::int64_t first, const std::vector<std::int16_t> &track,
+                                     std::int64_t trackFirst, std::int64_t length) {
+        for (std::int64_t i = 0; i < length; ++i) {
+            if (queued[std::size_t(first + i)] != track[std::size_t(trackFirst + i)])
+                return first + i;
+        }
+        return std::int64_t(-1);
+    };
+    QCOMPARE(firstDifference(0, before, 0, cut), std::int64_t(-1));
+    // The clicks before the change have rung out by the beat it falls on (a beat lasts longer
+    // than a click), so from the change on the stream is the new track exactly.
+    QCOMPARE(firstDifference(cut, after, toStart, compared), std::int64_t(-1));
+
+    rig.playTo(cut + 441, 0.0, true);
+    QCOMPARE(rig.engine->heard().serial, serial);
+    QCOMPARE(rig.engine->heard().micros, (toStart + 441) * 1'000'000 / 44100);
+}
+
 void TestMetronomeEngine::withoutDeviceHandOversKeepTime()
 {
     Rig rig(false);
@@ -673,6 +789,137 @@ void TestMetronomeEngine::loadRunsOffTheInterfaceThread()
     QCOMPARE(rig.soundingTempi({20, 150}), tempi);
     if (meanwhile == "effect")
         QCOMPARE(rig.backend->sounding(), std::vector<std::string>{"effect_1.wav"});
+}
+
+void TestMetronomeEngine::engineRestsAfterAOneShot_data()
+{
+    QTest::addColumn<QString>("sound");
+    QTest::newRow("timbre preview") << "preview";
+    QTest::newRow("tuner tone") << "tone";
+    QTest::newRow("loop of two passes") << "passes";
+    QTest::newRow("cheer while stopped") << "cheer";
+}
+
+// Once a sound that ends has been heard to its end with nothing after it, the engine rests as
+// after a stop: the stream closes (so the feeder sleeps) and the device goes to sleep a while
+// later. An effect played while stopped lets the device sleep again once it has ended.
+void TestMetronomeEngine::engineRestsAfterAOneShot()
+{
+    QFETCH(QString, sound);
+    constexpr int longer = 3 * MetronomeEngine::deviceSleepDelayMs;
+    Rig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    QFuture<PlayOutcome> played;
+    if (sound == "preview")
+        played = rig.engine->playOnce(ClickSynth::buildPreviewWav(ClickTimbre::wood));
+    else if (sound == "tone")
+        played = rig.engine->playOnce(ClickSynth::buildPluckWav(0.5, 0.3, 0.3, 110.0));
+    else if (sound == "passes")
+        played = rig.engine->start(MeasureSound{ClickVoices{}, 2, 400, 1}, 2);
+    else
+        played = rig.engine->playEffect(ClickSynth::buildCheerWav());
+    QCOMPARE(await(played), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    if (sound == "cheer") {
+        rig.backend->reportedPosition = SoundBackend::VoicePosition{2.4, 0.0, true, false};
+    } else {
+        QVERIFY(rig.engine->hasVoice());
+        rig.backend->report({1'000'000, 0.0, true, false, false}); // played out, stopped
+        QTRY_VERIFY(rig.backend->openStreams().empty());
+        QVERIFY(!rig.engine->hasVoice());
+        QCOMPARE(rig.backend->loggedCount("close stream"), 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.backend->awake, longer);
+    // The next sound wakes it and plays in full.
+    QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+    QVERIFY(rig.backend->awake);
+    QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
+}
+
+void TestMetronomeEngine::heardStaysTrueAroundStops_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("stream ran dry and is fed again") << "dry";
+    QTest::newRow("source stopped, its end still on its way") << "stopped";
+    QTest::newRow("sixty hours without a device") << "days";
+}
+
+// Where the sound is heard, read at the moments the device's own figures mislead: a stream that
+// ran dry goes on from where it stopped (no reading from before runs it on), the last samples
+// of a stopped source reach the speaker one output latency later, and a silent stream's clock
+// counts any length of time.
+void TestMetronomeEngine::heardStaysTrueAroundStops()
+{
+    QFETCH(QString, scenario);
+    Rig rig(scenario != "days");
+    if (scenario == "dry") {
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.playTo(10000, 0.0, true);
+        rig.clock->advanceMs(20);
+        rig.backend->report({10000, 0.0, true, false, false});
+        rig.engine->feedNow();
+        rig.clock->advanceMs(2000);
+        rig.backend->report({10000, 0.0, true, true, false});
+        rig.engine->feedNow();
+        QCOMPARE(rig.engine->heard().micros, 10000 * 1'000'000LL / 44100);
+    } else if (scenario == "stopped") {
+        const auto preview = ClickSynth::buildPreviewWav(ClickTimbre::wood); // 15435 samples
+        QCOMPARE(await(rig.engine->playOnce(preview)), PlayOutcome::played);
+        rig.playTo(15000, 0.05, true);
+        rig.backend->report({15435, 0.05, true, false, false});
+        rig.engine->feedNow();
+        QCOMPARE(rig.engine->heard().ended, false);
+        QCOMPARE(rig.engine->microsUntilAllHeard(), 50000);
+        rig.clock->advanceMs(30);
+        QCOMPARE(rig.engine->microsUntilAllHeard(), 20000);
+        rig.clock->advanceMs(20);
+        QCOMPARE(rig.engine->heard().ended, true);
+        QCOMPARE(rig.engine->microsUntilAllHeard(), 0);
+    } else {
+        QCOMPARE(await(rig.start(120)), PlayOutcome::silent);
+        constexpr std::int64_t hours = 60;
+        rig.clock->advanceMs(hours * 3'600'000);
+        QCOMPARE(rig.engine->heard().micros, hours * 3'600'000'000LL);
+    }
+}
+
+void TestMetronomeEngine::outputIsLookedAfter_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("device opens, its stream does not") << "stream";
+    QTest::newRow("device lost while nothing plays") << "idle";
+}
+
+// The output shows as available only when it can sound, and a missing one is looked for until
+// it is back.
+void TestMetronomeEngine::outputIsLookedAfter()
+{
+    QFETCH(QString, fault);
+    Rig rig;
+    QVERIFY(rig.engine->outputAvailable());
+    if (fault == "stream") {
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.backend->deviceAvailable = false;
+        rig.backend->report({0, 0.0, true, false, true});
+        rig.engine->feedNow();
+        QTRY_VERIFY(!rig.engine->outputAvailable());
+        rig.backend->failStreams = true;
+        rig.backend->report({0, 0.0, true, true, false});
+        rig.backend->deviceAvailable = true;
+        QTRY_COMPARE(rig.backend->loggedCount("open stream"), 2); // the device opened again
+        QVERIFY(!rig.engine->outputAvailable());
+        rig.backend->failStreams = false;
+    } else {
+        rig.backend->deviceAvailable = false;
+        rig.backend->lost = true;
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine->outputAvailable(), 5000);
+        rig.backend->deviceAvailable = true;
+    }
+    QTRY_VERIFY(rig.engine->outputAvailable());
+    if (fault == "stream") {
+        QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
+        QVERIFY(rig.engine->hasVoice());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMetronomeEngine)

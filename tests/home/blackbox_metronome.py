@@ -274,8 +274,64 @@ def count_in_then_eight_bars(program, tool):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def tempo_change_during_gap_training(program):
+    """7/8 at 150 BPM as 2+2+3, gaps of 2 bars on and 1 off, no count-in: Space, Up five times
+    in the fourth bar, Space after several more bars. Every click falls on the one grid (old
+    beats, then new ones from the change on, no bar cut short) and the cycle goes on: between
+    two silenced bars sound exactly two bars of seven clicks."""
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    folder = os.path.join(work, "config", "Taktora")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "Taktora.conf"), "w") as f:
+        f.write("[General]\nbpm=150\ntimeSignature=sevenEight\nbeatLevels=ANANANN\n"
+                "gapOnBars=2\ngapOffBars=1\ncountInEnabled=false\nmasterVolume=1\n")
+    out = os.path.join(work, "out.wav")
+    bar = 7 * 60 / 150
+    proc = start_under_wave_writer(program, work, out)
+    try:
+        window = focused_window()
+        time.sleep(1.0)
+        xdo("key", "space")
+        time.sleep(3.5 * bar)
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")
+        time.sleep(7 * bar)
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "space")
+        time.sleep(0.5)
+        xdo("windowactivate", "--sync", window)
+        xdo("key", "alt+F4")
+        status = proc.wait(timeout=20)
+    except Exception:
+        proc.kill()
+        raise
+    if status != 0:
+        fail("program exited with %d" % status)
+    marks = onsets(read_wav(out))
+    gaps = [b - a for a, b in zip(marks, marks[1:])]
+    print("gap training clicks:", len(marks), "gaps:", gaps)
+    slow, fast = round(60 / 150 * RATE), round(60 / 155 * RATE)
+    # One interval spans the change: part old beat, part new; all others are whole beats, or
+    # whole beats and a silenced bar.
+    odd = [g for g in gaps if g % slow and g % fast]
+    if len(odd) > 1 or min(gaps) < fast:
+        fail("clicks off the grid: %s" % gaps)
+    runs, run = [], 1
+    for g in gaps:
+        if g > 7 * fast:  # a silenced bar
+            runs.append(run)
+            run = 1
+        else:
+            run += 1
+    if len(runs) < 3 or any(r != 14 for r in runs):
+        fail("sounding stretches between silenced bars of %s clicks, not 14 each" % runs)
+    print("gap training: one grid, the cycle went on:", runs)
+    shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     main()
+    tempo_change_during_gap_training(sys.argv[1])
     if len(sys.argv) > 2:
         count_in_then_eight_bars(sys.argv[1], sys.argv[2])
         trainer_run(sys.argv[1], sys.argv[2])

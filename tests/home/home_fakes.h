@@ -69,6 +69,7 @@ public:
         std::string levels = {}; // a pattern's letters
         GapTraining gaps = {};
         std::int64_t firstBar = 0;
+        bool changing = false; // a pattern changing the loop that sounds, not starting anew
     };
 
     void init() override { ++inits; }
@@ -124,6 +125,16 @@ public:
     void change(const MeasureSound &measure, ChangeAt at, Done done) override
     {
         requests.push_back({Request::change, measure, 0, at});
+        complete(std::move(done));
+    }
+    void changePattern(const MeasureSound &measure, const BeatPattern &levels,
+                       const GapTraining &gaps, ChangeAt at, Done done) override
+    {
+        Request r{Request::pattern, measure, 0, at};
+        r.levels = beatPatternLetters(levels);
+        r.gaps = gaps;
+        r.changing = true;
+        requests.push_back(std::move(r));
         complete(std::move(done));
     }
     std::int64_t microsUntilHeard() const override { return untilHeardUs; }

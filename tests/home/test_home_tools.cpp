@@ -181,6 +181,60 @@ private slots:
         QVERIFY(h.player->last(Kind::pattern)->gaps.seed != seed);
     }
 
+    // 7/8 at 150 as 2+2+3 with 2 bars on and 1 off, Up five times while playing: the loop that
+    // sounds changes on its next beat with the run's seed, never starting again from its first
+    // bar; new gaps wait for the bar line; a meter change does too, and the plain pattern goes
+    // on changing as plain loops do.
+    void changesWhilePlayingKeepTheRun()
+    {
+        HomeHarness h;
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::sevenEight));
+        PracticeTools &tools = *h.state->tools();
+        tools.chooseGrouping(static_cast<int>(tools.groupingItems().indexOf("2+2+3")));
+        tools.setGapOnBars(2);
+        tools.setGapOffBars(1);
+        h.state->transport()->setBpm(150);
+        h.state->sound()->setCountInEnabled(false);
+        h.state->transport()->togglePlay();
+        const auto *started = h.player->last(Kind::pattern);
+        QVERIFY(started && !started->changing);
+        const std::uint64_t seed = started->gaps.seed;
+        h.player->requests.clear();
+
+        for (int i = 0; i < 5; ++i)
+            h.state->transport()->arrowPressed(1);
+        settle(h);
+        QCOMPARE(h.player->count(Kind::pattern), 1);
+        const auto *faster = h.player->last(Kind::pattern);
+        QVERIFY(faster->changing);
+        QCOMPARE(faster->at, ChangeAt::beat);
+        QCOMPARE(faster->measure.bpm, 155);
+        QCOMPARE(faster->levels, "ANANANN");
+        QCOMPARE(faster->gaps, (GapTraining{2, 1, 0, seed}));
+        QCOMPARE(h.player->count(Kind::stop), 0);
+
+        tools.setGapOffBars(2);
+        settle(h);
+        QVERIFY(h.player->last(Kind::pattern)->changing);
+        QCOMPARE(h.player->last(Kind::pattern)->at, ChangeAt::bar);
+        QCOMPARE(h.player->last(Kind::pattern)->gaps, (GapTraining{2, 2, 0, seed}));
+
+        h.state->meter()->chooseTimeSignature(meterIndex(TimeSignature::fourFour));
+        settle(h);
+        QVERIFY(h.player->last(Kind::pattern)->changing);
+        QCOMPARE(h.player->last(Kind::pattern)->at, ChangeAt::bar);
+        QCOMPARE(h.player->last(Kind::pattern)->measure.beats, 4);
+
+        tools.setGapOnBars(0);
+        settle(h);
+        h.player->requests.clear();
+        h.state->transport()->setBpm(120);
+        settle(h);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        QCOMPARE(h.player->last(Kind::change)->at, ChangeAt::beat);
+        QCOMPARE(h.player->count(Kind::pattern) + h.player->count(Kind::start), 0);
+    }
+
     // In the silenced bars of "1 on, 1 off" the lights go on, unless switched off with them.
     void lightsOverSilencedBars_data()
     {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/l10n/app_localizations.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <stdexcept>
 
@@ -100,6 +102,8 @@ private slots:
     void tellingTexts();
     void pluralSelection_data();
     void pluralSelection();
+    void japaneseLinesBreakBetweenPhrases_data();
+    void japaneseLinesBreakBetweenPhrases();
     void messagesInsertArgumentsVerbatim();
     void traditionalTakesOverUnchangedTexts();
     void wheelLineReadsAsOneSentence_data();
@@ -254,7 +258,36 @@ void TestAppLocalizations::pluralSelection()
         actual = catalog->congratsBody(n);
     else if (key == u"congrats6")
         actual = catalog->congratsBody6(n);
-    QTEST(actual, "expected");
+    // The word joiners of Japanese phrases are checked below.
+    QTEST(actual.remove(QChar(0x2060)), "expected");
+}
+
+// Qt's own line breaking, as the labels wrap, finds breaks in Japanese only between phrases.
+void TestAppLocalizations::japaneseLinesBreakBetweenPhrases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("phrase");
+    const auto ja = lookupAppLocalizations(locale(u"ja"_s));
+    QTest::newRow("count-in") << ja->countInSubtitle() << u"カウントします"_s;
+    QTest::newRow("flash") << ja->flashSubtitle() << u"強く）"_s;
+    QTest::newRow("duration") << ja->durationLabel() << u"トレーニング"_s;
+}
+void TestAppLocalizations::japaneseLinesBreakBetweenPhrases()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, phrase);
+    QStringList pieces;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    while (lines.toNextBoundary() > 0) {
+        pieces << text.mid(from, lines.position() - from).remove(QChar(0x2060));
+        from = lines.position();
+    }
+    QVERIFY2(pieces.size() > 1, qPrintable(pieces.join(u'|')));
+    QVERIFY2(pieces.contains(phrase) || pieces.contains(phrase + u'、'),
+             qPrintable(pieces.join(u'|')));
+    // Latin text is left as it is.
+    QCOMPARE(keepJapanesePhrases(u"4 clicks per beat"_s), u"4 clicks per beat"_s);
 }
 
 void TestAppLocalizations::messagesInsertArgumentsVerbatim()

@@ -169,6 +169,7 @@ namespace taktora {
     X(helpAutoSaveTitle)                                                                           \
     X(helpAutoSaveLine)                                                                            \
     X(tunerListen)                                                                                 \
+    X(tunerStopListening)                                                                          \
     X(tunerListenHint)                                                                             \
     X(tunerNoInput)                                                                                \
     X(tunerInputLost)                                                                              \
@@ -230,6 +231,7 @@ namespace taktora {
     X(minutesValue)                                                                                \
     X(planSummary)                                                                                 \
     X(practiceStageShort)                                                                          \
+    X(practiceBarsLeftLabel)                                                                       \
     X(practiceStepIncrement)                                                                       \
     X(tunerStringsItem)                                                                            \
     X(statsStreakDays)                                                                             \

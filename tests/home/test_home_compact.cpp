@@ -369,7 +369,8 @@ private slots:
             << QPoint() << QPoint() << int(Qt::ScrollBegin) << false << 120;
         QTest::newRow("touchpad end is no step")
             << QPoint() << QPoint() << int(Qt::ScrollEnd) << false << 120;
-        QTest::newRow("trainer running") << QPoint(0, 120) << QPoint() << none << true << 60;
+        // The run owns the shown tempo; the metronome's stays as it was.
+        QTest::newRow("trainer running") << QPoint(0, 120) << QPoint() << none << true << 120;
     }
     void wheelOverTheTempo()
     {

@@ -388,7 +388,7 @@ private slots:
         QTest::newRow("space, metronome") << 0 << "space" << 120 << true;
         QTest::newRow("up, metronome") << 0 << "up" << 121 << false;
         QTest::newRow("down, metronome") << 0 << "down" << 119 << false;
-        QTest::newRow("space, trainer (starts a run)") << 1 << "space" << 60 << true;
+        QTest::newRow("space, trainer (starts a run)") << 1 << "space" << 120 << true;
         QTest::newRow("up, trainer") << 1 << "up" << 120 << false;
         QTest::newRow("down, trainer") << 1 << "down" << 120 << false;
         QTest::newRow("space, guide") << 2 << "space" << 120 << false;
@@ -799,10 +799,11 @@ private slots:
     }
 
     // The texts with their no-break spaces read as plain spaces.
+    // (and without the word joiners that keep Japanese phrases on one line).
     static QStringList spaced(QStringList items)
     {
         for (QString &item : items)
-            item.replace(QChar(0x00A0), QLatin1Char(' '));
+            item.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
         return items;
     }
 

@@ -33,6 +33,8 @@ private slots:
     {
         m_log->stored.set("2025-12-30", 2400);
         m_log->stored.set("2025-12-31", 3900);
+        // Practice earlier today, before this session.
+        m_log->stored.set("2026-01-01", 600);
         if (!openMainScreen())
             return;
         m_time->advance(47 * 60'000);

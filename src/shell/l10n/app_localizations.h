@@ -170,6 +170,7 @@ namespace taktora {
     X(helpAutoSaveLine)                                                                            \
     X(tunerListen)                                                                                 \
     X(tunerStopListening)                                                                          \
+    X(practiceBarsLeftLabel)                                                                       \
     X(tunerListenHint)                                                                             \
     X(tunerNoInput)                                                                                \
     X(tunerInputLost)                                                                              \
@@ -231,7 +232,6 @@ namespace taktora {
     X(minutesValue)                                                                                \
     X(planSummary)                                                                                 \
     X(practiceStageShort)                                                                          \
-    X(practiceBarsLeftLabel)                                                                       \
     X(practiceStepIncrement)                                                                       \
     X(tunerStringsItem)                                                                            \
     X(statsStreakDays)                                                                             \

@@ -186,8 +186,9 @@ void TestAppLocalizations::tellingTexts()
 {
     QFETCH(int, variant);
     const auto catalog = variants()[variant].second();
-    QTEST(catalog->languageTitle(), "languageTitle");
-    QTEST(catalog->minutesValue(5), "minutes5");
+    // Without the word joiners of Japanese phrases (checked in japaneseLinesBreakBetweenPhrases).
+    QTEST(catalog->languageTitle().remove(QChar(0x2060)), "languageTitle");
+    QTEST(catalog->minutesValue(5).remove(QChar(0x2060)), "minutes5");
     QTEST(catalog->statsStreakDays(1), "streak1");
     QTEST(catalog->statsStreakDays(5), "streak5");
     QTEST(catalog->tunerStringsItem(7), "strings7");
@@ -301,7 +302,8 @@ void TestAppLocalizations::messagesInsertArgumentsVerbatim()
     QCOMPARE(en.tsSecondaryDescription(u"{beats}"_s), u"secondary accent on beat {beats}"_s);
     // Integers are plain ASCII digits without grouping, whatever the language.
     QCOMPARE(AppLocalizationsDe().minutesValue(1000), u"1000 Min."_s);
-    QCOMPARE(AppLocalizationsJa().practiceStageShort(2, 8, u"5"_s), u"第 2/8 段階 · 残り 5"_s);
+    QCOMPARE(AppLocalizationsJa().practiceStageShort(2, 8, u"5"_s).remove(QChar(0x2060)),
+             u"第 2/8 段階 · 残り 5"_s);
     QCOMPARE(en.keyboardHint(), u"Space = start/stop\u3000↑↓ = adjust BPM"_s);
 }
 

@@ -33,10 +33,10 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        ThemeButton {
             objectName: "keepGoingButton"
             text: L10n.tr.congratsButton ?? ""
-            highlighted: true
+            filled: true
             onClicked: dialog.tracker.closeCongrats()
         }
     }

@@ -96,6 +96,7 @@ FocusScope {
                     presets: home.presets
                     tools: home.tools
                     coach: home.coach
+                    current: home.currentTab === 0
                 }
                 // The trainer and guide tabs are made when first shown, then kept: the first
                 // frame needs neither.
@@ -109,6 +110,7 @@ FocusScope {
                         tracker: home.tracker
                         sound: home.sound
                         presets: home.presets
+                        current: home.currentTab === 1
                     }
                 }
                 Loader {

@@ -21,6 +21,8 @@ Item {
     required property PracticeTools tools
     // Its strip shows only while it listens.
     required property CoachPart coach
+    // The tab shown.
+    property bool current: true
 
     // The dial's spoken name follows the tempo and the language.
     SpokenTempo {
@@ -169,6 +171,7 @@ Item {
             sound: tab.sound
             presets: tab.presets
             trainerForm: false
+            current: tab.current
         }
     }
 
@@ -179,10 +182,14 @@ Item {
         controlRadius: dial.width / 2
     }
 
+    // Held down, a step repeats like a held arrow key: after 400 ms, then 16 steps a second.
     component StepButton: RoundButton {
         id: step
         property string iconName
         focusPolicy: Qt.TabFocus
+        autoRepeat: true
+        autoRepeatDelay: 400
+        autoRepeatInterval: 60
         enabled: !tab.trainer.running
         implicitWidth: 44
         implicitHeight: 44

@@ -76,9 +76,10 @@ Rectangle {
                 name: "timer"
                 color: Theme.primaryDeep
             }
+            // This session's time, as the main window's chip shows it.
             Text {
-                objectName: "miniTodayTime"
-                text: body.tracker.todayTime
+                objectName: "miniSessionTime"
+                text: body.tracker.sessionTime
                 font.family: Theme.digitsFamily
                 color: Theme.textMuted
                 font.pixelSize: 12
@@ -139,7 +140,7 @@ Rectangle {
                     }
                 }
                 ToolTip.text: L10n.tr.compactMenuName ?? ""
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && !miniMenu.visible
                 ToolTip.delay: 600
                 FocusRing {
                     gap: -2
@@ -198,7 +199,7 @@ Rectangle {
                     Text {
                         id: tempo
                         objectName: "miniTempo"
-                        text: body.transport.bpm
+                        text: body.compact.miniTempo
                         font.family: Theme.digitsFamily
                         color: body.compact.miniAccent
                         font.pixelSize: 34

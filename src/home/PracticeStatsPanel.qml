@@ -11,6 +11,7 @@ Popup {
     focus: true
     objectName: "statsPanel"
     required property PracticeTracker tracker
+    property bool shown: true
     readonly property Item window: Overlay.overlay
     width: Math.min(280, (window ? window.width : 320) - 40)
     padding: 14
@@ -20,9 +21,9 @@ Popup {
         return window && below + implicitHeight + 6 > window.height ? -implicitHeight - 6
                                                                       : parent.height + 6
     }
-    visible: tracker.statsPanelOpen
+    visible: tracker.statsPanelOpen && shown
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    onClosed: tracker.closeStatsPanel()
+    onClosed: if (shown) tracker.closeStatsPanel()
 
     background: Rectangle {
         radius: 12

@@ -10,6 +10,9 @@ Rectangle {
     id: chip
     objectName: "practiceTimeChip"
     required property PracticeTracker tracker
+    // On the tab shown: only that tab's chip opens the panel (the other tab's would show at
+    // the window's edge).
+    property bool current: true
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: L10n.tr.statsTitle ?? ""
@@ -73,13 +76,14 @@ Rectangle {
     // The drop-down is made the first time it opens.
     MadeOnDemand {
         id: panelMade
-        needed: chip.tracker.statsPanelOpen
+        needed: chip.tracker.statsPanelOpen && chip.current
     }
     Loader {
         active: panelMade.made
         sourceComponent: PracticeStatsPanel {
             parent: chip
             tracker: chip.tracker
+            shown: chip.current
         }
     }
 }

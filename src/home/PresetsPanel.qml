@@ -173,8 +173,12 @@ Popup {
             gap: 0
             controlRadius: button.width / 2
         }
+        // Once pressed, the tip stays away until the pointer leaves: it would cover the rows.
+        property bool tipDismissed: false
+        onPressed: tipDismissed = true
+        onHoveredChanged: tipDismissed = false
         ToolTip.text: tip
-        ToolTip.visible: hovered && tip.length > 0
+        ToolTip.visible: hovered && tip.length > 0 && !tipDismissed
         ToolTip.delay: 600
     }
 }

@@ -72,8 +72,12 @@ AbstractButton {
         }
     }
 
+    // The tip gives way to what the tile opens, and stays away until the pointer leaves.
+    property bool tipDismissed: false
+    onPressed: tipDismissed = true
+    onHoveredChanged: tipDismissed = false
     ToolTip.text: tip
-    ToolTip.visible: hovered && tip.length > 0
+    ToolTip.visible: hovered && tip.length > 0 && !tipDismissed && !(menu && menu.visible)
     ToolTip.delay: 600
     FocusRing {
         controlRadius: 14

@@ -100,8 +100,12 @@ RowLayout {
                 color: button.on ? Theme.primary : Theme.textMuted
             }
         }
+        // Once pressed, the tip stays away until the pointer leaves: it would cover what opens.
+        property bool tipDismissed: false
+        onPressed: tipDismissed = true
+        onHoveredChanged: tipDismissed = false
         ToolTip.text: tip
-        ToolTip.visible: hovered && tip.length > 0
+        ToolTip.visible: hovered && tip.length > 0 && !tipDismissed
         ToolTip.delay: 600
         FocusRing {
             gap: -2

@@ -35,6 +35,8 @@ CompactWindow::CompactWindow(SettingsAccess settings, const TrainerRun &run, Tra
     // every frame while it runs.
     connect(Localizer::instance(), &Localizer::changed, this, &CompactWindow::miniTrainerChanged);
     connect(&run, &TrainerRun::changed, this, &CompactWindow::miniTrainerChanged);
+    connect(this, &CompactWindow::miniTrainerChanged, this, &CompactWindow::miniTempoChanged);
+    connect(this, &CompactWindow::settingsChanged, this, &CompactWindow::miniTempoChanged);
 }
 
 bool CompactWindow::trainerCountingIn() const
@@ -133,6 +135,11 @@ QString CompactWindow::miniTrainerCaptionFor(const MiniTrainerInfo &info)
                info.stepIndex + 1, info.stages,
                QString::fromStdString(mini::formatSeconds(info.remainingSeconds))) +
            QStringLiteral(" · %1/%2").arg(info.measuresLeft).arg(info.bars);
+}
+
+int CompactWindow::miniTempo() const
+{
+    return m_run.isRunning() ? m_run.bpm() : m_settings.read().bpm;
 }
 
 QColor CompactWindow::miniAccent() const

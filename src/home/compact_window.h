@@ -26,6 +26,8 @@ class CompactWindow : public QObject
 
     Q_PROPERTY(bool isMini READ isMini NOTIFY miniChanged)
     Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop NOTIFY settingsChanged)
+    // The metronome's tempo, or the run's while one is on.
+    Q_PROPERTY(int miniTempo READ miniTempo NOTIFY miniTempoChanged)
     Q_PROPERTY(QColor miniAccent READ miniAccent NOTIFY miniTrainerChanged)
     Q_PROPERTY(QString miniTrainerCaption READ miniTrainerCaption NOTIFY miniTrainerChanged)
     Q_PROPERTY(QColor miniCaptionColor READ miniCaptionColor NOTIFY miniTrainerChanged)
@@ -64,6 +66,7 @@ public:
     MiniTrainerInfo miniTrainerInfo() const;
     bool isMini() const { return m_isMini; }
     bool alwaysOnTop() const { return m_settings.read().alwaysOnTop; }
+    int miniTempo() const;
     QColor miniAccent() const;
     QColor miniCaptionColor() const;
     QString miniTrainerCaption() const { return miniTrainerCaptionFor(miniTrainerInfo()); }
@@ -88,6 +91,7 @@ public:
 signals:
     void miniChanged();
     void miniTrainerChanged();
+    void miniTempoChanged();
     void settingsChanged();
 
 private:

@@ -51,10 +51,11 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     };
     m_transport = new Transport(_settingsAccess(), m_services, std::move(transportHooks), this);
     connect(this, &HomePageState::settingsChanged, m_transport, &Transport::settingsChanged);
-    // A run's tempo shows on the screen; it is stored with the next save.
-    const auto showTempo = [this](int bpm) {
-        m_settings.bpm = bpm;
-        emit settingsChanged();
+    // A run's tempo shows in the trainer tab and the compact window; the metronome keeps the
+    // tempo the user set.
+    const auto showTempo = [this](int) {
+        if (m_compact)
+            emit m_compact->miniTempoChanged();
     };
     // The coach is made below; the trainer asks for it only during a run or a redraw.
     TrainerController::Coach trainerCoach;

@@ -49,12 +49,55 @@ void KeyRouter::watchWindow(QQuickWindow *window)
 {
     if (m_window == window)
         return;
-    if (m_window)
+    if (m_window) {
         m_window->removeEventFilter(this);
+        disconnect(m_focusConnection);
+    }
     m_window = window;
     m_redirected.clear();
-    if (m_window)
+    m_lastFocus = nullptr;
+    if (m_window) {
         m_window->installEventFilter(this);
+        m_focusConnection = connect(m_window, &QQuickWindow::activeFocusItemChanged, this,
+                                    &KeyRouter::onFocusMoved);
+    }
+}
+
+void KeyRouter::onFocusMoved()
+{
+    if (m_restoring || !m_scope || !m_window)
+        return;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (!focus)
+        return; // the window lost the keyboard: nothing to hand back
+    if (focus == m_scope || m_scope->isAncestorOf(focus)) {
+        remember(focus);
+        return;
+    }
+    // A closing pop-up gives the focus to the window's content, which holds no keys: hand it
+    // to the control that had it before the pop-up opened.
+    if (!m_scope->isVisible() || !focus->isAncestorOf(m_scope))
+        return;
+    QQuickItem *target = m_lastFocus;
+    if (!target || !target->isVisible() || !target->isEnabled() ||
+        (target != m_scope && !m_scope->isAncestorOf(target)))
+        target = m_scope;
+    // The same reason as before, so a focus mark shown for the keyboard shows again.
+    const Qt::FocusReason reason = target == m_lastFocus ? m_lastReason : Qt::OtherFocusReason;
+    m_restoring = true;
+    target->forceActiveFocus(reason);
+    m_restoring = false;
+    if (QQuickItem *now = m_window->activeFocusItem(); now && m_scope->isAncestorOf(now))
+        remember(now);
+}
+
+void KeyRouter::remember(QQuickItem *focus)
+{
+    m_lastFocus = focus;
+    // Controls keep the reason they were focused for; other items are focused by a click.
+    const QVariant reason = focus->property("focusReason");
+    m_lastReason =
+        reason.isValid() ? static_cast<Qt::FocusReason>(reason.toInt()) : Qt::OtherFocusReason;
 }
 
 bool KeyRouter::isScreenKey(const QQuickItem *focus) const

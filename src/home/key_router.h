@@ -15,6 +15,9 @@ namespace taktora {
 // (text fields keep them). Enter and Return press the focused button, as Space would.
 // Tab and Shift+Tab skip controls inside `scope` that are scrolled or swiped out of sight (the
 // other tabs of a swipe view). Keys pressed in pop-ups and other pages are left alone.
+// When a pop-up, dialog or drawer closes and hands the focus to no one (the window's content
+// item), the focus goes back to the control inside `scope` that had it before, so the keys keep
+// working and Tab goes on from there.
 class KeyRouter : public QObject
 {
     Q_OBJECT
@@ -38,10 +41,17 @@ private:
     bool isScreenKey(const QQuickItem *focus) const;
     bool isInSight(const QQuickItem *item) const;
     bool moveFocus(QQuickItem *from, bool forward);
+    void onFocusMoved();
+    void remember(QQuickItem *focus);
 
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_windowConnection;
+    QMetaObject::Connection m_focusConnection;
+    // The last control inside the scope that had the focus.
+    QPointer<QQuickItem> m_lastFocus;
+    Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
+    bool m_restoring = false;
     // Keys whose press went elsewhere: their release must follow it, not reach the control.
     QList<int> m_redirected;
 };

@@ -13,6 +13,12 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A menu row's detail wraps as one piece, never inside its phrase ("4 clicks per / beat").
+QString unbroken(QString text)
+{
+    return text.replace(QLatin1Char(' '), QChar(0x00A0));
+}
+
 QString subLabel(const AppLocalizations &l10n, Subdivision sub)
 {
     switch (sub) {
@@ -65,17 +71,19 @@ QStringList Meter::timeSignatureItems() const
     const AppLocalizations &l10n = Localizer::instance()->catalog();
     QStringList items;
     for (TimeSignature ts : allTimeSignatures) {
-        QString text =
-            fromUtf8(label(ts)) + l10n.menuDetailOpen() + l10n.tsBeatsDescription(beats(ts));
+        QString text = fromUtf8(label(ts)) + l10n.menuDetailOpen();
         const auto accents = secondaryAccents(ts);
-        if (!accents.empty()) {
+        if (accents.empty()) {
+            text += unbroken(l10n.tsBeatsDescription(beats(ts)) + l10n.menuDetailClose());
+        } else {
             QStringList shown;
             for (int beat : accents)
                 shown << QString::number(beat + 1);
-            text += l10n.menuDetailSeparator() +
-                    l10n.tsSecondaryDescription(shown.join(QLatin1Char('/')));
+            text += unbroken(l10n.tsBeatsDescription(beats(ts))) + l10n.menuDetailSeparator() +
+                    unbroken(l10n.tsSecondaryDescription(shown.join(QLatin1Char('/'))) +
+                             l10n.menuDetailClose());
         }
-        items << text + l10n.menuDetailClose();
+        items << text;
     }
     return items;
 }
@@ -86,8 +94,8 @@ QStringList Meter::subdivisionItems() const
     QStringList items;
     for (Subdivision sub : allSubdivisions) {
         items << fromUtf8(label(sub)) + QLatin1Char(' ') + subLabel(l10n, sub) +
-                     l10n.menuDetailOpen() + l10n.subClicksDescription(clicks(sub)) +
-                     l10n.menuDetailClose();
+                     l10n.menuDetailOpen() +
+                     unbroken(l10n.subClicksDescription(clicks(sub)) + l10n.menuDetailClose());
     }
     return items;
 }

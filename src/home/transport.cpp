@@ -542,19 +542,28 @@ void Transport::tick()
     flash.accentOnly = settings().flashAccentOnly;
     flash.suppressed = _countingIn || (m_hooks.trainerRunning() &&
                                        m_hooks.trainerPhase() != PracticePhase::playing);
-    const BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
-
-    if (settings().lightsOffWhileMuted && !_countingIn && !m_hooks.trainerRunning() &&
-        beatSilent(player.heardMicros() + settings().lightOffsetMs * 1000LL, frame.beat)) {
+    BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);
+    const bool blinking = _countingIn || (m_hooks.trainerRunning() &&
+                                          m_hooks.trainerPhase() == PracticePhase::countIn);
+    // A count-in sounds every beat; otherwise the lights follow the beat's level: a muted beat
+    // stays dark, a soft one lights dimmer.
+    const BeatPattern levels = currentLevels();
+    const BeatLevel level = !blinking && frame.beat >= 0 && frame.beat < int(levels.size())
+                                ? levels[std::size_t(frame.beat)]
+                                : BeatLevel::normal;
+    const bool gapSilent =
+        settings().lightsOffWhileMuted && !blinking && !m_hooks.trainerRunning() &&
+        beatSilent(player.heardMicros() + settings().lightOffsetMs * 1000LL, frame.beat);
+    if (level == BeatLevel::muted || gapSilent) {
         showBeat(-1);
         showFlash(0.0);
         restUntilNextChange(*position, voiceBpm, false);
         updateFrameNeeded();
         return;
     }
+    if (level == BeatLevel::soft)
+        frame.flashLevel *= softFlashFactor;
     showBeat(frame.beat);
-    const bool blinking = _countingIn || (m_hooks.trainerRunning() &&
-                                          m_hooks.trainerPhase() == PracticePhase::countIn);
     if (blinking && frame.blinkOn != _countInBlinkOn) {
         _countInBlinkOn = frame.blinkOn;
         emit countInBlinkOnChanged();

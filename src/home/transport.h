@@ -46,6 +46,8 @@ class Transport : public QObject
 public:
     // Milliseconds between the steps of a fading flash.
     static constexpr int flashStepMs = 20;
+    // A soft beat's flash against a normal one's, as its click is quieter.
+    static constexpr double softFlashFactor = 0.4;
 
     // What the transport needs of the rest of the screen.
     struct Hooks

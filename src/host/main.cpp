@@ -4,6 +4,7 @@
 #include "platform/app_data_directory.h"
 #include "platform/dbus_sleep_inhibitor.h"
 #include "platform/platform_services.h"
+#include "platform/portal_file_chooser.h"
 #include "platform/quick_window_controller.h"
 #include "platform/settings_preference_store.h"
 #include "platform/single_instance.h"
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
     tryRegister("display-sleep inhibitor", [&] {
         services.setSleepInhibitor(std::make_unique<taktora::DBusSleepInhibitor>());
     });
+    tryRegister("file dialog",
+                [&] { services.setFileChooser(std::make_unique<taktora::PortalFileChooser>()); });
     tryRegister("window controller", [&] {
         services.setWindowController(
             std::make_unique<taktora::QuickWindowController>(&window, services.screenInfo()));

@@ -32,8 +32,16 @@ SleepInhibitor &PlatformServices::sleepInhibitor()
     return *m_inhibitor;
 }
 
+SaveFileChooser &PlatformServices::fileChooser()
+{
+    if (!m_fileChooser)
+        m_fileChooser = std::make_unique<NoSaveFileChooser>();
+    return *m_fileChooser;
+}
+
 void PlatformServices::reset()
 {
+    m_fileChooser.reset();
     m_window.reset();
     m_screens.reset();
     m_inhibitor.reset();

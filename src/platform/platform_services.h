@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/app_data_directory.h"
+#include "platform/file_chooser.h"
 #include "platform/preference_store.h"
 #include "platform/sleep_inhibitor.h"
 #include "platform/window_controller.h"
@@ -20,6 +21,7 @@ public:
     PreferenceStore &preferences();
     AppDataDirectory &appData();
     SleepInhibitor &sleepInhibitor();
+    SaveFileChooser &fileChooser();
     // May be null when no window is attached (tests of non-window behaviour).
     WindowController *windowController() const { return m_window.get(); }
     ScreenInfo *screenInfo() const { return m_screens.get(); }
@@ -30,6 +32,7 @@ public:
     }
     void setAppData(std::unique_ptr<AppDataDirectory> dir) { m_appData = std::move(dir); }
     void setSleepInhibitor(std::unique_ptr<SleepInhibitor> s) { m_inhibitor = std::move(s); }
+    void setFileChooser(std::unique_ptr<SaveFileChooser> c) { m_fileChooser = std::move(c); }
     void setWindowController(std::unique_ptr<WindowController> w) { m_window = std::move(w); }
     void setScreenInfo(std::unique_ptr<ScreenInfo> s) { m_screens = std::move(s); }
     // Drops every service (tests start each case from a clean slate).
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<AppDataDirectory> m_appData;
     std::unique_ptr<SleepInhibitor> m_inhibitor;
+    std::unique_ptr<SaveFileChooser> m_fileChooser;
     std::unique_ptr<ScreenInfo> m_screens;
     std::unique_ptr<WindowController> m_window;
 };

@@ -13,6 +13,8 @@ list(APPEND APP_SOURCES
   platform/timer.h
   platform/sleep_inhibitor.h
   platform/dbus_sleep_inhibitor.h platform/dbus_sleep_inhibitor.cpp
+  platform/file_chooser.h
+  platform/portal_file_chooser.h platform/portal_file_chooser.cpp
   platform/window_controller.h
   platform/quick_window_controller.h platform/quick_window_controller.cpp
   platform/platform_services.h platform/platform_services.cpp

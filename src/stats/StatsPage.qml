@@ -92,6 +92,11 @@ Page {
         }
     }
 
+    // The desktop's own dialog is asked first; this one shows where there is none.
+    Connections {
+        target: stats
+        function onBuiltInExportDialogRequested() { exportDialog.open() }
+    }
     FileDialog {
         id: exportDialog
         objectName: "exportDialog"
@@ -154,7 +159,7 @@ Page {
                     controlRadius: 8
                 }
                 enabled: stats.exportState !== StatsPageState.Exporting
-                onClicked: exportDialog.open()
+                onClicked: stats.chooseExportFile()
                 contentItem: RowLayout {
                     spacing: 6
                     ExportIcon { color: parent.parent.enabled ? Theme.primary : Theme.outline }

@@ -6,6 +6,7 @@
 #include "practice/practice_log_files.h"
 #include "practice/practice_seconds_variant.h"
 #include "practice/practice_store.h"
+#include "shell/localizer.h"
 #include "stats/history_csv.h"
 
 #include <QCoreApplication>
@@ -219,6 +220,32 @@ void StatsPageState::applyYear(int year, stats::DayEntries entries)
         emit yearChanged();
     emit navigationChanged();
     emit figuresChanged();
+}
+
+void StatsPageState::chooseExportFile()
+{
+    if (m_exportState == ExportState::Exporting || m_choosingFile)
+        return;
+    const AppLocalizations &texts = Localizer::instance()->catalog();
+    SaveFileChooser::Request request;
+    request.title = texts.statsExport();
+    request.acceptLabel = texts.statsExport();
+    request.folder = exportFolder();
+    request.fileName = exportFileName();
+    request.filterName = QStringLiteral("CSV");
+    request.pattern = QStringLiteral("*.csv");
+    m_choosingFile = true;
+    QPointer<StatsPageState> guard(this);
+    PlatformServices::instance().fileChooser().chooseSaveFile(
+        request, [guard](SaveFileChooser::Outcome outcome, const QUrl &file) {
+            if (!guard)
+                return;
+            guard->m_choosingFile = false;
+            if (outcome == SaveFileChooser::Outcome::chosen)
+                guard->exportCsv(file);
+            else if (outcome == SaveFileChooser::Outcome::unavailable)
+                emit guard->builtInExportDialogRequested();
+        });
 }
 
 void StatsPageState::exportCsv(const QUrl &file)

@@ -99,6 +99,9 @@ public:
     // Writes the whole history (every year file, with the handed-over log winning for its days)
     // as CSV to a local file.
     Q_INVOKABLE void exportCsv(const QUrl &file);
+    // The export button: asks where to save in the desktop's own dialog and exports there; a
+    // desktop without one gets builtInExportDialogRequested, to show the program's dialog.
+    Q_INVOKABLE void chooseExportFile();
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -110,6 +113,7 @@ signals:
     void navigationChanged();
     void figuresChanged();
     void exportStateChanged();
+    void builtInExportDialogRequested();
 
 private:
     PracticeStore &store();
@@ -132,6 +136,8 @@ private:
     stats::YearSummary m_summary;
     QList<double> m_dailyMinutes;
     ExportState m_exportState = ExportState::Idle;
+    // The desktop's dialog is open.
+    bool m_choosingFile = false;
     // Each year request gets a number; a result that a later request has overtaken is dropped,
     // so the year last asked for is the one shown.
     int m_yearRequest = 0;

@@ -197,14 +197,14 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Button {
+                // Outlined while off; filled while it listens, saying how to stop.
+                ThemeButton {
                     objectName: "listenButton"
-                    Accessible.name: L10n.tr.tunerListen ?? ""
-                    Accessible.onPressAction: clicked()
-                    text: "\u{1F3A4}  " + L10n.tr.tunerListen
-                    checkable: true
-                    checked: pageState.listen.listening
-                    highlighted: pageState.listen.listening
+                    iconName: "mic"
+                    text: pageState.listen.toggleText
+                    filled: pageState.listen.listening
+                    Accessible.checkable: true
+                    Accessible.checked: pageState.listen.listening
                     onClicked: pageState.listen.toggle()
                 }
                 Item { Layout.fillWidth: true }

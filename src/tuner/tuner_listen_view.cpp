@@ -32,6 +32,14 @@ TunerListenView::TunerListenView(PitchListener::CaptureFactory capture, QObject 
         setListening(false);
     });
     connect(Localizer::instance(), &Localizer::changed, this, &TunerListenView::messageChanged);
+    connect(Localizer::instance(), &Localizer::changed, this, &TunerListenView::toggleTextChanged);
+    connect(this, &TunerListenView::listeningChanged, this, &TunerListenView::toggleTextChanged);
+}
+
+QString TunerListenView::toggleText() const
+{
+    const AppLocalizations &texts = Localizer::instance()->catalog();
+    return m_listening ? texts.tunerStopListening() : texts.tunerListen();
 }
 
 QString TunerListenView::message() const
@@ -76,12 +84,13 @@ void TunerListenView::setProblem(Problem problem)
     emit messageChanged();
 }
 
-void TunerListenView::setContext(double referencePitch, std::vector<int> strings)
+void TunerListenView::setContext(double referencePitch, std::vector<int> strings, bool flats)
 {
-    if (m_reference == referencePitch && m_strings == strings)
+    if (m_reference == referencePitch && m_strings == strings && m_flats == flats)
         return;
     m_reference = referencePitch;
     m_strings = std::move(strings);
+    m_flats = flats;
     describe();
 }
 
@@ -106,7 +115,7 @@ QString TunerListenView::note() const
 {
     if (!m_heard)
         return QStringLiteral("\u2013"); // listening, nothing heard yet
-    const QString name = QString::fromStdString(noteName(m_heard->note));
+    const QString name = QString::fromStdString(noteName(m_heard->note, m_flats));
     return name.left(name.size() - octave().size());
 }
 

@@ -21,6 +21,8 @@ class TunerListenView : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Owned by TunerPageState")
     Q_PROPERTY(bool listening READ listening NOTIFY listeningChanged)
+    // The listen button's words: how to start listening, or how to stop.
+    Q_PROPERTY(QString toggleText READ toggleText NOTIFY toggleTextChanged)
     // Empty, or why nothing can be heard (no input, input lost).
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(bool present READ present NOTIFY heardChanged)
@@ -47,6 +49,7 @@ public:
     explicit TunerListenView(PitchListener::CaptureFactory capture, QObject *parent = nullptr);
 
     bool listening() const { return m_listening; }
+    QString toggleText() const;
     QString message() const;
     bool present() const { return m_heard.has_value(); }
     QString note() const;
@@ -64,11 +67,13 @@ public:
     Q_INVOKABLE void toggle();
     void setListening(bool on);
     // The reference pitch of A4 and the open strings (MIDI notes, string 1 first).
-    void setContext(double referencePitch, std::vector<int> strings);
+    // `flats`: notes are named with flats, as the chosen tuning's strings are.
+    void setContext(double referencePitch, std::vector<int> strings, bool flats = false);
     // The frequency the listener reports (Hz; 0 = nothing heard).
     void show(double frequency);
 
 signals:
+    void toggleTextChanged();
     void listeningChanged();
     void messageChanged();
     void heardChanged();
@@ -88,6 +93,7 @@ private:
     Problem m_problem = Problem::none;
     double m_reference = kDefaultReferencePitch;
     std::vector<int> m_strings;
+    bool m_flats = false;
     double m_frequency = 0;
     std::optional<HeardPitch> m_heard;
 };

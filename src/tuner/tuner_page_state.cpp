@@ -118,7 +118,7 @@ QVariantList TunerPageState::strings() const
         const int note = tuning.notes[static_cast<std::size_t>(i)];
         rows << QVariantMap{
             {QStringLiteral("number"), i + 1},
-            {QStringLiteral("note"), QString::fromStdString(noteName(note))},
+            {QStringLiteral("note"), QString::fromStdString(noteName(note, tuning.flats))},
             {QStringLiteral("frequency"),
              QString::number(freqOf(note, m_referencePitch), 'f', 1) + QStringLiteral(" Hz")},
             {QStringLiteral("barThickness"), stringBarThickness(m_stringCount, i)},
@@ -222,7 +222,7 @@ void TunerPageState::_setReferencePitch(int hertz)
 
 void TunerPageState::updateListenContext()
 {
-    m_listen->setContext(m_referencePitch, currentTuning().notes);
+    m_listen->setContext(m_referencePitch, currentTuning().notes, currentTuning().flats);
 }
 
 void TunerPageState::_saveSelection()

@@ -18,7 +18,7 @@ const CountTable &guitarTable()
         {6,
          {{kTuningStandard, {64, 59, 55, 50, 45, 40}},
           {"Drop D", {64, 59, 55, 50, 45, 38}},
-          {kTuningHalfDown, {63, 58, 54, 49, 44, 39}},
+          {kTuningHalfDown, {63, 58, 54, 49, 44, 39}, true},
           {kTuningFullDown, {62, 57, 53, 48, 43, 38}},
           {"Drop C", {62, 57, 53, 48, 43, 36}},
           {"Open G", {62, 59, 55, 50, 43, 38}},
@@ -40,7 +40,7 @@ const CountTable &bassTable()
         {4,
          {{kTuningStandard, {43, 38, 33, 28}},
           {"Drop D", {43, 38, 33, 26}},
-          {kTuningHalfDown, {42, 37, 32, 27}}}},
+          {kTuningHalfDown, {42, 37, 32, 27}, true}}},
         {5, {{kTuningStandard, {43, 38, 33, 28, 23}}}},
     };
     return table;
@@ -94,10 +94,13 @@ const std::vector<Tuning> &tuningsFor(TunerInstrument instrument, int stringCoun
     return it == table.end() ? none : it->second;
 }
 
-std::string noteName(int midiNote)
+std::string noteName(int midiNote, bool flats)
 {
-    static constexpr std::array<const char *, 12> names = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                           "F#", "G",  "G#", "A",  "A#", "B"};
+    static constexpr std::array<const char *, 12> sharpNames = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                                "F#", "G",  "G#", "A",  "A#", "B"};
+    static constexpr std::array<const char *, 12> flatNames = {
+        "C", "D\u266D", "D", "E\u266D", "E", "F", "G\u266D", "G", "A\u266D", "A", "B\u266D", "B"};
+    const auto &names = flats ? flatNames : sharpNames;
     // Floor division keeps notes below C-1 well-defined instead of indexing out of range.
     const int octave = (midiNote >= 0 ? midiNote / 12 : (midiNote - 11) / 12) - 1;
     const int pitchClass = ((midiNote % 12) + 12) % 12;

@@ -26,6 +26,8 @@ struct Tuning
 {
     std::string_view name;
     std::vector<int> notes;
+    // Named with flats, as players read a lowered tuning (E♭ A♭ D♭ G♭ B♭ E♭).
+    bool flats = false;
 };
 
 inline constexpr std::string_view kTuningStandard = "__std__";
@@ -37,8 +39,9 @@ const std::vector<int> &stringCounts(TunerInstrument instrument);
 // The tunings of one string count, in picker order; empty when the count is not offered.
 const std::vector<Tuning> &tuningsFor(TunerInstrument instrument, int stringCount);
 
-// Name of a MIDI note with sharps and its octave: 40 -> "E2", 30 -> "F#1".
-std::string noteName(int midiNote);
+// Name of a MIDI note with sharps and its octave: 40 -> "E2", 30 -> "F#1"; with `flats`,
+// 39 -> "E♭2".
+std::string noteName(int midiNote, bool flats = false);
 // Equal temperament, A4 (69) = 440 Hz.
 double freqOf(int midiNote);
 // Equal temperament with A4 at `referencePitch` Hz.

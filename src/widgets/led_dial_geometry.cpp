@@ -174,6 +174,9 @@ std::optional<Bloom> beatBloom(const Frame &f)
     b.start = f.currentBeat * span + gap / 2.0;
     b.sweep = span - gap;
     b.color = glowColour(f);
+    // The downbeat's light is white, as its segment.
+    if (!f.warning && levelOf(f.levels, f.currentBeat, f.beats) == QLatin1Char('A'))
+        b.color = mix(b.color, Qt::white, 0.6);
     return b;
 }
 

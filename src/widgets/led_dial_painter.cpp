@@ -87,6 +87,12 @@ void paintBeatRing(QPainter &p, const Frame &f, QPointF o, double r)
         QColor source;
         if (f.warning) {
             source = isLit ? kAmber : withOpacity(kAmber, 0.25);
+        } else if (isLit && accent) {
+            // The downbeat flashes white: where the measure starts.
+            source = mix(lit, Qt::white, 0.6 + 0.3 * b);
+        } else if (isLit && level == QLatin1Char('S')) {
+            // A soft beat lights dimmer than a normal one.
+            source = mix(lit, kDim, 0.45);
         } else if (isLit) {
             source = lit;
         } else if (accent) {
@@ -108,7 +114,7 @@ void paintBeatRing(QPainter &p, const Frame &f, QPointF o, double r)
         if (isLit) {
             const bool first = accent;
             const double width = (first ? 1.4 : 1.1) * w0 * (1.0 + 0.5 * b);
-            const double opacity = first ? 0.9 : 0.75;
+            const double opacity = first ? 0.9 : level == QLatin1Char('S') ? 0.4 : 0.75;
             const double blur = (first ? 12.0 : 8.0) * (1.0 + 1.4 * b);
             stroke(p, path, source, width, opacity, blur);
             if (first && !f.warning)

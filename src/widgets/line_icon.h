@@ -51,8 +51,9 @@ public:
     explicit PanelIcon(QQuickItem *parent = nullptr) : LineIcon(parent, IconSet::Panel) {}
 };
 
-// A soft glow around a disc: a radial gradient from the disc's rim outwards over `blur`
-// pixels, `strength` opaque at the rim. Painted once per change, never per frame.
+// A soft glow around a disc: a radial fade from the disc's rim (grown by `spread`) outwards over
+// `blur` pixels, `strength` opaque at the rim. Dithered, so the dark fade shows no bands.
+// Painted once per change, never per frame.
 class RimGlow : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ class RimGlow : public QQuickPaintedItem
     Q_PROPERTY(qreal diameter READ diameter WRITE setDiameter NOTIFY changed)
     Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY changed)
     Q_PROPERTY(qreal strength READ strength WRITE setStrength NOTIFY changed)
+    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY changed)
 
 public:
     explicit RimGlow(QQuickItem *parent = nullptr);
@@ -74,6 +76,8 @@ public:
     void setBlur(qreal blur);
     qreal strength() const { return m_strength; }
     void setStrength(qreal strength);
+    qreal spread() const { return m_spread; }
+    void setSpread(qreal spread);
 
 signals:
     void changed();
@@ -85,6 +89,7 @@ private:
     qreal m_diameter = 0;
     qreal m_blur = 0;
     qreal m_strength = 0;
+    qreal m_spread = 0;
 };
 
 } // namespace taktora

@@ -139,6 +139,14 @@ bool drawMain(Pen &pen, QStringView n, bool filled)
         pen.stroke(circle({12, 12}, 8));
         if (n == u"radioOn")
             pen.fill(circle({12, 12}, 4));
+    } else if (n == u"mic") {
+        QPainterPath capsule;
+        capsule.addRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
+        pen.stroke(capsule, 1.8);
+        QPainterPath stand = arc({12, 11}, 6, 0, kPi);
+        stand.addPath(polyline({{12, 17}, {12, 21}}));
+        stand.addPath(polyline({{8.5, 21}, {15.5, 21}}));
+        pen.stroke(stand, 1.8);
     } else {
         return false;
     }

@@ -20,4 +20,4 @@ list(APPEND APP_SOURCES
   widgets/line_icon.h widgets/line_icon.cpp
   widgets/made_on_demand.h widgets/made_on_demand.cpp)
 list(APPEND APP_LIBS taktora_widgets_logic)
-list(APPEND APP_QML_FILES widgets/TextGlow.qml widgets/FocusRing.qml)
+list(APPEND APP_QML_FILES widgets/TextGlow.qml widgets/FocusRing.qml widgets/ThemeButton.qml)

@@ -59,8 +59,8 @@ struct HomeHarness
         player->requests.clear();
     }
 
-    // Starts a trainer run and forgets the requests so far. The run sets the tempo to its
-    // first stage's, kept in trainerBpm.
+    // Starts a trainer run and forgets the requests so far. The metronome's tempo, which a run
+    // never changes, is kept in trainerBpm.
     void startTrainer()
     {
         state->trainer()->start();

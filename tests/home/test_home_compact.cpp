@@ -278,7 +278,9 @@ private slots:
                  QStringLiteral("Count-in — starts after this measure"));
         QCOMPARE(h.state->compact()->miniAccent(), QColor(0xFF, 0xA7, 0x42));
         QCOMPARE(h.state->compact()->miniTrainerProgress(), 1.0 - 277.0 / 304.0);
-        QCOMPARE(h.state->transport()->bpm(), 66);
+        // The compact window shows the run's tempo; the metronome keeps its own.
+        QCOMPARE(h.state->compact()->miniTempo(), 66);
+        QCOMPARE(h.state->transport()->bpm(), 120);
 
         h.time->advance(3636);
         QVERIFY(awaitPlays(h, 3));
@@ -367,7 +369,8 @@ private slots:
             << QPoint() << QPoint() << int(Qt::ScrollBegin) << false << 120;
         QTest::newRow("touchpad end is no step")
             << QPoint() << QPoint() << int(Qt::ScrollEnd) << false << 120;
-        QTest::newRow("trainer running") << QPoint(0, 120) << QPoint() << none << true << 60;
+        // The run owns the shown tempo; the metronome's stays as it was.
+        QTest::newRow("trainer running") << QPoint(0, 120) << QPoint() << none << true << 120;
     }
     void wheelOverTheTempo()
     {

@@ -282,8 +282,10 @@ private slots:
         // The trainer owns the tempo while it runs.
         m_state->trainerController()->start();
         QVERIFY(awaitPlays(1));
+        QTRY_COMPARE(item("miniTempo")->property("text").toString(), QStringLiteral("60"));
         wheel(item("miniTempo"), QPoint(0, -120));
-        QCOMPARE(m_state->transport()->bpm(), 60);
+        QCOMPARE(item("miniTempo")->property("text").toString(), QStringLiteral("60"));
+        QCOMPARE(m_state->transport()->bpm(), 119);
     }
 
     // A running stage shows its caption and progress in cyan; during the count-in the tempo is

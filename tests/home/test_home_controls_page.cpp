@@ -262,11 +262,21 @@ private slots:
         m_state->tools()->keyPressed(PracticeTools::nextBeatKey, Qt::NoModifier);
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_en"));
+        // The quick bar stands centred under the dial and stays put when the timer starts.
+        QQuickItem *quickBar = item("quickBar");
+        QVERIFY(quickBar);
+        const auto middleOf = [](QQuickItem *i) {
+            return i->mapToScene(QPointF(i->width() / 2, 0)).x();
+        };
+        const qreal atRest = middleOf(quickBar);
+        QVERIFY2(qAbs(atRest - middleOf(dial)) <= 1.0,
+                 qPrintable(QStringLiteral("%1 %2").arg(atRest).arg(middleOf(dial))));
         m_state->tools()->setPracticeTimerMinutes(15);
         m_state->sound()->setCountInEnabled(false);
         m_state->transport()->togglePlay();
         QTRY_VERIFY(item("stopTimerText")->isVisible());
         QCOMPARE(item("stopTimerText")->property("text").toString(), "15:00");
+        QCOMPARE(middleOf(quickBar), atRest);
         QTest::qWait(300);
         grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_timer_en"));
         m_state->transport()->togglePlay();

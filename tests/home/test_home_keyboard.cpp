@@ -111,6 +111,60 @@ private slots:
         QCOMPARE(m_view->activeFocusItem()->objectName(), control);
     }
 
+    // A pop-up opened from the keyboard and closed with Esc or a click outside hands the keys
+    // back at once: Space and the arrows work, the opener keeps the focus and Tab goes on from
+    // it.
+    void keysWorkAfterAPopUpCloses_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<bool>("clickOutside");
+        QTest::newRow("volume, Esc") << "volumeItem"
+                                     << "volumePanel" << false;
+        QTest::newRow("volume, click outside") << "volumeItem"
+                                               << "volumePanel" << true;
+        QTest::newRow("presets, Esc") << "presetsItem"
+                                      << "presetsPanel" << false;
+        QTest::newRow("time signature, Esc") << "timeSignatureItem"
+                                             << "timeSignatureMenu" << false;
+        QTest::newRow("subdivision, click outside") << "subdivisionItem"
+                                                    << "subdivisionMenu" << true;
+        QTest::newRow("options drawer, Esc") << "menuButton"
+                                             << "optionsDrawer" << false;
+    }
+    void keysWorkAfterAPopUpCloses()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, popup);
+        QFETCH(bool, clickOutside);
+        QVERIFY(tabTo(opener));
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        const QString next = focusedName();
+        QTest::keyClick(m_view.get(), Qt::Key_Backtab);
+        QCOMPARE(focusedName(), opener);
+
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QObject *panel = nullptr;
+        QTRY_VERIFY((panel = m_view->rootObject()->findChild<QObject *>(popup)) &&
+                    panel->property("opened").toBool());
+        if (clickOutside)
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(40, 620)); // bare background
+        else
+            QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!panel->property("visible").toBool());
+
+        QCOMPARE(focusedName(), opener);
+        const int bpm = m_state->transport()->bpm();
+        QTest::keyClick(m_view.get(), Qt::Key_Up);
+        QCOMPARE(m_state->transport()->bpm(), bpm + 1);
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QVERIFY(m_state->transport()->isPlaying());
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QVERIFY(!m_state->transport()->isPlaying());
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+        QCOMPARE(focusedName(), next);
+    }
+
     void enterPressesTheFocusedButton()
     {
         QVERIFY(tabTo(QStringLiteral("plusButton")));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's layout bound to its state: keys, the dial, the menus, and screenshots of
 // the metronome tab in its states (saved when TAKTORA_SHOTS is set).
+#include "home/practice_tools.h"
+#include "home/sound_options.h"
 #include "main_screen_test.h"
 #include "shell/localizer.h"
 
@@ -79,6 +81,52 @@ private slots:
                           plus->mapToScene(QPointF(22, 22)).toPoint());
         QVERIFY(lastActivity() > before);
         QCOMPARE(m_state->transport()->bpm(), 122);
+    }
+
+    // Held down, + and − step on and on, as a held arrow key does.
+    void heldStepButtonsRepeat_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("direction");
+        QTest::newRow("plus") << "plusButton" << 1;
+        QTest::newRow("minus") << "minusButton" << -1;
+    }
+    void heldStepButtonsRepeat()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, direction);
+        const QPoint centre = item(button)->mapToScene(QPointF(22, 22)).toPoint();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(direction * (m_state->transport()->bpm() - 120) >= 5);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, centre);
+    }
+
+    // The dial lights each beat as it sounds: a soft beat dimmer, a muted one not at all.
+    void dialLightsFollowTheBeatLevels()
+    {
+        PracticeTools &tools = *m_state->tools();
+        tools.cycleBeatLevel(2); // normal → soft
+        tools.cycleBeatLevel(3);
+        tools.cycleBeatLevel(3); // normal → soft → muted
+        m_state->sound()->setCountInEnabled(false);
+        m_state->transport()->togglePlay();
+        QQuickItem *dial = item("dial");
+        const auto at = [&](long long micros) {
+            m_player->heardUs = m_player->elapsedUs = micros;
+            showFrame();
+        };
+        at(510'000); // 10 ms into beat 1 at 120 BPM
+        QCOMPARE(dial->property("currentBeat").toInt(), 1);
+        const double normal = dial->property("boost").toDouble();
+        QVERIFY(normal > 0.0);
+        at(1'010'000);
+        QCOMPARE(dial->property("currentBeat").toInt(), 2);
+        QVERIFY(dial->property("boost").toDouble() < normal);
+        grabAndMaybeSave(*m_view, QStringLiteral("home_soft_beat"));
+        at(1'510'000);
+        QCOMPARE(dial->property("currentBeat").toInt(), -1);
+        QCOMPARE(dial->property("boost").toDouble(), 0.0);
+        grabAndMaybeSave(*m_view, QStringLiteral("home_muted_beat"));
     }
 
     // The tap button's word comes from the catalog like every other.
@@ -236,7 +284,7 @@ private slots:
             click(item(QString::fromLatin1(tile)));
         }
         m_state->trainerController()->start(); // the running trainer view exists
-        for (const char *name : {"dialTempo", "miniTempo", "miniTodayTime", "miniTrainerCaption",
+        for (const char *name : {"dialTempo", "miniTempo", "miniSessionTime", "miniTrainerCaption",
                                  "sessionTime", "stageCaption", "measuresLine", "trainerTempo",
                                  "rangeText", "settingValue", "volumeValue", "presetLabel"}) {
             QQuickItem *text = item(QString::fromLatin1(name));

@@ -389,7 +389,7 @@ private slots:
         QTest::newRow("space, metronome") << 0 << "space" << 120 << true;
         QTest::newRow("up, metronome") << 0 << "up" << 121 << false;
         QTest::newRow("down, metronome") << 0 << "down" << 119 << false;
-        QTest::newRow("space, trainer (starts a run)") << 1 << "space" << 60 << true;
+        QTest::newRow("space, trainer (starts a run)") << 1 << "space" << 120 << true;
         QTest::newRow("up, trainer") << 1 << "up" << 120 << false;
         QTest::newRow("down, trainer") << 1 << "down" << 120 << false;
         QTest::newRow("space, guide") << 2 << "space" << 120 << false;
@@ -799,10 +799,25 @@ private slots:
         QCOMPARE(h.state->transport()->currentBeat(), 1);
     }
 
+    // The texts with their no-break spaces read as plain spaces.
+    // (and without the word joiners that keep Japanese phrases on one line).
+    static QStringList spaced(QStringList items)
+    {
+        for (QString &item : items)
+            item.replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
+        return items;
+    }
+
     void menuTexts()
     {
         Harness h;
-        const QStringList meters = h.state->meter()->timeSignatureItems();
+        // A detail phrase wraps as one piece; only the separator between two may break.
+        QCOMPARE(h.state->meter()->subdivisionItems().at(3).section(u'\u3000', 1),
+                 QStringLiteral("(4\u00A0clicks\u00A0per\u00A0beat)"));
+        QCOMPARE(h.state->meter()->timeSignatureItems().at(3).section(u'\u3000', 1),
+                 QStringLiteral("(4\u00A0beats\u00A0per\u00A0measure, "
+                                "secondary\u00A0accent\u00A0on\u00A0beat\u00A03)"));
+        const QStringList meters = spaced(h.state->meter()->timeSignatureItems());
         QCOMPARE(meters.size(), 15);
         QCOMPARE(meters[0], QStringLiteral("1/4\u3000(1 beat per measure)"));
         QCOMPARE(meters[2], QStringLiteral("3/4\u3000(3 beats per measure)"));
@@ -811,7 +826,7 @@ private slots:
         QCOMPARE(
             meters[14],
             QStringLiteral("12/8\u3000(12 beats per measure, secondary accent on beat 4/7/10)"));
-        const QStringList subs = h.state->meter()->subdivisionItems();
+        const QStringList subs = spaced(h.state->meter()->subdivisionItems());
         QCOMPARE(subs.size(), 8);
         QCOMPARE(subs[2], QStringLiteral("\u266A\u00B3 Triplets\u3000(3 clicks per beat)"));
         QCOMPARE(subs[0], QStringLiteral("\u2669 Quarter notes\u3000(1 click per beat)"));
@@ -840,8 +855,8 @@ private slots:
         taktora::Localizer::instance()->setPreferredLanguagesSource(
             [language] { return QStringList{language}; });
         Harness h;
-        const QStringList meters = h.state->meter()->timeSignatureItems();
-        const QStringList subs = h.state->meter()->subdivisionItems();
+        const QStringList meters = spaced(h.state->meter()->timeSignatureItems());
+        const QStringList subs = spaced(h.state->meter()->subdivisionItems());
         taktora::Localizer::instance()->setPreferredLanguagesSource(
             [] { return QStringList{"en"}; });
         QTEST(meters[3], "meter");

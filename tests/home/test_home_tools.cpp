@@ -262,19 +262,40 @@ private slots:
         QTEST(h.state->transport()->currentBeat(), "beat");
     }
 
-    void mutedBeatDarkOnlyWithTheSwitch()
+    // A muted beat stays dark with or without the switch (which is for the silenced bars); a
+    // soft beat flashes dimmer than a normal one.
+    void beatLevelsLight_data()
     {
+        QTest::addColumn<bool>("lightsOff");
+        QTest::newRow("switch off") << false;
+        QTest::newRow("switch on") << true;
+    }
+    void beatLevelsLight()
+    {
+        QFETCH(bool, lightsOff);
         HomeHarness h;
         PracticeTools &tools = *h.state->tools();
-        tools.cycleBeatLevel(1);
-        tools.cycleBeatLevel(1); // normal → soft → muted
+        h.state->sound()->setFlashEnabled(true);
+        tools.setLightsOffWhileMuted(lightsOff);
+        tools.cycleBeatLevel(2); // normal → soft
+        tools.cycleBeatLevel(3);
+        tools.cycleBeatLevel(3); // normal → soft → muted
         h.play();
-        h.player->heardUs = 750'000;
-        h.state->transport()->tick();
-        QCOMPARE(h.state->transport()->currentBeat(), 1);
-        tools.setLightsOffWhileMuted(true);
-        h.state->transport()->tick();
-        QCOMPARE(h.state->transport()->currentBeat(), -1);
+        Transport &transport = *h.state->transport();
+        const auto at = [&](long long micros) {
+            h.player->heardUs = micros;
+            transport.tick();
+        };
+        at(510'000); // 10 ms into beat 1 at 120 BPM
+        QCOMPARE(transport.currentBeat(), 1);
+        const double normal = transport.flashLevel();
+        QVERIFY(normal > 0.0);
+        at(1'010'000);
+        QCOMPARE(transport.currentBeat(), 2);
+        QCOMPARE(transport.flashLevel(), normal * Transport::softFlashFactor);
+        at(1'510'000);
+        QCOMPARE(transport.currentBeat(), -1);
+        QCOMPARE(transport.flashLevel(), 0.0);
     }
 
     // The time left counts down from the press of play; at its end the metronome stops with a

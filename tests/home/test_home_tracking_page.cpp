@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The practice-time chip, its panel and the tracking dialogs bound to the main screen's state,
 // with screenshots (saved when TAKTORA_SHOTS is set).
+#include "home/compact_window.h"
 #include "main_screen_test.h"
 #include "shell/localizer.h"
 
@@ -32,6 +33,8 @@ private slots:
     {
         m_log->stored.set("2025-12-30", 2400);
         m_log->stored.set("2025-12-31", 3900);
+        // Practice earlier today, before this session.
+        m_log->stored.set("2026-01-01", 600);
         if (!openMainScreen())
             return;
         m_time->advance(47 * 60'000);
@@ -51,6 +54,19 @@ private slots:
         click("statsDetails");
         QTRY_VERIFY(!find("statsPanel")->property("visible").toBool());
         QCOMPARE(stack->property("depth").toInt(), 2);
+    }
+
+    // The compact window's clock means what the main window's chip means: this session.
+    void compactClockShowsTheSession()
+    {
+        const QString session = m_state->tracker()->sessionTime();
+        QCOMPARE(session, QStringLiteral("0:47"));
+        QVERIFY(m_state->tracker()->todayTime() != session);
+        QCOMPARE(find("sessionTime")->property("text").toString(), session);
+        m_state->compact()->enterMini();
+        QObject *mini = nullptr;
+        QTRY_VERIFY((mini = find("miniSessionTime")) != nullptr);
+        QCOMPARE(mini->property("text").toString(), session);
     }
 
     void stillThereButtonKeepsCounting()

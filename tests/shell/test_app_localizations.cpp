@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/l10n/app_localizations.h"
+#include "shell/l10n/arb_catalog.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <functional>
 #include <stdexcept>
 
@@ -100,6 +102,8 @@ private slots:
     void tellingTexts();
     void pluralSelection_data();
     void pluralSelection();
+    void japaneseLinesBreakBetweenPhrases_data();
+    void japaneseLinesBreakBetweenPhrases();
     void messagesInsertArgumentsVerbatim();
     void traditionalTakesOverUnchangedTexts();
     void wheelLineReadsAsOneSentence_data();
@@ -182,8 +186,9 @@ void TestAppLocalizations::tellingTexts()
 {
     QFETCH(int, variant);
     const auto catalog = variants()[variant].second();
-    QTEST(catalog->languageTitle(), "languageTitle");
-    QTEST(catalog->minutesValue(5), "minutes5");
+    // Without the word joiners of Japanese phrases (checked in japaneseLinesBreakBetweenPhrases).
+    QTEST(catalog->languageTitle().remove(QChar(0x2060)), "languageTitle");
+    QTEST(catalog->minutesValue(5).remove(QChar(0x2060)), "minutes5");
     QTEST(catalog->statsStreakDays(1), "streak1");
     QTEST(catalog->statsStreakDays(5), "streak5");
     QTEST(catalog->tunerStringsItem(7), "strings7");
@@ -254,7 +259,36 @@ void TestAppLocalizations::pluralSelection()
         actual = catalog->congratsBody(n);
     else if (key == u"congrats6")
         actual = catalog->congratsBody6(n);
-    QTEST(actual, "expected");
+    // The word joiners of Japanese phrases are checked below.
+    QTEST(actual.remove(QChar(0x2060)), "expected");
+}
+
+// Qt's own line breaking, as the labels wrap, finds breaks in Japanese only between phrases.
+void TestAppLocalizations::japaneseLinesBreakBetweenPhrases_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("phrase");
+    const auto ja = lookupAppLocalizations(locale(u"ja"_s));
+    QTest::newRow("count-in") << ja->countInSubtitle() << u"カウントします"_s;
+    QTest::newRow("flash") << ja->flashSubtitle() << u"強く）"_s;
+    QTest::newRow("duration") << ja->durationLabel() << u"トレーニング"_s;
+}
+void TestAppLocalizations::japaneseLinesBreakBetweenPhrases()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, phrase);
+    QStringList pieces;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    while (lines.toNextBoundary() > 0) {
+        pieces << text.mid(from, lines.position() - from).remove(QChar(0x2060));
+        from = lines.position();
+    }
+    QVERIFY2(pieces.size() > 1, qPrintable(pieces.join(u'|')));
+    QVERIFY2(pieces.contains(phrase) || pieces.contains(phrase + u'、'),
+             qPrintable(pieces.join(u'|')));
+    // Latin text is left as it is.
+    QCOMPARE(keepJapanesePhrases(u"4 clicks per beat"_s), u"4 clicks per beat"_s);
 }
 
 void TestAppLocalizations::messagesInsertArgumentsVerbatim()
@@ -268,7 +302,8 @@ void TestAppLocalizations::messagesInsertArgumentsVerbatim()
     QCOMPARE(en.tsSecondaryDescription(u"{beats}"_s), u"secondary accent on beat {beats}"_s);
     // Integers are plain ASCII digits without grouping, whatever the language.
     QCOMPARE(AppLocalizationsDe().minutesValue(1000), u"1000 Min."_s);
-    QCOMPARE(AppLocalizationsJa().practiceStageShort(2, 8, u"5"_s), u"第 2/8 段階 · 残り 5"_s);
+    QCOMPARE(AppLocalizationsJa().practiceStageShort(2, 8, u"5"_s).remove(QChar(0x2060)),
+             u"第 2/8 段階 · 残り 5"_s);
     QCOMPARE(en.keyboardHint(), u"Space = start/stop\u3000↑↓ = adjust BPM"_s);
 }
 

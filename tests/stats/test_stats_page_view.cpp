@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -131,6 +132,49 @@ private slots:
         QFile timing(m_dir.filePath(QStringLiteral("timing_log_%1.json").arg(last + 1)));
         QVERIFY(timing.open(QIODevice::WriteOnly));
         timing.write(QString::fromUtf8(kTimingLog).arg(last + 1).toUtf8());
+    }
+
+    // Where the desktop has a save dialog, the export asks it, not the program's own dialog.
+    void exportAsksTheDesktopsDialog()
+    {
+        struct Chooser : SaveFileChooser
+        {
+            Request asked;
+            QUrl answer;
+            void chooseSaveFile(const Request &request, Done done) override
+            {
+                asked = request;
+                done(Outcome::chosen, answer);
+            }
+        };
+        auto owned = std::make_unique<Chooser>();
+        Chooser *chooser = owned.get();
+        chooser->answer = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("chosen.csv")));
+        PlatformServices::instance().setFileChooser(std::move(owned));
+        const auto restore =
+            qScopeGuard([] { PlatformServices::instance().setFileChooser(nullptr); });
+
+        auto view = test::loadView(kStack);
+        QVERIFY(view);
+        QObject *root = view->rootObject();
+        root->setProperty("log", wrapSecondsByDay(sampleYear(QDate::currentDate().year())));
+        QMetaObject::invokeMethod(root, "openStats");
+        auto *stack = root->findChild<QQuickItem *>(QStringLiteral("stack"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        auto *page = root->findChild<QQuickItem *>(QStringLiteral("statsPage"));
+        auto *exportButton = page->findChild<QQuickItem *>(QStringLiteral("exportButton"));
+        QVERIFY(exportButton);
+        QTest::mouseClick(
+            view.get(), Qt::LeftButton, {},
+            exportButton->mapToScene(QPointF(exportButton->width() / 2, exportButton->height() / 2))
+                .toPoint());
+        QTRY_VERIFY(QFile::exists(chooser->answer.toLocalFile()));
+        QCOMPARE(chooser->asked.fileName.left(17), QStringLiteral("practice-history-"));
+        QCOMPARE(chooser->asked.pattern, QStringLiteral("*.csv"));
+        auto *dialog = page->findChild<QObject *>(QStringLiteral("exportDialog"));
+        QVERIFY(dialog && !dialog->property("visible").toBool());
+        auto *state = page->property("state").value<StatsPageState *>();
+        QTRY_COMPARE(state->exportState(), StatsPageState::ExportState::Done);
     }
 
     void cleanupTestCase()

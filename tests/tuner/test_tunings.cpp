@@ -36,9 +36,13 @@ void TestTunings::openStrings_data()
     QTest::newRow("guitar standard")
         << TunerInstrument::guitar << 6 << 0
         << QStringList{"E4 329.6", "B3 246.9", "G3 196.0", "D3 146.8", "A2 110.0", "E2 82.4"};
-    QTest::newRow("guitar half step down uses sharps")
+    QTest::newRow("guitar half step down is read with flats")
         << TunerInstrument::guitar << 6 << 2
-        << QStringList{"D#4 311.1", "A#3 233.1", "F#3 185.0", "C#3 138.6", "G#2 103.8", "D#2 77.8"};
+        << QStringList{"E\u266D4 311.1", "B\u266D3 233.1", "G\u266D3 185.0",
+                       "D\u266D3 138.6", "A\u266D2 103.8", "E\u266D2 77.8"};
+    QTest::newRow("bass half step down is read with flats")
+        << TunerInstrument::bass << 4 << 2
+        << QStringList{"G\u266D2 92.5", "D\u266D2 69.3", "A\u266D1 51.9", "E\u266D1 38.9"};
     QTest::newRow("guitar DADGAD")
         << TunerInstrument::guitar << 6 << 7
         << QStringList{"D4 293.7", "A3 220.0", "G3 196.0", "D3 146.8", "A2 110.0", "D2 73.4"};
@@ -73,7 +77,7 @@ void TestTunings::openStrings()
     QVERIFY(tuning < static_cast<int>(tunings.size()));
     QStringList shown;
     for (int note : tunings[static_cast<std::size_t>(tuning)].notes)
-        shown << QString::fromStdString(noteName(note)) + ' ' +
+        shown << QString::fromStdString(noteName(note, tunings[std::size_t(tuning)].flats)) + ' ' +
                      QString::number(freqOf(note), 'f', 1);
     QCOMPARE(shown, expected);
 }

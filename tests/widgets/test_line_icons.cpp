@@ -36,9 +36,9 @@ private slots:
     {
         QTest::addColumn<IconSet>("set");
         QTest::addColumn<QString>("name");
-        const char *main[] = {"play", "stop",   "plus", "minus",   "up",      "down",
-                              "menu", "pip",    "pin",  "timer",   "speaker", "speakerMuted",
-                              "list", "expand", "lock", "radioOn", "radioOff"};
+        const char *main[] = {"play", "stop",   "plus", "minus",   "up",       "down",
+                              "menu", "pip",    "pin",  "timer",   "speaker",  "speakerMuted",
+                              "list", "expand", "lock", "radioOn", "radioOff", "mic"};
         for (const char *name : main)
             QTest::addRow("main %s", name) << IconSet::Main << QString::fromLatin1(name);
         const char *panel[] = {"save",    "saveFilled", "delete", "sliders", "equalizer",

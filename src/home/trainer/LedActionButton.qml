@@ -17,10 +17,12 @@ Column {
         width: 68
         height: 68
 
-        // The accent glow around the circle: 35 % opacity, spread 1, blur 20.
-        GlowDisc {
+        // The accent glow around the circle: 35 % opacity, spread 1, blur 20, dithered.
+        RimGlow {
             objectName: "actionGlow"
             anchors.centerIn: parent
+            width: 68 + 2 * (spread + blur)
+            height: width
             diameter: 68
             spread: 1
             blur: 20

@@ -53,6 +53,7 @@ Popup {
     component TempoWheel: Tumbler {
         id: wheel
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Layout.preferredHeight: 220
         model: 381
         visibleItemCount: 5
@@ -83,64 +84,59 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 10
 
-        RowLayout {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 40
+        // Each label and field stands over its own wheel.
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 3
+            columnSpacing: 8
+            rowSpacing: 10
+
             Text {
-                Layout.preferredWidth: 120
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 horizontalAlignment: Text.AlignHCenter
                 text: L10n.tr.practiceStartLabel ?? ""
                 color: Theme.outline
                 font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+            Item {
+                Layout.preferredWidth: arrow.implicitWidth
             }
             Text {
-                Layout.preferredWidth: 120
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 horizontalAlignment: Text.AlignHCenter
                 text: L10n.tr.practiceEndLabel ?? ""
                 color: Theme.outline
                 font.pixelSize: 13
+                wrapMode: Text.Wrap
             }
-        }
 
-        RowLayout {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 40
-            Item {
-                Layout.preferredWidth: 120
-                Layout.preferredHeight: startField.implicitHeight
-                TempoField {
-                    id: startField
-                    objectName: "startField"
-                    Accessible.name: L10n.tr.practiceStartLabel ?? ""
-                    anchors.centerIn: parent
-                    width: 78
-                    text: picker.startText
-                    onTextEdited: picker.startText = text
-                    onAccepted: picker.commitText(true)
-                    onActiveFocusChanged: picker.startFocused = activeFocus
-                }
+            TempoField {
+                id: startField
+                objectName: "startField"
+                Accessible.name: L10n.tr.practiceStartLabel ?? ""
+                Layout.alignment: Qt.AlignHCenter
+                text: picker.startText
+                onTextEdited: picker.startText = text
+                onAccepted: picker.commitText(true)
+                onActiveFocusChanged: picker.startFocused = activeFocus
             }
             Item {
-                Layout.preferredWidth: 120
-                Layout.preferredHeight: endField.implicitHeight
-                TempoField {
-                    id: endField
-                    objectName: "endField"
-                    Accessible.name: L10n.tr.practiceEndLabel ?? ""
-                    anchors.centerIn: parent
-                    width: 78
-                    text: picker.endText
-                    onTextEdited: picker.endText = text
-                    onAccepted: picker.commitText(false)
-                    onActiveFocusChanged: picker.endFocused = activeFocus
-                }
+                Layout.preferredWidth: arrow.implicitWidth
             }
-        }
+            TempoField {
+                id: endField
+                objectName: "endField"
+                Accessible.name: L10n.tr.practiceEndLabel ?? ""
+                Layout.alignment: Qt.AlignHCenter
+                text: picker.endText
+                onTextEdited: picker.endText = text
+                onAccepted: picker.commitText(false)
+                onActiveFocusChanged: picker.endFocused = activeFocus
+            }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 220
-            spacing: 8
             TempoWheel {
                 objectName: "startWheel"
                 Accessible.name: L10n.tr.practiceStartLabel ?? ""
@@ -148,6 +144,7 @@ Popup {
                 onCurrentIndexChanged: picker.onStartWheel(currentIndex)
             }
             Text {
+                id: arrow
                 text: "→"
                 color: Theme.outline
                 font.pixelSize: 20
@@ -160,12 +157,12 @@ Popup {
             }
         }
 
-        Button {
+        ThemeButton {
             objectName: "okButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 160
             text: L10n.tr.rangeOk ?? ""
-            highlighted: true
+            filled: true
             onClicked: sheet.close()
         }
     }

@@ -29,16 +29,30 @@ ColumnLayout {
         font.weight: root.trainer.countingIn ? Font.DemiBold : Font.Normal
     }
 
-    Text {
-        objectName: "measuresLine"
+    // The bars left in the stage, after their label.
+    Row {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredHeight: 24
-        verticalAlignment: Text.AlignVCenter
-        text: root.trainer.measuresText
-        font.family: Theme.digitsFamily
-        color: root.trainer.stageEnding ? root.amber : Theme.outline
-        font.pixelSize: 15
-        font.weight: Font.DemiBold
+        spacing: 8
+        Text {
+            objectName: "measuresLabel"
+            anchors.baseline: measures.baseline
+            visible: measures.text !== ""
+            text: L10n.tr.practiceBarsLeftLabel ?? ""
+            color: Theme.outline
+            font.pixelSize: 13
+        }
+        Text {
+            id: measures
+            objectName: "measuresLine"
+            height: 24
+            verticalAlignment: Text.AlignVCenter
+            text: root.trainer.measuresText
+            font.family: Theme.digitsFamily
+            color: root.trainer.stageEnding ? root.amber : Theme.outline
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+        }
     }
 
     // Shown while a stage is played again: the spread it got against the limit.

@@ -12,6 +12,27 @@ ColumnLayout {
 
     spacing: 0
 
+    // The labels' column is as wide as the widest label, so every label keeps its size; a label
+    // wider than a third of the row wraps instead.
+    readonly property real labelWidth: Math.min(width / 3, Math.max(84, durationMetrics.advanceWidth + 10,
+                                                                    smoothnessMetrics.advanceWidth + 10,
+                                                                    spreadMetrics.advanceWidth + 10))
+    TextMetrics {
+        id: durationMetrics
+        font.pixelSize: 13
+        text: L10n.tr.durationLabel ?? ""
+    }
+    TextMetrics {
+        id: smoothnessMetrics
+        font.pixelSize: 13
+        text: L10n.tr.smoothnessLabel ?? ""
+    }
+    TextMetrics {
+        id: spreadMetrics
+        font.pixelSize: 13
+        text: L10n.tr.trainerTightSpread ?? ""
+    }
+
     component LabeledRow: RowLayout {
         id: row
         property string label
@@ -19,19 +40,13 @@ ColumnLayout {
         default property alias slider: sliderBox.data
         Layout.fillWidth: true
         spacing: 0
-        Item {
-            Layout.preferredWidth: 84
-            Layout.preferredHeight: 24
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                text: row.label
-                color: Theme.textOnSurface
-                font.pixelSize: 13
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 8
-                elide: Text.ElideNone
-            }
+        Text {
+            Layout.preferredWidth: root.labelWidth
+            Layout.alignment: Qt.AlignVCenter
+            text: row.label
+            color: Theme.textOnSurface
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
         }
         Item {
             id: sliderBox

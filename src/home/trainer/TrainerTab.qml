@@ -17,6 +17,8 @@ Item {
     required property PracticeTracker tracker
     required property SoundOptions sound
     required property PresetSlots presets
+    // The tab shown.
+    property bool current: true
 
     ColumnLayout {
         anchors.fill: parent
@@ -69,6 +71,7 @@ Item {
             sound: tab.sound
             presets: tab.presets
             trainerForm: true
+            current: tab.current
         }
     }
 

@@ -72,13 +72,21 @@ void RangePicker::commitText(bool startField)
     bool ok = false;
     const int value = (startField ? m_startText : m_endText).trimmed().toInt(&ok);
     if (ok && m_trainer) {
-        const int tempo = std::clamp(value, minBpm, maxBpm);
+        // A typed end never moves the other one: it stops at it (the wheels, which show the
+        // other end moving, may push it).
+        const int tempo = startField ? std::clamp(value, minBpm, std::max(minBpm, storedEnd()))
+                                     : std::clamp(value, std::min(maxBpm, storedStart()), maxBpm);
         if (startField)
             m_trainer->setPracticeStart(tempo);
         else
             m_trainer->setPracticeEnd(tempo);
     }
     syncAll();
+    // The field shows what was kept at once, even while it still has the focus.
+    if (startField)
+        setStartText(QString::number(storedStart()));
+    else
+        setEndText(QString::number(storedEnd()));
 }
 
 void RangePicker::syncAll()

@@ -54,8 +54,9 @@ public:
     // it is the item the picker already shows).
     Q_INVOKABLE void onStartWheel(int index);
     Q_INVOKABLE void onEndWheel(int index);
-    // Enter in a field: a number (clamped to 20…400) becomes that end of the range; any other
-    // text changes nothing. Then everything shows the stored range again.
+    // Enter in a field: a number becomes that end of the range, clamped to 20…400 and to the
+    // other end, which a typed value never moves; any other text changes nothing. Then the
+    // fields, the edited one too, and the wheels show the stored range again.
     Q_INVOKABLE void commitText(bool startField);
     Q_INVOKABLE void syncAll();
     // The OK button: a field still being edited is committed, as any tap outside it would.

@@ -16,8 +16,9 @@ class TrainerController::Player : public TrainerAudio
 {
 public:
     Player(std::shared_ptr<MetronomePlayer> player, Transport &transport,
-           std::function<const MainSettings &()> settings)
-        : m_player(std::move(player)), m_transport(transport), m_settings(std::move(settings))
+           std::function<const MainSettings &()> settings, std::function<int()> runBpm)
+        : m_player(std::move(player)), m_transport(transport), m_settings(std::move(settings)),
+          m_runBpm(std::move(runBpm))
     {
     }
 
@@ -52,9 +53,8 @@ public:
     }
     void playOnce(WavImage wav, Started started) override
     {
-        const MainSettings &settings = m_settings();
-        m_player->playOnce(std::move(wav), track(std::move(started), 0, settings.bpm,
-                                                 beats(settings.timeSignature)));
+        m_player->playOnce(std::move(wav), track(std::move(started), 0, m_runBpm(),
+                                                 beats(m_settings().timeSignature)));
     }
     void stop() override { m_player->stop(); }
     std::int64_t elapsedMicros() const override { return m_player->elapsedMicros(); }
@@ -90,6 +90,8 @@ private:
     std::shared_ptr<MetronomePlayer> m_player;
     Transport &m_transport;
     std::function<const MainSettings &()> m_settings;
+    // The tempo of the stage or count-in the run shows.
+    std::function<int()> m_runBpm;
 };
 
 TrainerController::TrainerController(SettingsAccess settings, const HomeServices &services,
@@ -97,7 +99,8 @@ TrainerController::TrainerController(SettingsAccess settings, const HomeServices
                                      Coach coach, QObject *parent)
     : QObject(parent), m_settings(std::move(settings)), m_transport(transport)
 {
-    m_player = std::make_shared<Player>(services.player, transport, m_settings.read);
+    m_player = std::make_shared<Player>(services.player, transport, m_settings.read,
+                                        [this] { return m_run->bpm(); });
     TrainerServices runServices;
     runServices.createTimer = [time = services.time](std::function<void()> onTimeout) {
         return time->createTimer(std::move(onTimeout));

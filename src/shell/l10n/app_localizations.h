@@ -184,6 +184,8 @@ namespace taktora {
     X(helpAutoSaveTitle)                                                                           \
     X(helpAutoSaveLine)                                                                            \
     X(tunerListen)                                                                                 \
+    X(tunerStopListening)                                                                          \
+    X(practiceBarsLeftLabel)                                                                       \
     X(tunerListenHint)                                                                             \
     X(tunerNoInput)                                                                                \
     X(tunerInputLost)                                                                              \

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
+#include <unicode/brkiter.h>
 #include <unicode/msgfmt.h>
 #include <unicode/parseerr.h>
 #include <unicode/plurrule.h>
@@ -346,10 +347,53 @@ QString arbFileName(const QString &canonicalLocale)
     return u"app_"_s + canonicalLocale + u".arb"_s;
 }
 
+namespace {
+
+// Kana, the ideographs and their punctuation: where Qt breaks a line between any two.
+bool isJapanese(char16_t c)
+{
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+void keepPhrases(CatalogTexts &texts)
+{
+    for (auto &forms : texts.messages)
+        for (QString &message : forms)
+            message = keepJapanesePhrases(message);
+}
+
+} // namespace
+
+QString keepJapanesePhrases(const QString &text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static thread_local std::unique_ptr<icu::BreakIterator> phrases(
+        icu::BreakIterator::createLineInstance(icu::Locale("ja@lw=phrase"), status));
+    if (!phrases || U_FAILURE(status) || text.size() < 2)
+        return text;
+    const icu::UnicodeString source(false, reinterpret_cast<const char16_t *>(text.utf16()),
+                                    static_cast<int32_t>(text.size()));
+    phrases->setText(source);
+    QString out;
+    out.reserve(text.size() * 2);
+    out += text.at(0);
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const char16_t before = text.at(i - 1).unicode();
+        const char16_t here = text.at(i).unicode();
+        if (isJapanese(before) && isJapanese(here) && !phrases->isBoundary(int32_t(i)))
+            out += QChar(0x2060); // word joiner
+        out += text.at(i);
+    }
+    return out;
+}
+
 std::shared_ptr<const CatalogTexts> loadCatalogTexts(const QString &canonicalLocale)
 {
     bool complete = false;
     std::shared_ptr<CatalogTexts> texts = readCatalogResource(canonicalLocale, complete);
+    if (texts && canonicalLocale == u"ja")
+        keepPhrases(*texts);
     if (complete || canonicalLocale == u"en")
         return texts;
     // A gap in a translation shows the language's main script ("zh" for "zh_Hant"), then the

@@ -45,6 +45,11 @@ QString arbFileName(const QString &canonicalLocale);
 // filled from English; null only when neither file can be read.
 std::shared_ptr<const CatalogTexts> loadCatalogTexts(const QString &canonicalLocale);
 
+// Japanese text whose lines break only between phrases (ICU's phrase line breaking): a word
+// joiner goes between two Japanese characters of one phrase, where a line could otherwise
+// break ("カウン|トします"). Other text comes back as it is.
+QString keepJapanesePhrases(const QString &text);
+
 // Everything a translator can get wrong in a file against the English one: keys missing or
 // extra, placeholders missing or extra, ICU syntax, plural categories the language lacks.
 // One line per fault; empty when the file is sound.

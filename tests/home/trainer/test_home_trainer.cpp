@@ -42,7 +42,7 @@ private slots:
         QVERIFY(h.state->trainerController()->running());
         QVERIFY(h.state->transport()->isPlaying());
         QVERIFY(h.inhibitor->on);
-        QCOMPARE(h.state->transport()->bpm(), 60);
+        QCOMPARE(h.state->trainer()->bpm(), 60);
         QVERIFY(h.awaitPlays(1));
 
         h.state->transport()->spacePressed();
@@ -50,7 +50,7 @@ private slots:
         QVERIFY(!h.state->transport()->isPlaying());
         QVERIFY(!h.inhibitor->on);
         QCOMPARE(h.player->requests.back().kind, FakePlayer::Request::stop);
-        QCOMPARE(h.state->transport()->bpm(), 60);
+        QCOMPARE(h.state->transport()->bpm(), 120);
     }
 
     // A player that has not put the queued sounds on the stream by the hand-over: each sound
@@ -67,7 +67,7 @@ private slots:
         // 60 → 120 over 5 minutes: stage 1 is 7 bars at 60 BPM, 28000 ms; then a count-in.
         h.time->advance(28000);
         QVERIFY(h.state->trainer()->countingIn());
-        QCOMPARE(h.state->transport()->bpm(), 66);
+        QCOMPARE(h.state->trainer()->bpm(), 66);
         QVERIFY(h.awaitPlays(2));
         h.player->releaseHeld();
         QVERIFY(QTest::qWaitFor([&] { return h.player->count(Kind::onceNext) >= 3; }));
@@ -90,7 +90,7 @@ private slots:
         h.player->elapsedUs = 28'000'000; // the engine's clock runs on across queued sounds
         h.time->advance(28000);
         QVERIFY(h.state->trainer()->countingIn());
-        QCOMPARE(h.state->transport()->bpm(), 66);
+        QCOMPARE(h.state->trainer()->bpm(), 66);
         h.player->elapsedUs += 3'636'364; // one count-in measure at 66 BPM: 160364 samples
         h.time->advance(3636);
         QVERIFY(!h.state->trainer()->countingIn());
@@ -116,7 +116,7 @@ private slots:
     }
 
     // A new run announces its first stage's tempo even when the last run ended on the same
-    // one and the metronome's tempo changed in between.
+    // one; the metronome keeps the tempo the user set, also in the stored settings.
     void secondRunTakesItsOwnTempo()
     {
         Harness h;
@@ -126,12 +126,11 @@ private slots:
         h.state->transport()->setBpm(61);
         QCOMPARE(h.state->transport()->bpm(), 61);
         h.state->trainer()->start();
-        QCOMPARE(h.state->transport()->bpm(), 60);
+        QCOMPARE(h.state->transport()->bpm(), 61);
         QCOMPARE(h.state->trainer()->bpm(), 60);
         QVERIFY(h.awaitPlays(2));
-        // The tempo saved with the settings is the stage's.
         h.time->advance(400);
-        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 60);
+        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm"), 61);
     }
 
     // The trainer's Start button takes the screen's way in: a metronome started in the compact

@@ -113,8 +113,29 @@ private slots:
         QVERIFY(endField && endField->isVisible());
         grabAndMaybeSave(*m_view, "trainer_range_picker");
 
+        // Each field stands over its wheel.
+        for (const char *pair : {"start", "end"}) {
+            QQuickItem *field = content->findChild<QQuickItem *>(QString(pair) + "Field");
+            QQuickItem *wheel = content->findChild<QQuickItem *>(QString(pair) + "Wheel");
+            QVERIFY(field && wheel);
+            const qreal fieldMiddle = field->mapToScene(QPointF(field->width() / 2, 0)).x();
+            const qreal wheelMiddle = wheel->mapToScene(QPointF(wheel->width() / 2, 0)).x();
+            QVERIFY2(qAbs(fieldMiddle - wheelMiddle) <= 1.0,
+                     qPrintable(QStringLiteral("%1 %2").arg(fieldMiddle).arg(wheelMiddle)));
+        }
+
         click(endField);
         QTRY_VERIFY(endField->hasActiveFocus());
+        // A target typed below the start stops at it, shown at once; the start stays.
+        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_view.get(), '5');
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(endField->property("text").toString(), QStringLiteral("60"));
+        QCOMPARE(m_state->trainerController()->practiceRange(), std::make_pair(60.0, 60.0));
+        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        for (char c : {'1', '2', '0'})
+            QTest::keyClick(m_view.get(), c);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
         QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
         for (char c : {'1', '3', '0'})
             QTest::keyClick(m_view.get(), c);
@@ -143,6 +164,9 @@ private slots:
         QVERIFY(item("trainerActiveView")->isVisible());
         QVERIFY(!item("trainerSettings")->isVisible());
         QVERIFY(!item("trainerDial")->property("interactive").toBool());
+        // The run's tempo is its own: the Fixed Tempo tab keeps the one the user set.
+        QCOMPARE(textOf("trainerTempo"), QStringLiteral("60"));
+        QCOMPARE(item("dial")->property("value").toInt(), 120);
         grabAndMaybeSave(*m_view, "trainer_running");
 
         // The end button: a 32 px stop icon and a glow of 35 % opacity, spread 1, blur 20.
@@ -194,8 +218,13 @@ private slots:
         QCOMPARE(item("measuresLine")->property("color").value<QColor>(), QColor("#FFA742"));
         QVERIFY(item("trainerDial")->property("warning").toBool());
         grabAndMaybeSave(*m_view, "trainer_last_measure");
-        m_state->trainer()->stop();
+        QCOMPARE(item("dial")->property("value").toInt(), 120);
+        // Space ends the run; the metronome's tempo, shown and stored, is still the user's.
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
         QTRY_VERIFY(item("trainerSettings")->isVisible());
+        QCOMPARE(item("dial")->property("value").toInt(), 120);
+        m_state->flushSave();
+        QCOMPARE(PlatformServices::instance().preferences().getInt("bpm").value_or(120), 120);
     }
 };
 

@@ -113,8 +113,10 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::newRow("5 in the start field") << true << "5" << 20 << 120;
         QTest::newRow("999 in the target field") << false << "999" << 60 << 400;
-        QTest::newRow("50 in the target field pulls the start") << false << "50" << 50 << 50;
-        QTest::newRow("150 in the start field pushes the target") << true << "150" << 150 << 150;
+        // A typed end stops at the other one and never moves it.
+        QTest::newRow("50 in the target field stops at the start") << false << "50" << 60 << 60;
+        QTest::newRow("5 in the target field stops at the start") << false << "5" << 60 << 60;
+        QTest::newRow("150 in the start field stops at the target") << true << "150" << 120 << 120;
         QTest::newRow("empty start field") << true << "" << 60 << 120;
         QTest::newRow("empty target field") << false << "" << 60 << 120;
     }
@@ -156,6 +158,14 @@ private slots:
         picker.commitText(false); // Enter: the field keeps its focus
         QCOMPARE(f.view.rangeEnd(), 130);
         QVERIFY(picker.endFocused());
+        // What was kept shows in the focused field at once.
+        picker.setEndText("5");
+        picker.commitText(false);
+        QCOMPARE(f.view.rangeEnd(), 60);
+        QCOMPARE(f.view.rangeStart(), 60);
+        QCOMPARE(picker.endText(), "60");
+        picker.setEndText("130");
+        picker.commitText(false);
 
         picker.setStartFocused(true);
         picker.setStartText("90");

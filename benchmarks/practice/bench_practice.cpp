@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <unordered_set>
 
 namespace {
 
@@ -60,16 +59,15 @@ PracticeSecondsMap oneYear(std::int64_t todaySeconds)
     return map;
 }
 
-// The merge a save does for a full year: memory against the file as read, every day known.
+// The merge a save does for a full year: memory against the file as read, every day known and
+// already counted in the file, today moved on by this run.
 void mergeOnSaveOneYear(benchmark::State &state)
 {
     const auto disk = oneYear(900);
     const auto memory = oneYear(915);
-    std::unordered_set<std::string> seen;
-    for (const auto &[key, seconds] : disk)
-        seen.insert(key);
+    const auto base = disk;
     for (auto _ : state)
-        benchmark::DoNotOptimize(taktora::PracticeLogFiles::mergeForSave(memory, disk, seen));
+        benchmark::DoNotOptimize(taktora::PracticeLogFiles::mergeForSave(memory, disk, base));
 }
 BENCHMARK(mergeOnSaveOneYear)->Unit(benchmark::kMicrosecond);
 

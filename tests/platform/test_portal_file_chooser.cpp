@@ -27,7 +27,7 @@ class TestPortalFileChooser : public QObject
     {
         portal.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         portal.start(QStringLiteral("/usr/bin/python3"),
-                     {QFINDTESTDATA("fake_file_portal.py"), m_address, record(), answer});
+                     {qEnvironmentVariable("TAKTORA_FAKE_PORTAL"), m_address, record(), answer});
         return portal.waitForStarted() && portal.waitForReadyRead(10'000) &&
                portal.readAll().startsWith("ready");
     }

@@ -285,7 +285,7 @@ void TestTunerPageState::savesSelectionButNeverTheString()
     QCOMPARE(next.state->instrument(), 1);
     QCOMPARE(next.state->stringCount(), 4);
     QCOMPARE(next.state->tuningIndex(), 2);
-    QCOMPARE(next.state->strings().last().toMap().value("note"), "D#1");
+    QCOMPARE(next.state->strings().last().toMap().value("note"), QString::fromUtf8("E\u266D1"));
 }
 
 void TestTunerPageState::shownTexts()

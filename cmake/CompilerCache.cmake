@@ -9,7 +9,7 @@ if(TAKTORA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TAKTORA_CCACHE_PROGRAM ccache)
   if(TAKTORA_CCACHE_PROGRAM)
     set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${TAKTORA_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

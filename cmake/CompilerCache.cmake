@@ -15,3 +15,9 @@ if(TAKTORA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
   endif()
 endif()
+
+# Generated sources that differ between two clones of the same commit miss the cache. Qt's
+# resource compiler stores each file's modification time, which a clone sets to the moment of
+# checkout: every custom command gets a fixed SOURCE_DATE_EPOCH, which it takes instead. (Files
+# in resources carry no time the program reads; the QML it loads is compiled into it.)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1700000000")

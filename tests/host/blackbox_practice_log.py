@@ -128,6 +128,7 @@ def single_instance(program):
     try:
         started = time.monotonic()
         window = find_window(first.pid)
+        shown = time.monotonic()
         # The second start hands over and ends at once, having written nothing.
         before = sorted(os.listdir(work))
         second_hands_over(program, env, first, window)
@@ -144,15 +145,18 @@ def single_instance(program):
         signalled = time.monotonic()
         first.send_signal(signal.SIGTERM)
         status = first.wait(timeout=20)
-        elapsed = signalled - started
+        ended = time.monotonic()
         if status != 0:
             fail("the first instance ended with status %d after SIGTERM" % status)
         seconds = logged_seconds(data_dir)
-        print("%.1f s after the start, the year file holds %d s" % (elapsed, seconds))
-        # Counted in whole ticks from the moment the clock started, a little after the start.
-        if not (elapsed - TICK - 3 <= seconds <= elapsed):
-            fail("expected the %.1f s up to the signal within one tick, found %d" %
-                 (elapsed, seconds))
+        # Counted in whole ticks from the moment the clock started: somewhere between the start
+        # and the window showing, which a busy machine can take a long while to reach. So at
+        # most the time the program ran, and at least the time its window was open less a tick.
+        least, most = signalled - shown - TICK - 3, ended - started
+        print("the year file holds %d s (between %.1f and %.1f expected)" %
+              (seconds, least, most))
+        if not (least <= seconds <= most):
+            fail("expected the seconds up to the signal within one tick, found %d" % seconds)
         if not os.path.exists(os.path.join(work, "config", "Taktora", "Taktora.conf")):
             fail("the settings were not saved")
     finally:

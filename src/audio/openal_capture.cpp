@@ -7,6 +7,8 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace taktora {
 
@@ -15,6 +17,7 @@ namespace {
 class OpenAlCapture : public SoundCapture
 {
 public:
+    explicit OpenAlCapture(std::string device) : m_name(std::move(device)) {}
     ~OpenAlCapture() override { stop(); }
 
     bool start(int sampleRate) override
@@ -22,8 +25,13 @@ public:
         stop();
         // Room for a quarter second: the worker reads far more often than that.
         const ALCsizei ring = sampleRate / 4;
-        m_device =
-            alcCaptureOpenDevice(nullptr, static_cast<ALCuint>(sampleRate), AL_FORMAT_MONO16, ring);
+        // A chosen input that is not connected: the default one listens instead.
+        if (!m_name.empty())
+            m_device = alcCaptureOpenDevice(m_name.c_str(), static_cast<ALCuint>(sampleRate),
+                                            AL_FORMAT_MONO16, ring);
+        if (!m_device)
+            m_device = alcCaptureOpenDevice(nullptr, static_cast<ALCuint>(sampleRate),
+                                            AL_FORMAT_MONO16, ring);
         if (!m_device)
             return false;
         m_canTellConnection = alcIsExtensionPresent(m_device, "ALC_EXT_disconnect") == ALC_TRUE;
@@ -69,6 +77,7 @@ public:
     }
 
 private:
+    std::string m_name;
     ALCdevice *m_device = nullptr;
     bool m_canTellConnection = false;
     std::vector<std::int16_t> m_buffer;
@@ -76,9 +85,14 @@ private:
 
 } // namespace
 
+std::unique_ptr<SoundCapture> makeOpenAlCaptureOn(std::string device)
+{
+    return std::make_unique<OpenAlCapture>(std::move(device));
+}
+
 std::unique_ptr<SoundCapture> makeOpenAlCapture()
 {
-    return std::make_unique<OpenAlCapture>();
+    return makeOpenAlCaptureOn({});
 }
 
 } // namespace taktora

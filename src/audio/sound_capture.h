@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace taktora {
@@ -21,7 +22,10 @@ public:
     virtual void stop() = 0;
 };
 
-// The default input through OpenAL Soft's capture extension.
+// An input through OpenAL Soft's capture extension: the one of that name (as the library lists
+// it), or the default when the name is empty or no such device opens.
+std::unique_ptr<SoundCapture> makeOpenAlCaptureOn(std::string device);
+// The default input.
 std::unique_ptr<SoundCapture> makeOpenAlCapture();
 
 } // namespace taktora

@@ -13,6 +13,7 @@ add_library(taktora_audio_engine STATIC
   audio/monotonic_clock.h audio/monotonic_clock.cpp
   audio/sound_backend.h
   audio/openal_backend.h audio/openal_backend.cpp
+  audio/sound_devices.h audio/openal_devices.cpp
   audio/metronome_engine.h audio/metronome_engine.cpp)
 target_include_directories(taktora_audio_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(taktora_audio_engine SYSTEM PRIVATE ${OPENAL_INCLUDE_DIR})

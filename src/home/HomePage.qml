@@ -151,6 +151,7 @@ FocusScope {
         trainer: home.trainer
         coach: home.coach
         options: home.drawer
+        devices: home.devices
         interactive: !home.compact.isMini
     }
 

@@ -16,6 +16,7 @@ Drawer {
     required property CoachPart coach
     required property TrainerView trainer
     required property DrawerState options
+    required property SoundDevicesView devices
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -118,6 +119,11 @@ Drawer {
                 }
                 LanguageSection {
                     fold: drawer.options.section("language")
+                }
+                DevicesSection {
+                    fold: drawer.options.section("devices")
+                    devices: drawer.devices
+                    shown: drawer.opened
                 }
 
                 ResetButton {

@@ -166,7 +166,15 @@ HomeServices makeDefaultHomeServices()
     HomeServices services =
         homeServicesOnPlatform(std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
                                std::make_shared<StorePracticeLog>());
-    services.capture = &makeOpenAlCapture;
+    services.listDevices = &listOpenAlDevices;
+    // The input chosen in the options drawer, read when listening starts.
+    services.capture = [] {
+        const QString name = PlatformServices::instance()
+                                 .preferences()
+                                 .getString(QStringLiteral("inputDevice"))
+                                 .value_or(QString());
+        return makeOpenAlCaptureOn(name.toStdString());
+    };
     return services;
 }
 

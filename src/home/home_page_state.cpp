@@ -116,6 +116,8 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     connect(this, &HomePageState::settingsChanged, m_drawer, &DrawerState::settingsChanged);
     connect(m_trainer, &TrainerController::runningChanged, m_drawer,
             &DrawerState::trainerRunningChanged);
+    m_devices = new SoundDevicesView(_settingsAccess(), m_services.listDevices, this);
+    connect(this, &HomePageState::settingsChanged, m_devices, &SoundDevicesView::settingsChanged);
     CoachPart::Hooks coachHooks;
     coachHooks.heardClicks = [this] {
         const Transport::HeardLoop loop = m_transport->heardLoop();

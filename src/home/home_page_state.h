@@ -12,6 +12,7 @@
 #include "home/practice_tracker.h"
 #include "home/preset_slots.h"
 #include "home/settings_access.h"
+#include "home/sound_devices_view.h"
 #include "home/sound_options.h"
 #include "home/trainer/trainer_controller.h"
 #include "home/trainer/trainer_view.h"
@@ -70,6 +71,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::CompactWindow *compact READ compact CONSTANT)
     Q_PROPERTY(taktora::DialGlow *glow READ glow CONSTANT)
     Q_PROPERTY(taktora::DrawerState *drawer READ drawer CONSTANT)
+    Q_PROPERTY(taktora::SoundDevicesView *devices READ devices CONSTANT)
     Q_PROPERTY(taktora::TrainerController *trainerController READ trainerController CONSTANT)
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     Q_PROPERTY(taktora::CoachPart *coach READ coach CONSTANT)
@@ -106,6 +108,7 @@ public:
     CompactWindow *compact() const { return m_compact; }
     DialGlow *glow() const { return m_glow; }
     DrawerState *drawer() const { return m_drawer; }
+    SoundDevicesView *devices() const { return m_devices; }
     TrainerController *trainerController() const { return m_trainer; }
     TrainerView *trainer() const { return m_trainer->view(); }
     CoachPart *coach() const { return m_coach; }
@@ -151,6 +154,7 @@ private:
     CompactWindow *m_compact = nullptr;
     DialGlow *m_glow = nullptr;
     DrawerState *m_drawer = nullptr;
+    SoundDevicesView *m_devices = nullptr;
     TrainerController *m_trainer = nullptr;
     CoachPart *m_coach = nullptr;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/click_synth.h"
+#include "audio/sound_devices.h"
 #include "platform/timer.h"
 #include "practice/practice_seconds_map.h"
 
@@ -119,6 +120,8 @@ struct HomeServices
     std::function<std::unique_ptr<SoundCapture>()> capture;
     // The practice log's folder, where the timing log goes beside it.
     std::function<QString()> dataDirectory;
+    // The sound devices the program could open; none listed when empty.
+    std::function<SoundDeviceList()> listDevices;
 };
 
 // The given time, sound and log with the store, sleep inhibitor and window registered with

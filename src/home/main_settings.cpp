@@ -144,6 +144,22 @@ const std::vector<SettingRow> &table()
                  s.drawerOpenSections = *open;
              return open.has_value();
          }},
+        {"outputDevice", SettingType::name, QString(), 0, 0,
+         [](const MainSettings &s) { return QVariant(s.outputDevice); },
+         [](MainSettings &s, const QVariant &v) {
+             if (!isDeviceName(v.toString()))
+                 return false;
+             s.outputDevice = v.toString();
+             return true;
+         }},
+        {"inputDevice", SettingType::name, QString(), 0, 0,
+         [](const MainSettings &s) { return QVariant(s.inputDevice); },
+         [](MainSettings &s, const QVariant &v) {
+             if (!isDeviceName(v.toString()))
+                 return false;
+             s.inputDevice = v.toString();
+             return true;
+         }},
     };
     return rows;
 }
@@ -179,6 +195,13 @@ QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)
 }
 
 } // namespace
+
+bool isDeviceName(const QString &name)
+{
+    return name.size() <= maxDeviceNameLength &&
+           std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
+}
 
 std::string drawerSectionsText(std::uint32_t open)
 {

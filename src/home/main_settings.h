@@ -54,6 +54,10 @@ struct MainSettings
     int coachMeasuredLatencyMs = -1;
     // Which sections of the options drawer are open: bit i for drawerSectionNames[i].
     std::uint32_t drawerOpenSections = 0;
+    // The sound devices chosen by the names the audio library gives them; empty = the system's
+    // default.
+    QString outputDevice;
+    QString inputDevice;
 
     // The gap settings with a seed for one run.
     GapTraining gapTraining(std::uint64_t seed) const;
@@ -67,11 +71,15 @@ inline constexpr int lightOffsetStepMs = 10;
 inline constexpr int minPracticeTimerMinutes = 5;
 inline constexpr int maxPracticeTimerMinutes = 120;
 inline constexpr int maxCoachLatencyMs = 500;
+// Longer stored device names are not names a device has.
+inline constexpr int maxDeviceNameLength = 512;
+// A device name as stored: at most maxDeviceNameLength characters, no control characters.
+bool isDeviceName(const QString &name);
 
 // The options drawer's folding sections, top to bottom. A new section adds its name here (at
 // the end, or stored choices shift) and its QML file to the drawer.
-inline constexpr std::array<std::string_view, 6> drawerSectionNames = {
-    "sounds", "rhythm", "practiceTools", "timingCoach", "display", "language"};
+inline constexpr std::array<std::string_view, 7> drawerSectionNames = {
+    "sounds", "rhythm", "practiceTools", "timingCoach", "display", "language", "devices"};
 // The open sections as stored: their names, separated by spaces (empty: all folded).
 std::string drawerSectionsText(std::uint32_t open);
 // None for an unknown or repeated name.

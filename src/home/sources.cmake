@@ -22,7 +22,8 @@ list(APPEND APP_SOURCES
   home/activity_area.h home/activity_area.cpp
   home/key_router.h home/key_router.cpp
   home/spoken_tempo.h home/spoken_tempo.cpp
-  home/drawer_state.h home/drawer_state.cpp)
+  home/drawer_state.h home/drawer_state.cpp
+  home/sound_devices_view.h home/sound_devices_view.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
@@ -33,7 +34,7 @@ list(APPEND APP_QML_FILES
   home/TrackSlider.qml home/CoachStrip.qml
   home/drawer/FoldingSection.qml home/drawer/SoundsSection.qml home/drawer/RhythmSection.qml
   home/drawer/PracticeToolsSection.qml home/drawer/TimingCoachSection.qml
-  home/drawer/DisplaySection.qml home/drawer/LanguageSection.qml home/drawer/ResetButton.qml
+  home/drawer/DisplaySection.qml home/drawer/LanguageSection.qml home/drawer/DevicesSection.qml home/drawer/ResetButton.qml
   home/drawer/ResetDialog.qml home/drawer/SwitchRow.qml home/drawer/CountRow.qml
   home/drawer/StepButton.qml home/drawer/ChoiceChip.qml home/drawer/TimbreSelector.qml
   home/drawer/LightOffsetRow.qml home/drawer/CoachLatencyRow.qml)

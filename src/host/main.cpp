@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // taktora: the host program. Creates the main window, registers the platform services the
 // application library calls, and hands over to the library.
+#include "audio/sound_devices.h"
 #include "platform/app_data_directory.h"
 #include "platform/dbus_sleep_inhibitor.h"
 #include "platform/platform_services.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -38,6 +40,12 @@ void tryRegister(const char *service, const std::function<void()> &registration)
 
 int main(int argc, char *argv[])
 {
+    // What the program sees of the sound devices, for choosing a name or a bug report: printed
+    // without a window, a lock or a settings file.
+    if (argc == 2 && std::string_view(argv[1]) == "--list-devices") {
+        std::fputs(taktora::deviceListText(taktora::listOpenAlDevices()).c_str(), stdout);
+        return 0;
+    }
     const auto watched = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
     taktora::UnixSignals::blockUntilWatched(watched);
     // Another Taktora runs: it comes to the front, and this start ends before it opens a window

@@ -34,7 +34,7 @@ TunerPageState::TunerPageState(PreferenceStore *store, TonePlayer *player, Pluck
                                PitchListener::CaptureFactory capture, QObject *parent)
     : QObject(parent), m_store(store), m_player(player), m_render(std::move(renderer)),
       m_timers(std::move(timers)),
-      m_listen(new TunerListenView(capture ? std::move(capture) : &makeOpenAlCapture, this))
+      m_listen(new TunerListenView(capture ? std::move(capture) : chosenInput(), this))
 {
     updateListenContext();
     m_repeatTimer = m_timers->createTimer([this] { _playActive(); }, true);
@@ -54,6 +54,16 @@ void TunerPageState::setEngine(QObject *engine)
     m_engine = engine;
     m_enginePlayer = makeEngineTonePlayer(engine);
     emit engineChanged();
+}
+
+PitchListener::CaptureFactory TunerPageState::chosenInput() const
+{
+    // The input chosen in the options drawer, read when listening starts; a name no device has
+    // listens on the default.
+    return [this] {
+        const QString name = store().getString(QStringLiteral("inputDevice")).value_or(QString());
+        return makeOpenAlCaptureOn(name.toStdString());
+    };
 }
 
 PreferenceStore &TunerPageState::store() const

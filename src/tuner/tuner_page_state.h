@@ -134,6 +134,7 @@ private:
     void setSelection(TunerInstrument instrument, int count, int tuningIndex);
     void setActiveString(int index);
     void setPluckFlash(bool on);
+    PitchListener::CaptureFactory chosenInput() const;
     PreferenceStore &store() const;
     void updateListenContext();
     void setReferencePitchValue(int hertz);

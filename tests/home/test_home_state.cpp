@@ -3,6 +3,7 @@
 // practice log replaced by fakes.
 #include "home/beat_frame.h"
 #include "home/home_page_state.h"
+#include "home/sound_devices_view.h"
 #include "home_harness.h"
 #include "platform/platform_services.h"
 #include "shell/localizer.h"
@@ -266,7 +267,9 @@ private slots:
                                    "coachEnabled",
                                    "coachLatencyMs",
                                    "coachMeasuredLatencyMs",
-                                   "drawerOpenSections"};
+                                   "drawerOpenSections",
+                                   "outputDevice",
+                                   "inputDevice"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));
@@ -861,6 +864,79 @@ private slots:
             [] { return QStringList{"en"}; });
         QTEST(meters[3], "meter");
         QTEST(subs[2], "subdivision");
+    }
+    // The device lists: the system default first, then what the library lists; a chosen device
+    // that is not there stays chosen and marked, with one line saying where the sound goes.
+    void deviceListsKeepTheChoice()
+    {
+        MainSettings settings = MainSettings::defaults();
+        int flushes = 0;
+        SettingsAccess access;
+        access.read = [&]() -> const MainSettings & {
+            return settings;
+        };
+        access.update = [&](const SettingsAccess::Change &change) {
+            change(settings);
+        };
+        access.flushSave = [&] {
+            ++flushes;
+        };
+        SoundDeviceList listed{{"Speakers", "USB Interface"}, {"Webcam"}};
+        SoundDevicesView view(access, [&] { return listed; });
+        const QString systemDefault = QStringLiteral("System default");
+        QCOMPARE(view.outputNames(), QStringList{systemDefault});
+        QCOMPARE(view.outputIndex(), 0);
+
+        view.refresh();
+        QTRY_VERIFY(view.listed());
+        QCOMPARE(view.outputNames(), (QStringList{systemDefault, QStringLiteral("Speakers"),
+                                                  QStringLiteral("USB Interface")}));
+        view.chooseOutput(2);
+        QCOMPARE(settings.outputDevice, QStringLiteral("USB Interface"));
+        QCOMPARE(view.outputIndex(), 2);
+        QCOMPARE(flushes, 1);
+        QVERIFY(view.notice().isEmpty());
+        view.chooseInput(1);
+        QCOMPARE(settings.inputDevice, QStringLiteral("Webcam"));
+
+        // Unplugged: the next listing no longer has it.
+        listed.outputs = {"Speakers"};
+        QSignalSpy changed(&view, &SoundDevicesView::changed);
+        view.refresh();
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(view.outputNames().last(), QStringLiteral("USB Interface (not connected)"));
+        QCOMPARE(view.outputIndex(), 2);
+        QCOMPARE(view.notice(),
+                 QStringLiteral("Playing on the system default: USB Interface is not connected"));
+        // Picking the marked entry again changes nothing; the default clears the choice.
+        view.chooseOutput(2);
+        QCOMPARE(settings.outputDevice, QStringLiteral("USB Interface"));
+        view.chooseOutput(0);
+        QVERIFY(settings.outputDevice.isEmpty());
+        QVERIFY(view.notice().isEmpty());
+    }
+
+    void storedDeviceNamesAreChecked_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a name") << QVariant(QStringLiteral("USB Audio, analog"))
+                                << "USB Audio, analog";
+        QTest::newRow("not a string") << QVariant(QStringList{"a", "b"}) << "";
+        QTest::newRow("huge") << QVariant(QString(100'000, QLatin1Char('x'))) << "";
+        QTest::newRow("control characters") << QVariant(QStringLiteral("a\nb")) << "";
+    }
+    void storedDeviceNamesAreChecked()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        for (const char *key : {"outputDevice", "inputDevice"}) {
+            MemoryPreferenceStore store;
+            store.setRaw(QString::fromLatin1(key), stored);
+            const MainSettings read = readMainSettings(store);
+            QCOMPARE(std::string_view(key) == "outputDevice" ? read.outputDevice : read.inputDevice,
+                     expected);
+        }
     }
 };
 

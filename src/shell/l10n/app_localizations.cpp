@@ -216,6 +216,11 @@ QString AppLocalizations::a11yTempoDial(int bpm) const
     return message(TextKey::a11yTempoDial, PluralForm::other, {{"bpm", QString::number(bpm)}});
 }
 
+QString AppLocalizations::playingOnDefaultDevice(const QString &device) const
+{
+    return message(TextKey::playingOnDefaultDevice, PluralForm::other, {{"device", device}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

@@ -239,7 +239,12 @@ namespace taktora {
     X(coachTightness)                                                                              \
     X(a11yLatencyLess)                                                                             \
     X(a11yLatencyMore)                                                                             \
-    X(helpDrawerCoach)
+    X(helpDrawerCoach)                                                                             \
+    X(devicesTitle)                                                                                \
+    X(outputDeviceLabel)                                                                           \
+    X(inputDeviceLabel)                                                                            \
+    X(systemDefaultDevice)                                                                         \
+    X(deviceNotConnected)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -258,7 +263,8 @@ namespace taktora {
     X(congratsBody4)                                                                               \
     X(congratsBody5)                                                                               \
     X(congratsBody6)                                                                               \
-    X(a11yTempoDial)
+    X(a11yTempoDial)                                                                               \
+    X(playingOnDefaultDevice)
 
 enum class TextKey
 {
@@ -366,6 +372,7 @@ public:
     QString congratsBody5(int hours) const;
     QString congratsBody6(int hours) const;
     QString a11yTempoDial(int bpm) const;
+    QString playingOnDefaultDevice(const QString &device) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

@@ -124,11 +124,20 @@ HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
     return services;
 }
 
+std::shared_ptr<TimeSource> makeSystemTime()
+{
+    return std::make_shared<QtTimeSource>();
+}
+
+std::shared_ptr<MetronomePlayer> makeEnginePlayer()
+{
+    return std::make_shared<EnginePlayer>();
+}
+
 HomeServices makeDefaultHomeServices()
 {
-    HomeServices services =
-        homeServicesOnPlatform(std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
-                               std::make_shared<StorePracticeLog>());
+    HomeServices services = homeServicesOnPlatform(makeSystemTime(), makeEnginePlayer(),
+                                                   std::make_shared<StorePracticeLog>());
     services.capture = &makeOpenAlCapture;
     return services;
 }

@@ -100,6 +100,10 @@ HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
                                     std::shared_ptr<MetronomePlayer> player,
                                     std::shared_ptr<PracticeLog> practiceLog);
 
+// Qt timers with the system's clocks, and the OpenAL engine: the program's own time and sound.
+std::shared_ptr<TimeSource> makeSystemTime();
+std::shared_ptr<MetronomePlayer> makeEnginePlayer();
+
 // The program's own: Qt timers and local time, the OpenAL engine, the year files.
 HomeServices makeDefaultHomeServices();
 

@@ -42,9 +42,9 @@ public:
     void init() override { m_engine.init(); }
     void play(SoundRequest request, Done done) override
     {
-        whenDone(m_engine.play(std::move(request)), std::move(done));
+        whenDone(m_engine.play(std::move(request)), done);
     }
-    void stop(Done done) override { whenDone(m_engine.stop(), std::move(done)); }
+    void stop(Done done) override { whenDone(m_engine.stop(), done); }
     bool outputAvailable() const override { return m_engine.outputAvailable(); }
     void watchOutput(std::function<void()> changed) override
     {
@@ -62,7 +62,7 @@ public:
     QObject *engineObject() override { return &m_engine; }
 
 private:
-    void whenDone(QFuture<PlayOutcome> future, Done done)
+    void whenDone(QFuture<PlayOutcome> future, const Done &done)
     {
         if (!done)
             return;

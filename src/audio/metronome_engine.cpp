@@ -560,57 +560,72 @@ bool MetronomeEngine::isInitialized() const
     return _backend->isInitialized();
 }
 
+QFuture<PlayOutcome> MetronomeEngine::play(SoundRequest request)
+{
+    using Where = SoundRequest::Where;
+    if (request.where == Where::over) {
+        if (!request.image)
+            return QtFuture::makeReadyFuture(PlayOutcome::failed);
+        return playEffect(std::move(*request.image));
+    }
+    auto content = std::make_shared<Content>();
+    content->image = std::move(request.image);
+    content->measure = request.measure;
+    content->measures = std::max(request.passes, 0);
+    content->firstBar = std::max<std::int64_t>(request.firstBar, 0);
+    content->levels = std::move(request.levels);
+    content->gaps = request.gaps;
+    const Placement placement = request.where == Where::next   ? Placement::next
+                                : request.where == Where::beat ? Placement::beat
+                                : request.where == Where::bar  ? Placement::bar
+                                                               : Placement::now;
+    return _play(content, placement);
+}
+
 QFuture<PlayOutcome> MetronomeEngine::start(const MeasureSound &measure, int measures)
 {
-    auto content = std::make_shared<Content>();
-    content->measure = measure;
-    content->measures = std::max(measures, 0);
-    return _play(content, Placement::now);
+    SoundRequest request = SoundRequest::loop(measure);
+    request.passes = measures;
+    return play(std::move(request));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::startPattern(const MeasureSound &measure, BeatPattern levels,
                                                    GapTraining gaps, std::int64_t firstBar,
                                                    int measures, bool next)
 {
-    auto content = std::make_shared<Content>();
-    content->measure = measure;
-    content->measures = std::max(measures, 0);
-    content->firstBar = std::max<std::int64_t>(firstBar, 0);
-    content->levels = std::move(levels);
-    content->gaps = gaps;
-    return _play(content, next ? Placement::next : Placement::now);
+    SoundRequest request =
+        SoundRequest::loop(measure, next ? SoundRequest::Where::next : SoundRequest::Where::now);
+    request.levels = std::move(levels);
+    request.gaps = gaps;
+    request.firstBar = firstBar;
+    request.passes = measures;
+    return play(std::move(request));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playOnce(WavImage wav)
 {
-    auto content = std::make_shared<Content>();
-    content->image = std::move(wav);
-    return _play(content, Placement::now);
+    return play(SoundRequest::once(std::move(wav)));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::playNext(WavImage wav)
 {
-    auto content = std::make_shared<Content>();
-    content->image = std::move(wav);
-    return _play(content, Placement::next);
+    return play(SoundRequest::once(std::move(wav), SoundRequest::Where::next));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::startNext(const MeasureSound &measure, int measures)
 {
-    auto content = std::make_shared<Content>();
-    content->measure = measure;
-    content->measures = std::max(measures, 0);
-    return _play(content, Placement::next);
+    SoundRequest request = SoundRequest::loop(measure, SoundRequest::Where::next);
+    request.passes = measures;
+    return play(std::move(request));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::change(const MeasureSound &measure, ChangeAt at,
                                              BeatPattern levels, GapTraining gaps)
 {
-    auto content = std::make_shared<Content>();
-    content->measure = measure;
-    content->levels = std::move(levels);
-    content->gaps = gaps;
-    return _play(content, at == ChangeAt::beat ? Placement::beat : Placement::bar);
+    SoundRequest request = SoundRequest::loop(measure, SoundRequest::changeAt(at));
+    request.levels = std::move(levels);
+    request.gaps = gaps;
+    return play(std::move(request));
 }
 
 QFuture<PlayOutcome> MetronomeEngine::stop()

@@ -4,6 +4,7 @@
 #include "audio/click_synth.h"
 #include "audio/monotonic_clock.h"
 #include "audio/sound_backend.h"
+#include "audio/sound_request.h"
 
 #include <QFuture>
 #include <QObject>
@@ -22,16 +23,6 @@
 #include <vector>
 
 namespace taktora {
-
-// How a play or stop request ended.
-enum class PlayOutcome
-{
-    played,    // the voice started (the clock restarted with it)
-    silent,    // no output device: nothing sounds, but the clock runs as if it did
-    overtaken, // a later request or a stop came first; nothing of it sounds
-    stopped,   // a stop request finished
-    failed,    // the image could not be loaded or played; the voice before it is gone
-};
 
 // The program's one player. The main voice is one stream of samples kept queued on the device
 // a little ahead of what is heard by the engine's feeder thread; each sound it plays (a looping
@@ -83,6 +74,10 @@ public:
     // False from a failed init or a lost device until a device is open again.
     bool outputAvailable() const { return _outputAvailable; }
 
+    // Plays what `request` describes where it says: a loop is rendered on the worker; with
+    // Where::over the one-shot plays as playEffect() does. The named requests below are
+    // shorthands for it.
+    QFuture<PlayOutcome> play(SoundRequest request);
     // Replaces whatever sounds with a loop of one measure, rendered on the worker, for
     // `measures` passes, then silence (endless when 0).
     QFuture<PlayOutcome> start(const MeasureSound &measure, int measures = 0);

@@ -3,7 +3,8 @@
 
 # Synthesis: plain C++, shared by the program, taktora-render, tests and benchmarks.
 add_library(taktora_audio_synth STATIC audio/click_synth.h audio/click_synth.cpp
-  audio/beat_pattern.h audio/beat_pattern.cpp audio/gap_training.h audio/gap_training.cpp audio/bar_feed.h)
+  audio/beat_pattern.h audio/beat_pattern.cpp audio/gap_training.h audio/gap_training.cpp audio/bar_feed.h
+  audio/sound_request.h)
 set_target_properties(taktora_audio_synth PROPERTIES AUTOMOC OFF)
 target_include_directories(taktora_audio_synth PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(taktora_audio_synth)

@@ -40,29 +40,11 @@ class EnginePlayer : public MetronomePlayer
 {
 public:
     void init() override { m_engine.init(); }
-    void start(const MeasureSound &m, Done done) override { whenDone(m_engine.start(m), done); }
-    void playOnce(WavImage wav, Done done) override
+    void play(SoundRequest request, Done done) override
     {
-        whenDone(m_engine.playOnce(std::move(wav)), done);
+        whenDone(m_engine.play(std::move(request)), done);
     }
-    void startNext(const MeasureSound &m, Done done) override
-    {
-        whenDone(m_engine.startNext(m), done);
-    }
-    void startPasses(const MeasureSound &m, int measures, bool next, Done done) override
-    {
-        whenDone(next ? m_engine.startNext(m, measures) : m_engine.start(m, measures), done);
-    }
-    void startPattern(const MeasureSound &m, const BeatPattern &levels, const GapTraining &gaps,
-                      std::int64_t firstBar, int measures, bool next, Done done) override
-    {
-        whenDone(m_engine.startPattern(m, levels, gaps, firstBar, measures, next), done);
-    }
-    void playNext(WavImage wav, Done done) override
-    {
-        whenDone(m_engine.playNext(std::move(wav)), done);
-    }
-    bool requestFailed() const override { return m_failed; }
+    void stop(Done done) override { whenDone(m_engine.stop(), done); }
     bool outputAvailable() const override { return m_engine.outputAvailable(); }
     void watchOutput(std::function<void()> changed) override
     {
@@ -74,17 +56,6 @@ public:
         return m_engine.microsUntilHeard(m_engine.lastSerial());
     }
     std::int64_t microsUntilAllHeard() const override { return m_engine.microsUntilAllHeard(); }
-    void change(const MeasureSound &m, ChangeAt at, Done done) override
-    {
-        whenDone(m_engine.change(m, at), done);
-    }
-    void changePattern(const MeasureSound &m, const BeatPattern &levels, const GapTraining &gaps,
-                       ChangeAt at, Done done) override
-    {
-        whenDone(m_engine.change(m, at, levels, gaps), done);
-    }
-    void stop(Done done) override { whenDone(m_engine.stop(), done); }
-    void playEffect(WavImage wav) override { m_engine.playEffect(std::move(wav)); }
     void setMasterVolume(double volume) override { m_engine.setMasterVolume(volume); }
     std::int64_t elapsedMicros() const override { return m_engine.elapsedUs(); }
     std::int64_t heardMicros() const override { return m_engine.soundingElapsedUs(); }
@@ -95,20 +66,12 @@ private:
     {
         if (!done)
             return;
-        // Failures complete the request too; requestFailed() tells them apart.
-        future
-            .then(&m_engine,
-                  [this, done](PlayOutcome outcome) {
-                      m_failed = outcome == PlayOutcome::failed;
-                      done();
-                      m_failed = false;
-                  })
-            .onFailed(&m_engine, [done] { done(); })
-            .onCanceled(&m_engine, [done] { done(); });
+        future.then(&m_engine, [done](PlayOutcome outcome) { done(outcome); })
+            .onFailed(&m_engine, [done] { done(PlayOutcome::failed); })
+            .onCanceled(&m_engine, [done] { done(PlayOutcome::overtaken); });
     }
 
     MetronomeEngine m_engine;
-    bool m_failed = false;
 };
 
 class StorePracticeLog : public PracticeLog
@@ -161,11 +124,20 @@ HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
     return services;
 }
 
+std::shared_ptr<TimeSource> makeSystemTime()
+{
+    return std::make_shared<QtTimeSource>();
+}
+
+std::shared_ptr<MetronomePlayer> makeEnginePlayer()
+{
+    return std::make_shared<EnginePlayer>();
+}
+
 HomeServices makeDefaultHomeServices()
 {
-    HomeServices services =
-        homeServicesOnPlatform(std::make_shared<QtTimeSource>(), std::make_shared<EnginePlayer>(),
-                               std::make_shared<StorePracticeLog>());
+    HomeServices services = homeServicesOnPlatform(makeSystemTime(), makeEnginePlayer(),
+                                                   std::make_shared<StorePracticeLog>());
     services.listDevices = &listOpenAlDevices;
     // The input chosen in the options drawer, read when listening starts.
     services.capture = [] {

@@ -3,6 +3,7 @@
 
 #include "audio/click_synth.h"
 #include "audio/sound_devices.h"
+#include "audio/sound_request.h"
 #include "platform/timer.h"
 #include "practice/practice_seconds_map.h"
 
@@ -34,56 +35,28 @@ public:
     virtual std::int64_t monotonicMicros() const = 0;
 };
 
-// The audio engine as the main screen uses it. Requests run one after another; `done` runs on
-// the interface thread once the voice has started (or the request was overtaken).
+// The audio engine as the main screen uses it. Every sound is asked for with one request value;
+// requests run one after another, and `done` runs on the interface thread with how the request
+// ended (started, silent without a device, overtaken by a later one, stopped, or failed).
 class MetronomePlayer
 {
 public:
-    using Done = std::function<void()>;
+    using Done = std::function<void(PlayOutcome)>;
     virtual ~MetronomePlayer() = default;
 
     virtual void init() = 0;
-    virtual void start(const MeasureSound &measure, Done done) = 0;
-    virtual void playOnce(WavImage wav, Done done) = 0;
-    // Queues a loop to start on the very sample where the sound requested before it ends.
-    virtual void startNext(const MeasureSound &measure, Done done) = 0;
-    // A loop of `measures` passes, then silence: at once, or queued as startNext is.
-    virtual void startPasses(const MeasureSound &measure, int measures, bool next, Done done) = 0;
-    // A loop at the beat `levels` with the bars and beats `gaps` silences, its first bar being
-    // bar `firstBar` of a run: `measures` passes (endless when 0), at once or queued.
-    virtual void startPattern(const MeasureSound &measure, const BeatPattern & /*levels*/,
-                              const GapTraining & /*gaps*/, std::int64_t /*firstBar*/, int measures,
-                              bool next, Done done)
-    {
-        startPasses(measure, measures, next, std::move(done));
-    }
-    // Queues a one-shot as startNext does.
-    virtual void playNext(WavImage wav, Done done) = 0;
-    // True inside a `done` whose sound could not be loaded or played.
-    virtual bool requestFailed() const { return false; }
+    virtual void play(SoundRequest request, Done done = {}) = 0;
+    virtual void stop(Done done = {}) = 0;
     // False while no output device can be opened; the player keeps looking for one quietly.
     virtual bool outputAvailable() const { return true; }
     // `changed` runs on the interface thread whenever outputAvailable() changes.
     // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep what they are given
     virtual void watchOutput(std::function<void()> /*changed*/) {}
-    // Changes the loop that sounds on its next beat or bar line, the bar going on; with no loop
-    // sounding it starts at once.
-    virtual void change(const MeasureSound &measure, ChangeAt at, Done done) = 0;
-    // The same for a loop at beat `levels` with `gaps`, its bars counted on from the run's
-    // start; a player that cannot change such a loop starts it again at once.
-    virtual void changePattern(const MeasureSound &measure, const BeatPattern &levels,
-                               const GapTraining &gaps, ChangeAt /*at*/, Done done)
-    {
-        startPattern(measure, levels, gaps, 0, 0, false, std::move(done));
-    }
     // Time until the latest requested sound is first heard; 0 once it is.
     virtual std::int64_t microsUntilHeard() const = 0;
     // Time until the last requested sample is heard; 0 once it is, or when the player cannot
     // tell.
     virtual std::int64_t microsUntilAllHeard() const { return 0; }
-    virtual void stop(Done done = {}) = 0;
-    // A one-shot over whatever sounds, leaving the main voice untouched (the hourly cheer).
-    virtual void playEffect(WavImage wav) = 0;
     virtual void setMasterVolume(double volume) = 0;
     // Stopwatch time since the current voice started; 0 when none sounds.
     virtual std::int64_t elapsedMicros() const = 0;
@@ -129,6 +102,10 @@ struct HomeServices
 HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
                                     std::shared_ptr<MetronomePlayer> player,
                                     std::shared_ptr<PracticeLog> practiceLog);
+
+// Qt timers with the system's clocks, and the OpenAL engine: the program's own time and sound.
+std::shared_ptr<TimeSource> makeSystemTime();
+std::shared_ptr<MetronomePlayer> makeEnginePlayer();
 
 // The program's own: Qt timers and local time, the OpenAL engine, the year files.
 HomeServices makeDefaultHomeServices();

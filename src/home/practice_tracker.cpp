@@ -183,7 +183,7 @@ void PracticeTracker::celebrateHour(int hours)
     // Over whatever sounds: the metronome or the trainer carries on untouched.
     // The cheer is always the same sound: synthesized once, at the first celebration.
     static const WavImage cheer = ClickSynth::buildCheerWav();
-    m_player->playEffect(cheer);
+    m_player->play(SoundRequest::once(cheer, SoundRequest::Where::over));
     m_pendingCongratsHours = hours;
     if (!m_congratsTimer)
         m_congratsTimer = m_time->createTimer([this] { showCongrats(m_pendingCongratsHours); });

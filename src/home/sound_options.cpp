@@ -94,7 +94,7 @@ void SoundOptions::setTimbre(int voice, int timbre)
     m_settings.apply([target, chosen](MainSettings &s) { s.voices.*target = chosen; });
     // While sound plays the choice is heard through the restarted audio instead.
     if (!m_settings.sounding())
-        m_player->playOnce(ClickSynth::buildPreviewWav(chosen), {});
+        m_player->play(SoundRequest::once(ClickSynth::buildPreviewWav(chosen)));
 }
 
 void SoundOptions::setFlashEnabled(bool on)

@@ -173,7 +173,6 @@ void Transport::restart()
         return;
     _countInTimer->cancel();
     ++m_countInToken;
-    const bool plain = plainPattern();
     const bool loopSounds = !_countingIn && m_voiceLoopFrames > 0 && m_voiceBpm > 0;
     if (_countingIn)
         setPlaying(true, false);
@@ -189,18 +188,14 @@ void Transport::restart()
         // its next beat, a new meter, subdivision, levels or gaps at its next bar line. The bars
         // are counted on from the start, so gap training's cycle and dice go on. The screen
         // follows when the change is heard.
-        const BeatPattern levels = currentLevels();
-        const GapTraining gaps = currentGaps();
-        const ChangeAt at = measureBeats == m_voiceBeats && measure.clicks == m_voiceClicks &&
-                                    levels == m_voiceLevels && gaps == m_voiceGaps
-                                ? ChangeAt::beat
-                                : ChangeAt::bar;
-        const bool wasPlain = m_voicePlain;
+        SoundRequest change = currentLoop(SoundRequest::Where::beat);
+        if (measureBeats != m_voiceBeats || measure.clicks != m_voiceClicks ||
+            change.levels != m_voiceLevels || change.gaps != m_voiceGaps)
+            change.where = SoundRequest::Where::bar;
         m_voiceClicks = measure.clicks;
-        m_voicePlain = plain;
-        m_voiceLevels = levels;
-        m_voiceGaps = gaps;
-        MetronomePlayer::Done done = [self, request, loopFrames, bpm, measureBeats] {
+        m_voiceLevels = change.levels;
+        m_voiceGaps = change.gaps;
+        MetronomePlayer::Done done = [self, request, loopFrames, bpm, measureBeats](PlayOutcome) {
             if (!self || request != self->m_voiceRequest)
                 return;
             const std::int64_t due = self->m_services.time->monotonicMicros() +
@@ -212,19 +207,17 @@ void Transport::restart()
             pending.push_back({due, loopFrames, bpm, measureBeats});
             self->changeHeard();
         };
-        if (plain && wasPlain)
-            m_services.player->change(measure, at, std::move(done));
-        else
-            m_services.player->changePattern(measure, levels, gaps, at, std::move(done));
+        m_services.player->play(std::move(change), std::move(done));
         return;
     }
     m_voiceClicks = measure.clicks;
     m_changedVoices.clear();
     m_lightBar = -1;
-    startWithPattern(measure, false, [self, request, loopFrames, bpm, measureBeats] {
-        if (self && !self->voiceFailed(request))
-            self->voiceStarted(request, loopFrames, bpm, measureBeats);
-    });
+    startLoop(SoundRequest::Where::now,
+              [self, request, loopFrames, bpm, measureBeats](PlayOutcome outcome) {
+                  if (self && !self->voiceFailed(request, outcome))
+                      self->voiceStarted(request, loopFrames, bpm, measureBeats);
+              });
 }
 
 BeatPattern Transport::currentLevels() const
@@ -237,24 +230,20 @@ GapTraining Transport::currentGaps() const
     return settings().gapTraining(m_gapSeed);
 }
 
-bool Transport::plainPattern() const
+SoundRequest Transport::currentLoop(SoundRequest::Where where) const
 {
-    return !currentGaps().active() &&
-           currentLevels() == defaultBeatPattern(beats(settings().timeSignature));
+    SoundRequest loop = SoundRequest::loop(currentMeasure(), where);
+    loop.levels = currentLevels();
+    loop.gaps = currentGaps();
+    return loop;
 }
 
-void Transport::startWithPattern(const MeasureSound &measure, bool next, MetronomePlayer::Done done)
+void Transport::startLoop(SoundRequest::Where where, MetronomePlayer::Done done)
 {
-    m_voicePlain = plainPattern();
-    m_voiceLevels = currentLevels();
-    m_voiceGaps = currentGaps();
-    if (m_voicePlain && next)
-        m_services.player->startNext(measure, std::move(done));
-    else if (m_voicePlain)
-        m_services.player->start(measure, std::move(done));
-    else
-        m_services.player->startPattern(measure, currentLevels(), currentGaps(), 0, 0, next,
-                                        std::move(done));
+    SoundRequest loop = currentLoop(where);
+    m_voiceLevels = loop.levels;
+    m_voiceGaps = loop.gaps;
+    m_services.player->play(std::move(loop), std::move(done));
 }
 
 bool Transport::beatSilent(long long heardMicros, int beat)
@@ -295,18 +284,19 @@ void Transport::startMetronomeCountIn()
     const std::uint64_t request = ++m_voiceRequest;
     const std::uint64_t token = ++m_countInToken;
     QPointer<Transport> self(this);
-    m_services.player->playOnce(ClickSynth::buildCountInWav(measure.beats, measure.bpm),
-                                [self, request, bpm = measure.bpm, measureBeats = measure.beats] {
-                                    if (self && !self->voiceFailed(request))
-                                        self->voiceStarted(request, 0, bpm, measureBeats);
-                                });
+    m_services.player->play(
+        SoundRequest::once(ClickSynth::buildCountInWav(measure.beats, measure.bpm)),
+        [self, request, bpm = measure.bpm, measureBeats = measure.beats](PlayOutcome outcome) {
+            if (self && !self->voiceFailed(request, outcome))
+                self->voiceStarted(request, 0, bpm, measureBeats);
+        });
     if (token != m_countInToken)
         return; // the count-in failed at once
     // The loop is queued behind the count-in and starts on its last sample, whatever the
     // interface does meanwhile; the timer only moves the screen from count-in to loop when the
     // loop's first click is heard. A count-in left meanwhile (stop, or a setting change that
     // started the loop at once) drops the queued loop and arms nothing.
-    startWithPattern(measure, true, [self, token, measure] {
+    startLoop(SoundRequest::Where::next, [self, token, measure](PlayOutcome) {
         if (!self || token != self->m_countInToken || !self->_countingIn)
             return;
         self->m_countInLoop = measure;
@@ -347,9 +337,9 @@ void Transport::changeHeard()
 
 // A start whose sound could not be loaded or played ends as a stop: the screen never shows
 // playing in silence. (No device is no failure: time then runs on silently.)
-bool Transport::voiceFailed(std::uint64_t request)
+bool Transport::voiceFailed(std::uint64_t request, PlayOutcome outcome)
 {
-    if (!m_services.player->requestFailed())
+    if (outcome != PlayOutcome::failed)
         return false;
     if (request == m_voiceRequest)
         stopAll();
@@ -490,7 +480,8 @@ void Transport::updatePracticeTimer()
     if (left <= 0) {
         togglePlay();
         // A soft pluck rather than an alarm: the practice is over, nothing is wrong.
-        m_services.player->playEffect(ClickSynth::buildPluckWav(0.5, 1.6, 1.4, 523.25));
+        m_services.player->play(SoundRequest::once(ClickSynth::buildPluckWav(0.5, 1.6, 1.4, 523.25),
+                                                   SoundRequest::Where::over));
         return;
     }
     setTimerSecondsLeft(static_cast<int>((left + 999'999) / 1'000'000));

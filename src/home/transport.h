@@ -111,7 +111,7 @@ public:
     std::uint64_t nextVoiceRequest() { return ++m_voiceRequest; }
     void voiceStarted(std::uint64_t request, long long loopFrames, int bpm, int measureBeats);
     // A start whose sound could not be loaded or played ends as a stop.
-    bool voiceFailed(std::uint64_t request);
+    bool voiceFailed(std::uint64_t request, PlayOutcome outcome);
     // The sounding loop as last requested, for the timing coach: tempo, clicks per beat, loop
     // length (0 while nothing sounds) and how long it has been heard.
     struct HeardLoop
@@ -143,13 +143,13 @@ private:
     void countInEnded();
     void changeHeard();
     MeasureSound currentMeasure() const;
-    // The levels and gaps the metronome plays now; plain is the default pattern without gaps,
-    // which a change can join on the beat.
+    // The levels and gaps the metronome plays now.
     BeatPattern currentLevels() const;
     GapTraining currentGaps() const;
-    bool plainPattern() const;
-    // Starts `measure` with the current pattern, at once or behind what is queued.
-    void startWithPattern(const MeasureSound &measure, bool next, MetronomePlayer::Done done);
+    // The loop at the current settings, to play `where`.
+    SoundRequest currentLoop(SoundRequest::Where where) const;
+    // Starts the current loop, at once or behind what is queued.
+    void startLoop(SoundRequest::Where where, MetronomePlayer::Done done);
     // Whether beat `beat` of the bar heard at `heardMicros` is silenced (by its level or a gap).
     bool beatSilent(long long heardMicros, int beat);
     void syncWakelock();
@@ -209,8 +209,7 @@ private:
     int m_timerSecondsLeft = -1;
     // Random muting is seeded anew on every start of the metronome.
     std::uint64_t m_gapSeed = 0;
-    bool m_voicePlain = true;  // the loop sounding plays the plain pattern
-    BeatPattern m_voiceLevels; // …at these levels…
+    BeatPattern m_voiceLevels; // the loop sounding plays at these levels…
     GapTraining m_voiceGaps;   // …with these silences
     // The silenced beats of the bar the lights last showed, and of the one before it.
     std::int64_t m_lightBar = -1;

@@ -17,7 +17,7 @@ public:
     {
         // The engine reports how the request ended; a tone that could not sound is not shown.
         if (m_engine)
-            m_engine->playOnce(std::move(wav));
+            m_engine->play(SoundRequest::once(std::move(wav)));
     }
 
 private:

@@ -13,6 +13,19 @@ using taktora::test::readWave;
 
 Q_DECLARE_METATYPE(taktora::GapTraining)
 
+namespace {
+
+// Runs the event loop until the request has completed.
+PlayOutcome await(const QFuture<PlayOutcome> &future)
+{
+    QDeadlineTimer deadline(60'000);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.isFinished() ? future.result() : PlayOutcome::overtaken;
+}
+
+} // namespace
+
 class TestEngineWave : public QObject
 {
     Q_OBJECT
@@ -90,6 +103,108 @@ private slots:
             differ < 0,
             qPrintable(
                 QStringLiteral("first difference at sample %1 of %2").arg(differ).arg(length)));
+    }
+
+    void changesWhilePlayingKeepTheGrid_data()
+    {
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<bool>("countIn");
+        QTest::addColumn<QStringList>("levels");
+        QTest::newRow("240, beat 2 muted") << 240 << false << QStringList{"AMNN"};
+        QTest::newRow("120 after a count-in, beat 2 soft then muted")
+            << 120 << true << QStringList{"ASNN", "AMNN"};
+    }
+
+    // 4/4 played, its levels changed while playing (each change a moment after the one before,
+    // as keys are pressed), then gaps with random muting turned on. Each change joins at a bar
+    // line of the one grid that started with the first click, and the gap cycle and dice count
+    // the bars from there: what is heard is the plain track up to a bar line, then the track of
+    // a later change up to a later bar line, and so on, sample for sample.
+    void changesWhilePlayingKeepTheGrid()
+    {
+        QFETCH(int, bpm);
+        QFETCH(bool, countIn);
+        QFETCH(QStringList, levels);
+        const MeasureSound sound{
+            {ClickTimbre::beepHigh, ClickTimbre::wood, ClickTimbre::tick, 1.0, 0.8, 0.6},
+            4,
+            bpm,
+            1};
+        const GapTraining gaps{1, 1, 30, 77};
+        constexpr int bars = 8;
+        const std::int64_t bar = ClickSynth::samplesPerMeasure(4, bpm);
+        std::vector<BeatPattern> patterns{defaultBeatPattern(4)};
+        for (const QString &letters : levels)
+            patterns.push_back(*parseBeatPattern(letters.toStdString(), 4));
+        std::vector<std::vector<std::int16_t>> tracks;
+        for (const BeatPattern &pattern : patterns)
+            tracks.push_back(
+                decodeWav(ClickSynth::buildTrackWav(sound, pattern, bars, {}))->samples);
+        tracks.push_back(
+            decodeWav(ClickSynth::buildTrackWav(sound, patterns.back(), bars, gaps))->samples);
+        const WavImage countInWav = ClickSynth::buildCountInWav(4, bpm);
+        const auto countInTrack = decodeWav(countInWav)->samples;
+        const auto countInLength = countIn ? static_cast<std::int64_t>(countInTrack.size()) : 0;
+        const auto barMicros = [bar, countInLength](double n) {
+            return static_cast<std::int64_t>(
+                (n * static_cast<double>(bar) + static_cast<double>(countInLength)) * 1e6 / 44100);
+        };
+        {
+            MetronomeEngine engine;
+            QFuture<bool> opened = engine.init();
+            QTRY_VERIFY(opened.isFinished());
+            QVERIFY2(opened.result(), "the wave writer did not open");
+            engine.setMasterVolume(1.0);
+            if (countIn) {
+                QCOMPARE(await(engine.playOnce(countInWav)), PlayOutcome::played);
+                QCOMPARE(await(engine.startNext(sound)), PlayOutcome::played);
+            } else {
+                QCOMPARE(await(engine.start(sound)), PlayOutcome::played);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(engine.elapsedUs() > barMicros(1.3), 20'000);
+            for (std::size_t i = 1; i < patterns.size(); ++i) {
+                const std::int64_t pressed = engine.elapsedUs();
+                QCOMPARE(await(engine.change(sound, ChangeAt::bar, patterns[i], {})),
+                         PlayOutcome::played);
+                QTRY_VERIFY(engine.elapsedUs() > pressed + 200'000);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(engine.elapsedUs() > barMicros(3.3), 20'000);
+            QCOMPARE(await(engine.change(sound, ChangeAt::bar, patterns.back(), gaps)),
+                     PlayOutcome::played);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.elapsedUs() > barMicros(bars + 1), 40'000);
+            QCOMPARE(await(engine.stop()), PlayOutcome::stopped);
+        }
+        const auto track = readWave(m_dir.filePath("out.wav"));
+        const std::int64_t first =
+            firstNonZero(track) - firstNonZero(countIn ? countInTrack : tracks[0]) + countInLength;
+        QVERIFY(first >= countInLength);
+        const auto length = static_cast<std::int64_t>(tracks[0].size());
+        QVERIFY2(first + length <= static_cast<std::int64_t>(track.size()),
+                 "the voice was cut short");
+        const auto heardAt = [&](std::int64_t k) {
+            return track[static_cast<std::size_t>(first + k)];
+        };
+        // Each change is found where the sound first differs from the track heard before it;
+        // a later track must hold from that bar line on.
+        std::size_t heard = 0;
+        for (std::int64_t k = 0; k < length; ++k) {
+            if (heardAt(k) == tracks[heard][static_cast<std::size_t>(k)])
+                continue;
+            const std::int64_t barLine = k / bar * bar;
+            const std::size_t before = heard;
+            for (std::size_t next = heard + 1; next < tracks.size() && heard == before; ++next) {
+                bool holds = true;
+                for (std::int64_t j = barLine; j <= k && holds; ++j)
+                    holds = heardAt(j) == tracks[next][static_cast<std::size_t>(j)];
+                if (holds)
+                    heard = next;
+            }
+            QVERIFY2(heard != before,
+                     qPrintable(QStringLiteral("sample %1 (bar %2) is off every track")
+                                    .arg(k)
+                                    .arg(double(k) / double(bar))));
+        }
+        QCOMPARE(heard, tracks.size() - 1);
     }
 };
 

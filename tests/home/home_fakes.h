@@ -73,43 +73,21 @@ public:
     };
 
     void init() override { ++inits; }
-    void start(const MeasureSound &measure, Done done) override
+    // Sorted into the kinds of request the screens make.
+    void play(SoundRequest sound, Done done) override
     {
-        requests.push_back({Request::start, measure, 0});
-        complete(std::move(done));
-    }
-    void playOnce(WavImage wav, Done done) override
-    {
-        requests.push_back({Request::once, {}, wav.size()});
-        complete(std::move(done));
-    }
-    void startNext(const MeasureSound &measure, Done done) override
-    {
-        requests.push_back({Request::next, measure, 0});
-        complete(std::move(done));
-    }
-    void startPasses(const MeasureSound &measure, int measures, bool next, Done done) override
-    {
-        requests.push_back({Request::passes, measure, 0, ChangeAt::beat, measures, next});
-        complete(std::move(done));
-    }
-    void startPattern(const MeasureSound &measure, const BeatPattern &levels,
-                      const GapTraining &gaps, std::int64_t firstBar, int measures, bool next,
-                      Done done) override
-    {
-        Request r{Request::pattern, measure, 0, ChangeAt::beat, measures, next};
-        r.levels = beatPatternLetters(levels);
-        r.gaps = gaps;
-        r.firstBar = firstBar;
+        using Where = SoundRequest::Where;
+        Request r{kindOf(sound), sound.measure, sound.image ? sound.image->size() : 0};
+        r.at = sound.where == Where::bar ? ChangeAt::bar : ChangeAt::beat;
+        r.measures = sound.passes;
+        r.queued = sound.where == Where::next;
+        r.levels = sound.isLoop() ? beatPatternLetters(sound.levels) : std::string();
+        r.gaps = sound.gaps;
+        r.firstBar = sound.firstBar;
+        r.changing = sound.isChange();
         requests.push_back(std::move(r));
-        complete(std::move(done));
+        complete(std::move(done), PlayOutcome::played);
     }
-    void playNext(WavImage wav, Done done) override
-    {
-        requests.push_back({Request::onceNext, {}, wav.size(), ChangeAt::beat, 0, true});
-        complete(std::move(done));
-    }
-    bool requestFailed() const override { return m_failing; }
     bool outputAvailable() const override { return available; }
     void watchOutput(std::function<void()> changed) override
     {
@@ -122,30 +100,11 @@ public:
         if (m_outputChanged)
             m_outputChanged();
     }
-    void change(const MeasureSound &measure, ChangeAt at, Done done) override
-    {
-        requests.push_back({Request::change, measure, 0, at});
-        complete(std::move(done));
-    }
-    void changePattern(const MeasureSound &measure, const BeatPattern &levels,
-                       const GapTraining &gaps, ChangeAt at, Done done) override
-    {
-        Request r{Request::pattern, measure, 0, at};
-        r.levels = beatPatternLetters(levels);
-        r.gaps = gaps;
-        r.changing = true;
-        requests.push_back(std::move(r));
-        complete(std::move(done));
-    }
     std::int64_t microsUntilHeard() const override { return untilHeardUs; }
     void stop(Done done) override
     {
         requests.push_back({Request::stop, {}, 0});
-        complete(std::move(done));
-    }
-    void playEffect(WavImage wav) override
-    {
-        requests.push_back({Request::effect, {}, wav.size()});
+        complete(std::move(done), PlayOutcome::stopped);
     }
     void setMasterVolume(double volume) override { masterVolume = volume; }
     std::int64_t elapsedMicros() const override { return elapsedUs; }
@@ -167,8 +126,8 @@ public:
     {
         auto held = std::move(m_held);
         m_held.clear();
-        for (auto &done : held)
-            run(done);
+        for (auto &[done, outcome] : held)
+            run(done, outcome);
     }
 
     bool holdCompletions = false;
@@ -183,23 +142,36 @@ public:
     std::vector<Request> requests;
 
 private:
-    void complete(Done done)
+    static Request::Kind kindOf(const SoundRequest &sound)
+    {
+        using Where = SoundRequest::Where;
+        if (!sound.isLoop())
+            return sound.where == Where::over   ? Request::effect
+                   : sound.where == Where::next ? Request::onceNext
+                                                : Request::once;
+        if (!sound.plain())
+            return Request::pattern;
+        if (sound.isChange())
+            return Request::change;
+        if (sound.passes > 0)
+            return Request::passes;
+        return sound.where == Where::next ? Request::next : Request::start;
+    }
+    void complete(Done done, PlayOutcome outcome)
     {
         if (!done)
             return;
         if (holdCompletions)
-            m_held.push_back(std::move(done));
+            m_held.emplace_back(std::move(done), outcome);
         else
-            run(done);
+            run(done, outcome);
     }
-    void run(const Done &done)
+    // A failing player fails every request it completes.
+    void run(const Done &done, PlayOutcome outcome) const
     {
-        m_failing = failing;
-        done();
-        m_failing = false;
+        done(failing ? PlayOutcome::failed : outcome);
     }
-    std::vector<Done> m_held;
-    bool m_failing = false;
+    std::vector<std::pair<Done, PlayOutcome>> m_held;
     std::function<void()> m_outputChanged;
 };
 

@@ -24,26 +24,17 @@ public:
 
     void startLoop(const StageSound &s, Started started) override
     {
-        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
         auto done = track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats);
-        if (plain(s))
-            m_player->startPasses(measure, s.measures, false, std::move(done));
-        else
-            m_player->startPattern(measure, s.levels, s.gaps, s.firstBar, s.measures, false,
-                                   std::move(done));
+        m_player->play(stageLoop(s, SoundRequest::Where::now), std::move(done));
     }
     void queueLoop(const StageSound &s, Started queued) override
     {
-        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
-        if (plain(s))
-            m_player->startPasses(measure, s.measures, true, onStream(queued));
-        else
-            m_player->startPattern(measure, s.levels, s.gaps, s.firstBar, s.measures, true,
-                                   onStream(queued));
+        m_player->play(stageLoop(s, SoundRequest::Where::next), onStream(std::move(queued)));
     }
     void queueOnce(WavImage wav, Started queued) override
     {
-        m_player->playNext(std::move(wav), onStream(queued));
+        m_player->play(SoundRequest::once(std::move(wav), SoundRequest::Where::next),
+                       onStream(std::move(queued)));
     }
     // The screen's beat follows the queued sound from its hand-over; its position is the
     // engine's, counted from that sound's first sample.
@@ -53,25 +44,27 @@ public:
     }
     void playOnce(WavImage wav, Started started) override
     {
-        m_player->playOnce(std::move(wav), track(std::move(started), 0, m_runBpm(),
-                                                 beats(m_settings().timeSignature)));
+        m_player->play(SoundRequest::once(std::move(wav)),
+                       track(std::move(started), 0, m_runBpm(), beats(m_settings().timeSignature)));
     }
     void stop() override { m_player->stop(); }
     std::int64_t elapsedMicros() const override { return m_player->elapsedMicros(); }
     std::int64_t microsUntilAllHeard() const override { return m_player->microsUntilAllHeard(); }
 
 private:
-    static bool plain(const StageSound &s)
+    static SoundRequest stageLoop(const StageSound &s, SoundRequest::Where where)
     {
-        return !s.gaps.active() &&
-               effectiveBeatPattern(s.levels, s.beats) == defaultBeatPattern(s.beats);
+        SoundRequest loop = SoundRequest::loop({s.voices, s.beats, s.bpm, s.clicks}, where);
+        loop.levels = s.levels;
+        loop.gaps = s.gaps;
+        loop.firstBar = s.firstBar;
+        loop.passes = s.measures;
+        return loop;
     }
-    MetronomePlayer::Done onStream(Started queued)
+    static MetronomePlayer::Done onStream(Started queued)
     {
-        // The player runs its own completions, so it outlives them.
-        MetronomePlayer *const player = m_player.get();
-        return [player, queued = std::move(queued)] {
-            if (!player->requestFailed())
+        return [queued = std::move(queued)](PlayOutcome outcome) {
+            if (outcome != PlayOutcome::failed)
                 queued();
         };
     }
@@ -79,8 +72,9 @@ private:
     {
         const std::uint64_t request = m_transport.nextVoiceRequest();
         QPointer<Transport> transport(&m_transport);
-        return [transport, started = std::move(started), request, loopFrames, bpm, beatCount] {
-            if (!transport || transport->voiceFailed(request))
+        return [transport, started = std::move(started), request, loopFrames, bpm,
+                beatCount](PlayOutcome outcome) {
+            if (!transport || transport->voiceFailed(request, outcome))
                 return;
             transport->voiceStarted(request, loopFrames, bpm, beatCount);
             started();

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "coach/click_tone_filter.h"
-#include "coach/onset_detector.h"
 #include "coach/timing_stats.h"
+#include "listen/onset_detector.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,7 +22,8 @@ list(APPEND APP_SOURCES
   home/activity_area.h home/activity_area.cpp
   home/key_router.h home/key_router.cpp
   home/spoken_tempo.h home/spoken_tempo.cpp
-  home/drawer_state.h home/drawer_state.cpp)
+  home/drawer_state.h home/drawer_state.cpp
+  home/coach_part.h home/coach_part.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml

@@ -3,9 +3,9 @@
 // readings, keeps the coached stretch in the timing log and says so when there is no input.
 
 #include "audio/sound_capture.h"
-#include "coach/coach_part.h"
 #include "coach/timing_log.h"
 #include "fake_timers.h"
+#include "home/coach_part.h"
 #include "home/home_services.h"
 
 #include <QDate>

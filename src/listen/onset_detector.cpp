@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coach/onset_detector.h"
+#include "listen/onset_detector.h"
 
 #include <algorithm>
 #include <aubio/aubio.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coach/coach_part.h"
+#include "home/coach_part.h"
 
 #include "audio/click_synth.h"
 #include "coach/timing_log.h"

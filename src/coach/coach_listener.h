@@ -43,6 +43,14 @@ public:
     // A grid re-read that moves the clicks by less than this is taken for the jitter of
     // reading it; more is a restart.
     static constexpr double kRephaseMs = 30;
+    // Samples the device dropped (its ring ran over while this worker stalled) show as reads
+    // lagging the clock by more than kDropMs, read after read; a read that merely came late is
+    // followed by one that catches up. The last kConfirmReads reads wait until that is known.
+    // The gap is filled with silence, so later notes stay on the grid, and a start within
+    // kAfterGapMs of where the capture came back is no note.
+    static constexpr double kDropMs = 40;
+    static constexpr std::size_t kConfirmReads = 3;
+    static constexpr double kAfterGapMs = 30;
 
     // `monotonicMicros`: the clock setClicks' times are on (steady_clock when empty).
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);

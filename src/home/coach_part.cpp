@@ -48,9 +48,13 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
         emit latencyChanged();
     });
     connect(m_listener, &CoachListener::failed, this, [this](bool) {
+        const bool wasListening = m_listener->isRunning();
         m_placeTimer->cancel();
         m_listener->stop();
         m_noInput = true;
+        // The microphone went away mid-stretch: what was coached until then still counts.
+        if (wasListening)
+            keepSession();
         emit listeningChanged();
     });
 }

@@ -45,7 +45,7 @@ CoachListener::~CoachListener()
         m_ending.join();
 }
 
-void CoachListener::start(double fallbackLatencyMs)
+void CoachListener::start(double fallbackLatencyMs, bool calibrated)
 {
     if (isRunning())
         return;
@@ -54,12 +54,12 @@ void CoachListener::start(double fallbackLatencyMs)
         std::lock_guard lock(m_mutex);
         generation = ++m_generation;
     }
-    m_worker = std::thread(
-        [this, generation, fallbackLatencyMs, previous = std::move(m_ending)]() mutable {
-            if (previous.joinable())
-                previous.join();
-            run(generation, fallbackLatencyMs);
-        });
+    m_worker = std::thread([this, generation, fallbackLatencyMs, calibrated,
+                            previous = std::move(m_ending)]() mutable {
+        if (previous.joinable())
+            previous.join();
+        run(generation, fallbackLatencyMs, calibrated);
+    });
 }
 
 void CoachListener::stop()
@@ -105,7 +105,7 @@ void CoachListener::post(unsigned generation, std::function<void()> deliver)
         Qt::QueuedConnection);
 }
 
-void CoachListener::run(unsigned generation, double fallbackLatencyMs)
+void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool calibrated)
 {
     if (stopped(generation))
         return;
@@ -119,6 +119,7 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
     constexpr double kRate = TimingCoach::kSampleRate;
     // A second detector finds the notes in the input without the click tones.
     TimingCoach coach(std::move(detector), {}, fallbackLatencyMs, m_detectors());
+    coach.setCalibrated(calibrated);
     unsigned tonesVersion = 0;
     TimingStats stats;
     std::vector<float> audio;

@@ -56,9 +56,11 @@ public:
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);
     ~CoachListener() override;
 
-    // `fallbackLatencyMs`: used when the input does not hear the clicks. The new worker opens
-    // the device only after the one stopped before it has closed it.
-    void start(double fallbackLatencyMs);
+    // `fallbackLatencyMs`: used when the input does not hear the clicks; `calibrated` when it
+    // is the round trip measured before, near which the clicks are then looked for (see
+    // TimingCoach::setCalibrated). The new worker opens the device only after the one stopped
+    // before it has closed it.
+    void start(double fallbackLatencyMs, bool calibrated = false);
     // Tells the worker to end and returns at once: it closes the device on its own thread, so
     // a frame never waits for the sound server. Nothing more is delivered after this.
     void stop();
@@ -88,7 +90,7 @@ private:
         double microsPerClick = 0;
         unsigned version = 0;
     };
-    void run(unsigned generation, double fallbackLatencyMs);
+    void run(unsigned generation, double fallbackLatencyMs, bool calibrated);
     bool stopped(unsigned generation) const { return m_generation.load() != generation; }
     void post(unsigned generation, std::function<void()> deliver);
 

@@ -175,7 +175,7 @@ void CoachPart::startListening()
     m_latencyMs = fallbackLatencyMs();
     m_sessionClicks = {};
     placeClicks();
-    m_listener->start(m_latencyMs);
+    m_listener->start(m_latencyMs, m_settings.read().coachMeasuredLatencyMs >= 0);
     m_placeTimer->start(kPlaceIntervalMs);
     emit readingChanged();
     emit latencyChanged();

@@ -4,9 +4,9 @@
 
 #include "audio/click_synth.h"
 #include "fake_timers.h"
+#include "listen/pitch_detector.h"
 #include "platform/preference_store.h"
 #include "tuner/heard_pitch.h"
-#include "tuner/pitch_detector.h"
 #include "tuner/tuner_page_state.h"
 #include "tuner/tunings.h"
 

@@ -5,8 +5,10 @@
 #include "listen/listen_module.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -43,7 +45,7 @@ CoachListener::~CoachListener()
         m_ending.join();
 }
 
-void CoachListener::start(double fallbackLatencyMs)
+void CoachListener::start(double fallbackLatencyMs, bool calibrated)
 {
     if (isRunning())
         return;
@@ -52,12 +54,12 @@ void CoachListener::start(double fallbackLatencyMs)
         std::lock_guard lock(m_mutex);
         generation = ++m_generation;
     }
-    m_worker = std::thread(
-        [this, generation, fallbackLatencyMs, previous = std::move(m_ending)]() mutable {
-            if (previous.joinable())
-                previous.join();
-            run(generation, fallbackLatencyMs);
-        });
+    m_worker = std::thread([this, generation, fallbackLatencyMs, calibrated,
+                            previous = std::move(m_ending)]() mutable {
+        if (previous.joinable())
+            previous.join();
+        run(generation, fallbackLatencyMs, calibrated);
+    });
 }
 
 void CoachListener::stop()
@@ -103,7 +105,7 @@ void CoachListener::post(unsigned generation, std::function<void()> deliver)
         Qt::QueuedConnection);
 }
 
-void CoachListener::run(unsigned generation, double fallbackLatencyMs)
+void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool calibrated)
 {
     if (stopped(generation))
         return;
@@ -117,10 +119,28 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
     constexpr double kRate = TimingCoach::kSampleRate;
     // A second detector finds the notes in the input without the click tones.
     TimingCoach coach(std::move(detector), {}, fallbackLatencyMs, m_detectors());
+    coach.setCalibrated(calibrated);
     unsigned tonesVersion = 0;
     TimingStats stats;
     std::vector<float> audio;
+    // Samples handed to the coach or waiting for it, the silence put in for dropped ones
+    // included: the coach's positions stay on the clock.
     std::int64_t captured = 0;
+    std::int64_t fed = 0;
+    struct Held
+    {
+        std::vector<float> audio;
+        double lagMicros = 0; // behind the earliest lag seen when it was read
+    };
+    std::deque<Held> held;
+    // Where silence stands for dropped samples, with the margin after it: [from, to).
+    struct Gap
+    {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+    std::vector<Gap> gaps;
+    constexpr std::size_t kKeptGaps = 64;
     // The monotonic time of the first captured sample: the earliest any read allows, as a read
     // comes some time after its last sample arrived.
     double originMicros = std::numeric_limits<double>::infinity();
@@ -152,7 +172,29 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
             continue;
         }
         captured += std::int64_t(audio.size());
-        originMicros = std::min(originMicros, double(m_clock()) - double(captured) * 1e6 / kRate);
+        const double lag = double(m_clock()) - double(captured) * 1e6 / kRate;
+        originMicros = std::min(originMicros, lag);
+        held.push_back({audio, lag - originMicros});
+        if (held.size() == kConfirmReads &&
+            std::all_of(held.begin(), held.end(),
+                        [](const Held &h) { return h.lagMicros > kDropMs * 1000; })) {
+            // Dropped before the first of them: silence in their place.
+            double missingMicros = held.front().lagMicros;
+            for (const Held &h : held)
+                missingMicros = std::min(missingMicros, h.lagMicros);
+            const auto missing = std::int64_t(std::llround(missingMicros * kRate / 1e6));
+            Held silence{std::vector<float>(std::size_t(missing), 0.0F), 0};
+            held.push_front(std::move(silence));
+            captured += missing;
+            for (Held &h : held)
+                h.lagMicros = std::max(0.0, h.lagMicros - missingMicros);
+            const auto margin = std::int64_t(std::llround(kAfterGapMs * kRate / 1000));
+            // The notes of the first bars come out only once the latency is decided: the
+            // recent gaps are kept until then and beyond.
+            if (gaps.size() == kKeptGaps)
+                gaps.erase(gaps.begin());
+            gaps.push_back({fed, fed + missing + margin});
+        }
         // The grid in captured samples, counted from its first click after the capture began.
         // Where the clicks are heard is read with some jitter (the output's reported delay
         // wavers by ±10 ms through a sound server): a re-read that moves them by less than
@@ -179,7 +221,18 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs)
             coach.setGrid({anchor - std::floor(anchor / interval) * interval, interval});
             placedOrigin = originMicros;
         }
-        for (const TimingHit &hit : coach.feed(audio)) {
+        std::vector<TimingHit> hits;
+        while (held.size() > (held.front().lagMicros > kDropMs * 1000 ? kConfirmReads - 1 : 0)) {
+            const std::vector<TimingHit> found = coach.feed(held.front().audio);
+            fed += std::int64_t(held.front().audio.size());
+            held.pop_front();
+            hits.insert(hits.end(), found.begin(), found.end());
+        }
+        for (const TimingHit &hit : hits) {
+            if (std::any_of(gaps.begin(), gaps.end(), [&hit](const Gap &gap) {
+                    return hit.sample >= gap.from && hit.sample < gap.to;
+                }))
+                continue; // in the dark, or the capture coming back mid-note
             // Counted here too: the notes of the first bars arrive together.
             stats.add(hit.deviationMs);
             const CoachReading reading{hit.deviationMs, stats.hits(), stats.meanMs(),

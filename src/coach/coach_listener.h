@@ -43,14 +43,24 @@ public:
     // A grid re-read that moves the clicks by less than this is taken for the jitter of
     // reading it; more is a restart.
     static constexpr double kRephaseMs = 30;
+    // Samples the device dropped (its ring ran over while this worker stalled) show as reads
+    // lagging the clock by more than kDropMs, read after read; a read that merely came late is
+    // followed by one that catches up. The last kConfirmReads reads wait until that is known.
+    // The gap is filled with silence, so later notes stay on the grid, and a start within
+    // kAfterGapMs of where the capture came back is no note.
+    static constexpr double kDropMs = 40;
+    static constexpr std::size_t kConfirmReads = 3;
+    static constexpr double kAfterGapMs = 30;
 
     // `monotonicMicros`: the clock setClicks' times are on (steady_clock when empty).
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);
     ~CoachListener() override;
 
-    // `fallbackLatencyMs`: used when the input does not hear the clicks. The new worker opens
-    // the device only after the one stopped before it has closed it.
-    void start(double fallbackLatencyMs);
+    // `fallbackLatencyMs`: used when the input does not hear the clicks; `calibrated` when it
+    // is the round trip measured before, near which the clicks are then looked for (see
+    // TimingCoach::setCalibrated). The new worker opens the device only after the one stopped
+    // before it has closed it.
+    void start(double fallbackLatencyMs, bool calibrated = false);
     // Tells the worker to end and returns at once: it closes the device on its own thread, so
     // a frame never waits for the sound server. Nothing more is delivered after this.
     void stop();
@@ -80,7 +90,7 @@ private:
         double microsPerClick = 0;
         unsigned version = 0;
     };
-    void run(unsigned generation, double fallbackLatencyMs);
+    void run(unsigned generation, double fallbackLatencyMs, bool calibrated);
     bool stopped(unsigned generation) const { return m_generation.load() != generation; }
     void post(unsigned generation, std::function<void()> deliver);
 

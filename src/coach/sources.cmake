@@ -4,7 +4,7 @@
 # The timing coach's analysis: the click grid, latency and figures over the note starts of an
 # onset detector (taktora_listen). Plain C++ without Qt, tested on generated audio alone.
 add_library(taktora_coach STATIC
-  coach/onset_detector.h
+  listen/onset_detector.h
   coach/timing_stats.h coach/timing_stats.cpp
   coach/click_tone_filter.h coach/click_tone_filter.cpp
   coach/timing_coach.h coach/timing_coach.cpp)
@@ -29,6 +29,3 @@ target_link_libraries(taktora_coach_listen PUBLIC taktora_coach Qt6::Core
   PRIVATE taktora_audio_capture taktora_listen_loader)
 taktora_warnings(taktora_coach_listen)
 list(APPEND APP_LIBS taktora_coach_listen)
-
-# Coaching while the metronome plays, as the screen shows it.
-list(APPEND APP_SOURCES coach/coach_part.h coach/coach_part.cpp)

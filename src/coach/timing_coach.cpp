@@ -201,15 +201,24 @@ std::optional<double> TimingCoach::clickBefore(std::int64_t sample) const
 void TimingCoach::learnTrace()
 {
     // The median level of each bin over the starts at the clicks of the first bars: a note
-    // played on one of them now and then does not count.
+    // played on one of them now and then does not count. A click is read only up to the next
+    // start after it: a player steadily a little behind the click would be taken for its tail.
     std::vector<std::vector<float>> bins(kTraceBins);
+    const auto minGap = std::int64_t(msToSamples(OnsetDetector::kMinGapMs));
     for (const NoteStart &start : m_earlyNotes) {
         const double offset =
             m_grid.offsetFromNearest(double(start.onset.sample) - m_latencySamples);
         if (std::abs(offset) > msToSamples(kClickToleranceMs))
             continue;
         const std::int64_t first = traceStart(start, double(start.onset.sample) - offset);
+        std::int64_t next = first + kTraceAfter;
+        for (const NoteStart &other : m_earlyNotes) {
+            if (other.onset.sample > start.onset.sample + minGap)
+                next = std::min(next, other.onset.sample - 2 * minGap);
+        }
         for (int b = 0; b < kTraceBins; ++b) {
+            if (first + std::int64_t(b + 1) * kTraceBinSamples > next)
+                break;
             float level = 0;
             for (int i = 0; i < kTraceBinSamples; ++i)
                 level = std::max(level, start.at(first + std::int64_t(b) * kTraceBinSamples + i));
@@ -217,10 +226,20 @@ void TimingCoach::learnTrace()
         }
     }
     m_tracePeak = 0;
+    // Past what every click left in sight, its tail at the loudest of the last known ms.
+    float tail = 0;
     for (int b = 0; b < kTraceBins; ++b) {
-        const float median = middleOf(bins[std::size_t(b)]);
+        std::vector<float> &levels = bins[std::size_t(b)];
+        if (levels.empty()) {
+            m_trace[std::size_t(b)] = tail;
+            continue;
+        }
+        const float median = middleOf(levels);
         m_trace[std::size_t(b)] = median;
         m_tracePeak = std::max(m_tracePeak, median);
+        tail = 0;
+        for (int k = std::max(0, b - 1); k <= b; ++k)
+            tail = std::max(tail, m_trace[std::size_t(k)]);
     }
 }
 
@@ -234,8 +253,30 @@ void TimingCoach::followClick(double offsetSamples)
     m_clickOffsets.clear();
 }
 
+std::optional<LagCluster> TimingCoach::clicksNearCalibration() const
+{
+    // Each start's distance from where the calibration puts the nearest click.
+    std::vector<double> off;
+    for (const Onset &onset : m_early) {
+        const double since = double(onset.sample) - m_grid.firstClick;
+        if (since < 0 || onset.sample < m_measureFrom)
+            continue;
+        const double d = std::remainder(since - m_fallbackSamples, m_grid.interval);
+        if (std::abs(d) <= msToSamples(kCalibratedMs))
+            off.push_back(d);
+    }
+    auto cluster = tightestCluster(off, msToSamples(kClusterMs));
+    if (cluster)
+        cluster->median += m_fallbackSamples;
+    return cluster;
+}
+
 void TimingCoach::decideLatency()
 {
+    if (m_calibrated) {
+        acceptClicks(clicksNearCalibration());
+        return;
+    }
     // Each start's delay after the click before it: the clicks heard all share one delay.
     std::vector<double> lags;
     for (const Onset &onset : m_early) {
@@ -248,14 +289,19 @@ void TimingCoach::decideLatency()
     const std::size_t count = lags.size();
     for (std::size_t i = 0; i < count; ++i)
         lags.push_back(lags[i] - m_grid.interval);
-    const auto cluster = tightestCluster(lags, msToSamples(kClusterMs));
+    auto cluster = tightestCluster(lags, msToSamples(kClusterMs));
+    // The grid handed over can be read a little late: a few ms "negative" is that, not a
+    // round trip of nearly a whole click.
+    if (cluster && cluster->median < -msToSamples(kEarliestMs))
+        cluster->median += m_grid.interval;
+    acceptClicks(cluster);
+}
+
+void TimingCoach::acceptClicks(std::optional<LagCluster> cluster)
+{
     if (cluster && double(cluster->size) >= kHeardShare * kMeasureClicks) {
         m_source = LatencySource::heard;
         m_latencySamples = cluster->median;
-        // The grid handed over can be read a little late: a few ms "negative" is that, not a
-        // round trip of nearly a whole click.
-        if (m_latencySamples < -msToSamples(kEarliestMs))
-            m_latencySamples += m_grid.interval;
         std::vector<float> peaks;
         for (const Onset &onset : m_early) {
             if (std::abs(m_grid.offsetFromNearest(double(onset.sample) - m_latencySamples)) <=

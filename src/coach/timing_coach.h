@@ -2,8 +2,8 @@
 #pragma once
 
 #include "coach/click_tone_filter.h"
-#include "coach/onset_detector.h"
 #include "coach/timing_stats.h"
+#include "listen/onset_detector.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +37,13 @@ enum class LatencySource
     measuring, // still listening to the first bars
     heard,     // the clicks themselves were heard in the input
     fallback,  // the stored calibration or the manual figure
+};
+
+// A cluster of lags: its median and how many it holds.
+struct LagCluster
+{
+    double median = 0;
+    std::size_t size = 0;
 };
 
 // Measures the player's timing against the click from captured audio: finds note starts, takes
@@ -102,6 +109,12 @@ public:
     TimingCoach(std::unique_ptr<OnsetDetector> detector, ClickGrid grid,
                 double fallbackLatencyMs = 0, std::unique_ptr<OnsetDetector> noteDetector = {});
 
+    // The fallback is the round trip as measured before (not a figure typed in): the clicks are
+    // then looked for only within kCalibratedMs of it, so a player steadily off the click
+    // from the first beat is never taken for the clicks. Set before feeding.
+    void setCalibrated(bool calibrated) { m_calibrated = calibrated; }
+    static constexpr double kCalibratedMs = 8;
+
     // The frequencies of the clicks' tones (ClickSynth's toneFrequencies), from here on.
     void setClickTones(std::span<const double> tones);
 
@@ -120,6 +133,10 @@ public:
 
 private:
     void decideLatency();
+    // The clicks heard within kCalibratedMs of the calibration, if any.
+    std::optional<LagCluster> clicksNearCalibration() const;
+    // Heard when enough clicks are in `cluster`, at its median; else the fallback.
+    void acceptClicks(std::optional<LagCluster> cluster);
     // A start in the signal without the tones, with the level around it.
     struct NoteStart
     {
@@ -158,6 +175,7 @@ private:
     std::unique_ptr<OnsetDetector> m_detector;
     ClickGrid m_grid;
     double m_fallbackSamples;
+    bool m_calibrated = false;
     LatencySource m_source = LatencySource::measuring;
     double m_latencySamples = 0;
     float m_clickPeak = 0;
@@ -180,13 +198,8 @@ private:
     TimingStats m_stats;
 };
 
-// The tightest cluster of `lags` (each in 0…interval) no wider than `width`: its median and how
-// many it holds. Empty input gives nothing.
-struct LagCluster
-{
-    double median = 0;
-    std::size_t size = 0;
-};
+// The tightest cluster of `lags` (each in 0…interval) no wider than `width`. Empty input gives
+// nothing.
 std::optional<LagCluster> tightestCluster(std::vector<double> lags, double width);
 
 } // namespace taktora

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "coach/coach_part.h"
+#include "home/coach_part.h"
 #include "home/compact_window.h"
 #include "home/dial_glow.h"
 #include "home/drawer_state.h"

@@ -23,7 +23,8 @@ list(APPEND APP_SOURCES
   home/key_router.h home/key_router.cpp
   home/spoken_tempo.h home/spoken_tempo.cpp
   home/drawer_state.h home/drawer_state.cpp
-  home/sound_devices_view.h home/sound_devices_view.cpp)
+  home/sound_devices_view.h home/sound_devices_view.cpp
+  home/coach_part.h home/coach_part.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml

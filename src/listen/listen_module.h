@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "coach/onset_detector.h"
-#include "tuner/pitch_detector.h"
+#include "listen/onset_detector.h"
+#include "listen/pitch_detector.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
 add_library(taktora_listen SHARED
   listen/listen_entry.cpp
-  tuner/pitch_detector.h tuner/pitch_detector.cpp
-  coach/onset_detector.h coach/onset_detector.cpp)
+  listen/pitch_detector.h listen/pitch_detector.cpp
+  listen/onset_detector.h listen/onset_detector.cpp)
 set_target_properties(taktora_listen PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_listen PRIVATE PkgConfig::AUBIO)

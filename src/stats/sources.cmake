@@ -29,6 +29,7 @@ list(APPEND APP_LIBS taktora_stats_glow)
 
 list(APPEND APP_SOURCES
   stats/stats_page_state.h stats/stats_page_state.cpp
+  stats/chart_grid.h stats/chart_grid.cpp
   stats/year_chart_painter.h stats/year_chart_painter.cpp
   stats/timing_spread_view.h stats/timing_spread_view.cpp
   stats/timing_chart_painter.h stats/timing_chart_painter.cpp)

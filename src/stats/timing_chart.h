@@ -50,12 +50,9 @@ struct SpreadSeries
     std::vector<Point> points; // the range's days in order; the line joins them
 };
 
-struct DayMonthMark
-{
-    int month = 1;
-    double x = 0; // boundary before the month's first coached day (drawn after the first)
-    double labelCenterX = 0; // middle of the month's coached days
-};
+// x is the boundary before the month's first coached day (drawn after the first), labelCenterX
+// the middle of the month's coached days.
+using DayMonthMark = MonthMark;
 
 // Everything the painter draws, in canvas pixels. The days stand side by side at equal steps,
 // each in the middle of its own slot.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/timing_chart_painter.h"
 
+#include "stats/chart_grid.h"
 #include "stats/led_glow.h"
 
 #include <QFont>
@@ -14,8 +15,6 @@ namespace taktora {
 namespace {
 
 const QColor kAccent(0x3E, 0xE7, 0xF2);
-const QColor kGrid(0x32, 0x39, 0x42);
-const QColor kLabel(0x6A, 0x74, 0x80);
 constexpr double kGlowSigma = 4.0;
 constexpr double kDotRadius = 2.2;
 constexpr double kLegendDot = 3.5;
@@ -87,32 +86,11 @@ void TimingChartPainter::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
 
-    const double left = layout.plotLeft;
-    const double right = left + layout.plotWidth;
+    const double right = layout.plotLeft + layout.plotWidth;
     const double top = layout.plotTop;
-    const double bottom = top + layout.plotHeight;
-    QFont labelFont = painter->font();
-    labelFont.setPixelSize(9);
-    painter->setFont(labelFont);
-    const QPen gridPen(kGrid, 1);
-
-    for (const stats::GridLine &line : layout.gridLines) {
-        painter->setPen(gridPen);
-        painter->drawLine(QPointF(left, line.y), QPointF(right, line.y));
-        painter->setPen(kLabel);
-        painter->drawText(QRectF(0, line.y - 8, stats::kSpreadGridLabelRight, 16),
-                          Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(line.label));
-    }
-    for (std::size_t i = 0; i < layout.months.size(); ++i) {
-        const stats::DayMonthMark &month = layout.months[i];
-        if (i > 0) {
-            painter->setPen(gridPen);
-            painter->drawLine(QPointF(month.x, top), QPointF(month.x, bottom));
-        }
-        painter->setPen(kLabel);
-        painter->drawText(QRectF(month.labelCenterX - 20, layout.monthLabelTop, 40, 12),
-                          Qt::AlignHCenter | Qt::AlignTop, QString::number(month.month));
-    }
+    drawChartGrid(*painter, QRectF(layout.plotLeft, top, layout.plotWidth, layout.plotHeight),
+                  stats::kSpreadGridLabelRight, layout.monthLabelTop, layout.gridLines,
+                  layout.months);
 
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     painter->drawImage(

@@ -40,7 +40,7 @@ struct GridLine
 struct MonthMark
 {
     int month = 1;
-    double x = 0;            // where the month starts; its line is drawn from February on
+    double x = 0;            // where the month starts; its line is drawn after the first mark
     double labelCenterX = 0; // middle of the month
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/year_chart_painter.h"
 
+#include "stats/chart_grid.h"
 #include "stats/led_glow.h"
 #include "stats/year_chart.h"
 
@@ -16,8 +17,6 @@ namespace taktora {
 namespace {
 
 const QColor kAccent(0x3E, 0xE7, 0xF2);
-const QColor kGrid(0x32, 0x39, 0x42);
-const QColor kLabel(0x6A, 0x74, 0x80);
 constexpr double kGlowSigma = 5.0;
 
 QColor withOpacity(QColor color, double opacity)
@@ -61,30 +60,10 @@ void YearChartPainter::paint(QPainter *painter)
     painter->setRenderHint(QPainter::TextAntialiasing);
 
     const double left = layout.plotLeft;
-    const double right = left + layout.plotWidth;
     const double top = layout.plotTop;
     const double bottom = top + layout.plotHeight;
-    QFont labelFont = painter->font();
-    labelFont.setPixelSize(9);
-    painter->setFont(labelFont);
-    const QPen gridPen(kGrid, 1);
-
-    for (const stats::GridLine &line : layout.gridLines) {
-        painter->setPen(gridPen);
-        painter->drawLine(QPointF(left, line.y), QPointF(right, line.y));
-        painter->setPen(kLabel);
-        painter->drawText(QRectF(0, line.y - 8, stats::kGridLabelRight, 16),
-                          Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(line.label));
-    }
-    for (const stats::MonthMark &month : layout.months) {
-        if (month.month >= 2) {
-            painter->setPen(gridPen);
-            painter->drawLine(QPointF(month.x, top), QPointF(month.x, bottom));
-        }
-        painter->setPen(kLabel);
-        painter->drawText(QRectF(month.labelCenterX - 20, layout.monthLabelTop, 40, 12),
-                          Qt::AlignHCenter | Qt::AlignTop, QString::number(month.month));
-    }
+    drawChartGrid(*painter, QRectF(left, top, layout.plotWidth, layout.plotHeight),
+                  stats::kGridLabelRight, layout.monthLabelTop, layout.gridLines, layout.months);
 
     QPainterPath curve;
     curve.moveTo(layout.curve.front().x, layout.curve.front().y);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tuner/pitch_detector.h"
+#include "listen/pitch_detector.h"
 #include "tuner/tunings.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 
 #include "audio/sound_capture.h"
 #include "listen/listen_module.h"
+#include "listen/pitch_detector.h"
 #include "tuner/heard_pitch.h"
-#include "tuner/pitch_detector.h"
 
 #include <QMetaObject>
 #include <chrono>

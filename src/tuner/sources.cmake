@@ -16,7 +16,7 @@ list(APPEND APP_QML_FILES tuner/TunerPage.qml)
 
 # Listening: the detected pitch steadied, plain C++ without Qt (the detector itself is in
 # taktora_listen, see listen/sources.cmake).
-add_library(tuner_listen STATIC tuner/pitch_detector.h tuner/heard_pitch.h tuner/heard_pitch.cpp)
+add_library(tuner_listen STATIC listen/pitch_detector.h tuner/heard_pitch.h tuner/heard_pitch.cpp)
 set_target_properties(tuner_listen PROPERTIES AUTOMOC OFF)
 target_include_directories(tuner_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tuner_listen PUBLIC tuner_core)

@@ -24,17 +24,24 @@ constexpr int kRate = 44100;
 constexpr std::int64_t kStartMicros = 7'000'000;
 
 // Hands out its audio in pieces of 441 samples, as a device does every 10 ms; `delivered`
-// stands for the device clock.
+// stands for the device clock. From `dropAt` on, `dropCount` samples are never handed out (the
+// reader stalled and the device's ring ran over) while the clock goes on.
 class ScriptedCapture : public SoundCapture
 {
 public:
-    ScriptedCapture(std::vector<float> audio, std::atomic<std::int64_t> &delivered, bool loseAtEnd)
-        : m_audio(std::move(audio)), m_delivered(delivered), m_loseAtEnd(loseAtEnd)
+    ScriptedCapture(std::vector<float> audio, std::atomic<std::int64_t> &delivered, bool loseAtEnd,
+                    std::size_t dropAt = 0, std::size_t dropCount = 0)
+        : m_audio(std::move(audio)), m_delivered(delivered), m_loseAtEnd(loseAtEnd),
+          m_dropAt(dropAt), m_dropCount(dropCount)
     {
     }
     bool start(int sampleRate) override { return sampleRate == kRate; }
     bool read(std::vector<float> &out) override
     {
+        if (m_dropCount > 0 && std::size_t(m_delivered.load()) >= m_dropAt) {
+            m_delivered += std::int64_t(m_dropCount);
+            m_dropCount = 0;
+        }
         const std::size_t at = std::size_t(m_delivered.load());
         if (at >= m_audio.size())
             return !m_loseAtEnd;
@@ -50,6 +57,8 @@ private:
     std::vector<float> m_audio;
     std::atomic<std::int64_t> &m_delivered;
     bool m_loseAtEnd;
+    std::size_t m_dropAt;
+    std::size_t m_dropCount;
 };
 
 // A device whose closing waits until the test lets it: a sound server that is slow to answer.
@@ -120,14 +129,30 @@ class TestCoachListener : public QObject
     Q_OBJECT
 
 private slots:
+    void performanceIsPlacedOnTheGivenGrid_data();
     void performanceIsPlacedOnTheGivenGrid();
     void missingOrLostInputIsReportedOnce_data();
     void missingOrLostInputIsReportedOnce();
     void stopLeavesTheDeviceToCloseOnTheWorker();
 };
 
+void TestCoachListener::performanceIsPlacedOnTheGivenGrid_data()
+{
+    QTest::addColumn<double>("dropAtSeconds");
+    QTest::addColumn<double>("dropMs");
+    QTest::addColumn<int>("lostNote");
+    QTest::newRow("whole capture") << 0.0 << 0.0 << -1;
+    // 300 ms never captured from 4.0 s: the note inside is lost, the later ones stay in place.
+    QTest::newRow("300 ms dropped") << 4.0 << 300.0 << 5;
+    // Within a note's tail: nothing lost, nothing added where the capture comes back.
+    QTest::newRow("100 ms dropped in a tail") << 3.9 << 100.0 << -1;
+}
+
 void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
 {
+    QFETCH(double, dropAtSeconds);
+    QFETCH(double, dropMs);
+    QFETCH(int, lostNote);
     if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
         QSKIP("sox is not installed");
     // 100 BPM quarters whose first click is heard 1.3 s after the capture began; the input
@@ -143,23 +168,31 @@ void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
             audio[at + k] += note[k];
     }
     std::atomic<std::int64_t> delivered{0};
+    const auto dropAt = std::size_t(std::lround(dropAtSeconds * kRate));
+    const auto dropCount = std::size_t(std::lround(dropMs * kRate / 1000));
     CoachListener listener(
-        [&] { return std::make_unique<ScriptedCapture>(audio, delivered, false); },
+        [&] {
+            return std::make_unique<ScriptedCapture>(audio, delivered, false, dropAt, dropCount);
+        },
         [&] { return kStartMicros + delivered.load() * 1'000'000 / kRate; });
     QSignalSpy readings(&listener, &CoachListener::reading);
     QSignalSpy latency(&listener, &CoachListener::latencyDecided);
     // A grid anchored on a click some bars later: the same grid.
     listener.setClicks(kStartMicros + 1'300'000 + 8 * 600'000, 600'000);
     listener.start(latencyMs);
-    QTRY_COMPARE_WITH_TIMEOUT(readings.size(), qsizetype(offsets.size()), 20000);
+    std::vector<double> heard = offsets;
+    if (lostNote >= 0)
+        heard.erase(heard.begin() + lostNote);
+    QTRY_VERIFY_WITH_TIMEOUT(delivered.load() >= std::int64_t(audio.size()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(readings.size(), qsizetype(heard.size()), 20000);
     listener.stop();
 
     QCOMPARE(latency.size(), 1);
     QCOMPARE(latency.at(0).at(0).toDouble(), latencyMs);
     QCOMPARE(latency.at(0).at(1).toBool(), false);
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
+    for (std::size_t i = 0; i < heard.size(); ++i) {
         const auto reading = readings.at(qsizetype(i)).at(0).value<CoachReading>();
-        QVERIFY2(std::abs(reading.deviationMs - offsets[i]) <= 3.0,
+        QVERIFY2(std::abs(reading.deviationMs - heard[i]) <= 3.0,
                  qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(reading.deviationMs)));
         QCOMPARE(reading.hits, i + 1);
     }

@@ -3,9 +3,9 @@
 // readings, keeps the coached stretch in the timing log and says so when there is no input.
 
 #include "audio/sound_capture.h"
-#include "coach/coach_part.h"
 #include "coach/timing_log.h"
 #include "fake_timers.h"
+#include "home/coach_part.h"
 #include "home/home_services.h"
 
 #include <QDate>
@@ -49,14 +49,16 @@ private:
 class ScriptedCapture : public SoundCapture
 {
 public:
-    ScriptedCapture(const std::vector<float> &audio, DeviceTime &time)
-        : m_audio(audio), m_time(time)
+    ScriptedCapture(const std::vector<float> &audio, DeviceTime &time, bool loseAtEnd)
+        : m_audio(audio), m_time(time), m_loseAtEnd(loseAtEnd)
     {
     }
     bool start(int) override { return true; }
     bool read(std::vector<float> &out) override
     {
         const auto at = std::size_t(m_time.delivered.load());
+        if (m_loseAtEnd && at >= m_audio.size())
+            return false; // unplugged
         const std::size_t count =
             std::min<std::size_t>(441, m_audio.size() - std::min(at, m_audio.size()));
         out.insert(out.end(), m_audio.begin() + std::ptrdiff_t(at),
@@ -69,6 +71,7 @@ public:
 private:
     const std::vector<float> &m_audio;
     DeviceTime &m_time;
+    bool m_loseAtEnd;
 };
 
 std::vector<float> pluck()
@@ -97,7 +100,7 @@ struct Fixture
     QTemporaryDir dir;
     std::unique_ptr<CoachPart> coach;
 
-    explicit Fixture(const std::vector<float> *audio)
+    explicit Fixture(const std::vector<float> *audio, bool loseAtEnd = false)
     {
         SettingsAccess access;
         access.read = [this]() -> const MainSettings & {
@@ -126,8 +129,8 @@ struct Fixture
         };
         CoachListener::CaptureFactory capture;
         if (audio) {
-            capture = [this, audio] {
-                return std::make_unique<ScriptedCapture>(*audio, *time);
+            capture = [this, audio, loseAtEnd] {
+                return std::make_unique<ScriptedCapture>(*audio, *time, loseAtEnd);
             };
         }
         coach = std::make_unique<CoachPart>(access, time, capture, hooks);
@@ -146,13 +149,23 @@ class TestCoachPart : public QObject
     Q_OBJECT
 
 private slots:
+    void coachedStretchIsShownAndKept_data();
     void coachedStretchIsShownAndKept();
     void withoutInputTheMetronomeIsUntouched();
     void latencySaysWhereItCameFrom();
 };
 
+void TestCoachPart::coachedStretchIsShownAndKept_data()
+{
+    QTest::addColumn<bool>("inputLost");
+    QTest::newRow("playing stopped") << false;
+    // The microphone unplugged while the metronome plays on: what was coached is still kept.
+    QTest::newRow("input went away") << true;
+}
+
 void TestCoachPart::coachedStretchIsShownAndKept()
 {
+    QFETCH(bool, inputLost);
     if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
         QSKIP("sox is not installed");
     const std::vector<double> offsets{-20, -10, -20, -10, -20, -10, -20, -10, -20, -10};
@@ -164,7 +177,7 @@ void TestCoachPart::coachedStretchIsShownAndKept()
         for (std::size_t k = 0; k < note.size(); ++k)
             audio[at + k] += note[k];
     }
-    Fixture f(&audio);
+    Fixture f(&audio, inputLost);
 
     // The switch alone does not listen; playing does.
     f.coach->setEnabled(true);
@@ -179,7 +192,12 @@ void TestCoachPart::coachedStretchIsShownAndKept()
     QVERIFY(std::abs(f.coach->recentHits().back() + 10) <= 3);
     QVERIFY(f.coach->tightness() > 60);
 
-    f.setPlaying(false);
+    if (inputLost) {
+        QTRY_VERIFY_WITH_TIMEOUT(f.coach->noInput(), 20000);
+        QVERIFY(f.playing);
+    } else {
+        f.setPlaying(false);
+    }
     QVERIFY(!f.coach->listening());
     const QDate today = QDateTime::fromMSecsSinceEpoch(f.time->nowMicros() / 1000).date();
     const TimingLogFiles log(f.dir.path());
@@ -190,6 +208,10 @@ void TestCoachPart::coachedStretchIsShownAndKept()
     QCOMPARE(kept[0].subdivision, std::string("quarter"));
     QCOMPARE(kept[0].hits, int(offsets.size()));
     QVERIFY(std::abs(kept[0].meanMs + 15) <= 2);
+    // Kept once: stopping afterwards adds nothing.
+    f.setPlaying(false);
+    QThreadPool::globalInstance()->waitForDone();
+    QCOMPARE(log.loadYear(today.year()).size(), std::size_t(1));
 }
 
 void TestCoachPart::withoutInputTheMetronomeIsUntouched()

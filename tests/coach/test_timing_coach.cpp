@@ -190,6 +190,8 @@ private slots:
     void figures();
     void notesOnHeardClicks_data();
     void notesOnHeardClicks();
+    void steadyPlayerFromTheFirstBeat_data();
+    void steadyPlayerFromTheFirstBeat();
     void notesSweptPastAClick_data();
     void notesSweptPastAClick();
 };
@@ -432,6 +434,53 @@ void TestTimingCoach::notesOnHeardClicks()
     double worst = 0;
     const QString misread = firstMisread(hits, offsets, worst);
     QVERIFY2(misread.isEmpty(), qPrintable(misread));
+    qInfo("worst note %.2f ms off", worst);
+}
+
+void TestTimingCoach::steadyPlayerFromTheFirstBeat_data()
+{
+    QTest::addColumn<double>("offsetMs");
+    QTest::addColumn<double>("pitch");
+    QTest::newRow("30 ms late, pluck") << 30.0 << 196.0;
+    QTest::newRow("30 ms early, pluck") << -30.0 << 196.0;
+    QTest::newRow("20 ms late, low string") << 20.0 << 82.41;
+}
+
+// The microphone hears the clicks 85 ms late, as measured before, and the player is steadily
+// off them from the very first beat: the notes read as played, the clicks are still told from
+// them, and no note counts as a click.
+void TestTimingCoach::steadyPlayerFromTheFirstBeat()
+{
+    QFETCH(double, offsetMs);
+    QFETCH(double, pitch);
+    const double roundTripMs = 85;
+    const auto delay = std::int64_t(std::lround(roundTripMs * kRate / 1000));
+    const int bars = 8;
+    std::vector<float> audio;
+    mixAt(audio, clicks(bars), std::int64_t(kFirstClick) + delay);
+    const std::vector<float> note = pluck(pitch);
+    std::vector<double> offsets;
+    for (int beat = 0; beat < 4 * bars; ++beat) {
+        offsets.push_back(offsetMs);
+        mixAt(audio, note,
+              std::int64_t(std::lround(kFirstClick + beat * kBeat + offsetMs * kRate / 1000)) +
+                  delay);
+    }
+
+    TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, roundTripMs, makeOnsetDetector());
+    coach.setCalibrated(true);
+    coach.setClickTones(toneFrequencies(ClickVoices{}));
+    const std::vector<TimingHit> hits = run(coach, audio);
+    // Either way the round trip stays the calibrated one (the clicks under early notes' ringing
+    // may go unheard).
+    QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,
+             qPrintable(QStringLiteral("latency %1 ms").arg(coach.latencyMs())));
+    QCOMPARE(hits.size(), offsets.size());
+    double worst = 0;
+    const QString misread = firstMisread(hits, offsets, worst);
+    QVERIFY2(misread.isEmpty(), qPrintable(misread));
+    QVERIFY2(std::abs(coach.stats().meanMs() - offsetMs) <= 2.0,
+             qPrintable(QStringLiteral("mean %1 ms").arg(coach.stats().meanMs())));
     qInfo("worst note %.2f ms off", worst);
 }
 

@@ -3,8 +3,8 @@
 // plucked and sine tones from B0 to E6, in tune and detuned, must read within ±1 cent, and each
 // open string of every tuning must be recognised as itself.
 
+#include "listen/pitch_detector.h"
 #include "tuner/heard_pitch.h"
-#include "tuner/pitch_detector.h"
 #include "tuner/tunings.h"
 
 #include <QProcess>

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coach/onset_detector.h"
+#include "listen/onset_detector.h"
 
 #include <algorithm>
 #include <aubio/aubio.h>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace taktora {
@@ -109,8 +110,11 @@ void AubioOnsetDetector::feed(std::span<const float> samples,
         m_filled = 0;
         aubio_onset_do(m_aubio->onset, m_aubio->hop, m_aubio->out);
         if (m_aubio->out->data[0] > 0) {
-            const auto at = std::int64_t(aubio_onset_get_last(m_aubio->onset));
-            m_pending.push_back({std::min(at, m_position), 0});
+            // aubio counts in 32 bits, which wrap after 27 hours of listening: its start lies
+            // a little behind (or a hair ahead of) this position.
+            const auto last = std::uint32_t(aubio_onset_get_last(m_aubio->onset));
+            const auto behind = std::int32_t(std::uint32_t(m_position) - last);
+            m_pending.push_back({std::min(m_position - behind, m_position), 0});
         }
         finishPending(onOnset);
     }

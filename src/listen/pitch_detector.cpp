@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tuner/pitch_detector.h"
+#include "listen/pitch_detector.h"
 
 #include <aubio/aubio.h>
 #include <cmath>

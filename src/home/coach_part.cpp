@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coach/coach_part.h"
+#include "home/coach_part.h"
 
 #include "audio/click_synth.h"
 #include "coach/timing_log.h"
@@ -48,9 +48,13 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
         emit latencyChanged();
     });
     connect(m_listener, &CoachListener::failed, this, [this](bool) {
+        const bool wasListening = m_listener->isRunning();
         m_placeTimer->cancel();
         m_listener->stop();
         m_noInput = true;
+        // The microphone went away mid-stretch: what was coached until then still counts.
+        if (wasListening)
+            keepSession();
         emit listeningChanged();
     });
 }
@@ -171,7 +175,7 @@ void CoachPart::startListening()
     m_latencyMs = fallbackLatencyMs();
     m_sessionClicks = {};
     placeClicks();
-    m_listener->start(m_latencyMs);
+    m_listener->start(m_latencyMs, m_settings.read().coachMeasuredLatencyMs >= 0);
     m_placeTimer->start(kPlaceIntervalMs);
     emit readingChanged();
     emit latencyChanged();

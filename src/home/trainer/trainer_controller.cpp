@@ -24,7 +24,7 @@ public:
 
     void startLoop(const StageSound &s, Started started) override
     {
-        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
+        const MeasureSound measure = stageMeasure(s, s.bpm);
         auto done = track(std::move(started), measureFrames(s.beats, s.bpm), s.bpm, s.beats);
         if (plain(s))
             m_player->startPasses(measure, s.measures, false, std::move(done));
@@ -34,7 +34,7 @@ public:
     }
     void queueLoop(const StageSound &s, Started queued) override
     {
-        const MeasureSound measure{s.voices, s.beats, s.bpm, s.clicks};
+        const MeasureSound measure = stageMeasure(s, s.bpm);
         if (plain(s))
             m_player->startPasses(measure, s.measures, true, onStream(queued));
         else
@@ -164,6 +164,8 @@ TrainerSettings TrainerController::settings() const
     s.practiceRange = m.practiceRange;
     s.smoothness = m.smoothness;
     s.beatLevels = m.beatLevels;
+    s.polyrhythm = m.polyrhythm;
+    s.swingPercent = m.swingPercent;
     s.gaps = m.gapTraining(0);
     s.advanceWhenTight = m.trainerAdvanceWhenTight;
     s.tightSpreadMs = m.trainerTightSpreadMs;

@@ -216,6 +216,12 @@ QString AppLocalizations::a11yTempoDial(int bpm) const
     return message(TextKey::a11yTempoDial, PluralForm::other, {{"bpm", QString::number(bpm)}});
 }
 
+QString AppLocalizations::polyrhythmAgainst(int clicks, int beats) const
+{
+    return message(TextKey::polyrhythmAgainst, PluralForm::other,
+                   {{"clicks", QString::number(clicks)}, {"beats", QString::number(beats)}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

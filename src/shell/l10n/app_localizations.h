@@ -239,7 +239,13 @@ namespace taktora {
     X(coachTightness)                                                                              \
     X(a11yLatencyLess)                                                                             \
     X(a11yLatencyMore)                                                                             \
-    X(helpDrawerCoach)
+    X(helpDrawerCoach)                                                                             \
+    X(polyrhythmLabel)                                                                             \
+    X(swingLabel)                                                                                  \
+    X(swingStraight)                                                                               \
+    X(swingStaysStraight)                                                                          \
+    X(lightsOnlyTitle)                                                                             \
+    X(lightsOnlySubtitle)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -258,7 +264,8 @@ namespace taktora {
     X(congratsBody4)                                                                               \
     X(congratsBody5)                                                                               \
     X(congratsBody6)                                                                               \
-    X(a11yTempoDial)
+    X(a11yTempoDial)                                                                               \
+    X(polyrhythmAgainst)
 
 enum class TextKey
 {
@@ -366,6 +373,8 @@ public:
     QString congratsBody5(int hours) const;
     QString congratsBody6(int hours) const;
     QString a11yTempoDial(int bpm) const;
+    // "3 against 4": polyrhythm clicks against the meter's beats.
+    QString polyrhythmAgainst(int clicks, int beats) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

@@ -84,7 +84,7 @@ private slots:
         Meter &meter = *h.state->meter();
         for (Subdivision sub : allSubdivisions) {
             meter.chooseSubdivision(static_cast<int>(sub));
-            QCOMPARE(meter.swingApplies(),
+            QCOMPARE(meter.swingAppliesNow(),
                      sub == Subdivision::eighth || sub == Subdivision::sixteenth);
         }
     }
@@ -159,8 +159,8 @@ private slots:
     {
         QCOMPARE(polyClickAt(0.0, 4, 0), -1);
         QVERIFY(!beatsToNextPolyClick(1.0, 4, 0));
-        QCOMPARE(polyClickAt(5.0, 4, 3), 1); // beat 1 of the second bar: past 4/3
-        QVERIFY(qAbs(*beatsToNextPolyClick(5.0, 4, 3) - (8.0 / 3.0 - 1.0)) < 1e-9);
+        QCOMPARE(polyClickAt(6.0, 4, 3), 1); // beat 2 of the second bar: past 4/3
+        QVERIFY(qAbs(*beatsToNextPolyClick(6.0, 4, 3) - (8.0 / 3.0 - 2.0)) < 1e-9);
         QCOMPARE(polyClickAt(3.99, 4, 16), 15);
     }
 };

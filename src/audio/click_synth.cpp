@@ -69,6 +69,9 @@ constexpr SubdivisionData kSubdivisions[] = {
     {"septuplet", 7, "\u266A\u2077"},  {"thirtySecond", 8, "\u266C\u266C"},
 };
 
+// The polyrhythm sits between the beats (0.85) and the subdivisions (0.45).
+constexpr double polyGainFactor = 0.7;
+
 constexpr std::string_view kTimbreNames[] = {"beepHigh", "beepMid", "beepLow", "wood", "tick"};
 
 template <typename E, std::size_t N>
@@ -185,9 +188,17 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// Whether beat `beat` starts nothing in this bar.
+bool beatSilenced(const std::vector<bool> *silenced, int beat)
+{
+    return silenced && static_cast<std::size_t>(beat) < silenced->size() &&
+           (*silenced)[static_cast<std::size_t>(beat)];
+}
+
 // Calls fn(position in the measure, timbre, gain) for every audible click of one measure, in
-// the order a measure is rendered (which fixes the sums to the last bit). Beats for which
-// `silenced` is true start no click.
+// the order a measure is rendered (which fixes the sums to the last bit): the beats with their
+// subdivisions, then the polyrhythm. Beats for which `silenced` is true start no click, nor
+// does a polyrhythm click that falls within them; a muted level mutes only the beat's own voices.
 template <typename Fn>
 void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> levels = {},
                   const std::vector<bool> *silenced = nullptr)
@@ -196,19 +207,15 @@ void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> level
     const double normalGain = clampVolume(m.voices.normalVolume) * 0.85;
     const double softGain = normalGain * softGainFactor;
     const double subGain = clampVolume(m.voices.subVolume) * 0.45;
-    const double beatSeconds = 60.0 / m.bpm;
     const bool ownLevels = levels.size() == static_cast<std::size_t>(m.beats);
     for (int j = 0; j < m.beats; ++j) {
         const BeatLevel level = ownLevels ? levels[static_cast<std::size_t>(j)]
                                 : j == 0  ? BeatLevel::accent
                                           : BeatLevel::normal;
-        if (level == BeatLevel::muted ||
-            (silenced && static_cast<std::size_t>(j) < silenced->size() &&
-             (*silenced)[static_cast<std::size_t>(j)]))
+        if (level == BeatLevel::muted || beatSilenced(silenced, j))
             continue;
         for (int k = 0; k < m.clicks; ++k) {
-            const std::int64_t position =
-                roundToInt((static_cast<double>(k) / m.clicks + j) * beatSeconds * kRate);
+            const std::int64_t position = clickOffset(m, j, k);
             if (k > 0) {
                 if (subGain > 0)
                     fn(position, m.voices.subTimbre, subGain);
@@ -223,6 +230,19 @@ void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> level
             }
         }
     }
+    const int poly = effectivePolyrhythm(m.polyrhythm);
+    const double polyGain = clampVolume(m.voices.polyVolume) * polyGainFactor;
+    if (poly == 0 || !(polyGain > 0))
+        return;
+    const std::int64_t barLength = ClickSynth::samplesPerMeasure(m.beats, m.bpm);
+    int beat = 0;
+    for (int k = 0; k < poly; ++k) {
+        const std::int64_t position = polyrhythmOffset(barLength, poly, k);
+        while (beat + 1 < m.beats && ClickSynth::beatOffset(m.bpm, beat + 1) <= position)
+            ++beat;
+        if (!beatSilenced(silenced, beat))
+            fn(position, m.voices.polyTimbre, polyGain);
+    }
 }
 
 // A measure with its counts made safe: out-of-range ones would divide by zero or allocate
@@ -232,6 +252,8 @@ MeasureSound sanitized(MeasureSound m)
     m.beats = std::max(m.beats, 1);
     m.clicks = std::max(m.clicks, 1);
     m.bpm = std::clamp(m.bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+    m.polyrhythm = effectivePolyrhythm(m.polyrhythm);
+    m.swingPercent = effectiveSwingPercent(m.swingPercent);
     return m;
 }
 
@@ -414,6 +436,46 @@ std::optional<Subdivision> subdivisionFromName(std::string_view n)
 std::optional<ClickTimbre> clickTimbreFromName(std::string_view n)
 {
     return fromName(n, allClickTimbres);
+}
+
+int effectivePolyrhythm(int polyrhythm)
+{
+    if (polyrhythm < minPolyrhythm)
+        return 0;
+    return std::min(polyrhythm, maxPolyrhythm);
+}
+
+double effectiveSwingPercent(double percent)
+{
+    if (std::isnan(percent))
+        return straightSwingPercent;
+    return std::clamp(percent, straightSwingPercent, maxSwingPercent);
+}
+
+bool swingApplies(int clicks)
+{
+    return clicks == 2 || clicks == 4;
+}
+
+std::int64_t clickOffset(const MeasureSound &sound, int beat, int k)
+{
+    const int clicks = std::max(sound.clicks, 1);
+    const double beatSeconds = 60.0 / std::clamp(sound.bpm, ClickSynth::minBpm, ClickSynth::maxBpm);
+    const double swing = effectiveSwingPercent(sound.swingPercent);
+    const auto straight = [&](int click) {
+        return roundToInt((static_cast<double>(click) / clicks + beat) * beatSeconds * kRate);
+    };
+    if (swing == straightSwingPercent || !swingApplies(clicks) || k % 2 == 0)
+        return straight(k);
+    // The second of a pair starts the first's share of the pair after the first.
+    const double pairSamples = beatSeconds * kRate * 2 / clicks;
+    return straight(k - 1) + roundToInt(swing / 100 * pairSamples);
+}
+
+std::int64_t polyrhythmOffset(std::int64_t barLength, int polyClicks, int k)
+{
+    return roundToInt(static_cast<double>(k) * static_cast<double>(barLength) /
+                      std::max(polyClicks, 1));
 }
 
 int ClickSynth::samplesPerMeasure(int beats, int bpm)

@@ -196,6 +196,9 @@ struct ClickVoices
     double accentVolume = 1.0;
     double normalVolume = 1.0;
     double subVolume = 1.0;
+    // The polyrhythm's voice, heard only while a polyrhythm is set.
+    ClickTimbre polyTimbre = ClickTimbre::wood;
+    double polyVolume = 1.0;
 
     friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
 };
@@ -216,7 +219,32 @@ struct MeasureSound
     int beats = 4;
     int bpm = 120;
     int clicks = 1;
+    // A second voice of this many evenly spaced clicks over each bar (0: none).
+    int polyrhythm = 0;
+    // The share of each eighth or sixteenth pair its first note takes, in percent (50: straight).
+    double swingPercent = 50.0;
+
+    friend bool operator==(const MeasureSound &, const MeasureSound &) = default;
 };
+
+inline constexpr int minPolyrhythm = 2;
+inline constexpr int maxPolyrhythm = 16;
+inline constexpr double straightSwingPercent = 50.0;
+inline constexpr double maxSwingPercent = 75.0;
+// The swing presets: light, medium, triplet feel, dotted.
+inline constexpr std::array<double, 4> swingPresets = {58.0, 62.0, 66.7, 75.0};
+
+// Polyrhythm clicks per bar as played: 0 (off) or 2…16.
+int effectivePolyrhythm(int polyrhythm);
+// Swing as played: 50…75, straight for NaN.
+double effectiveSwingPercent(double percent);
+// Swing moves only eighths (pairs within a beat) and sixteenths (pairs within each half beat);
+// triplet-based and other subdivisions stay straight.
+bool swingApplies(int clicks);
+// Where click `k` (0-based, 0 is the beat) of beat `beat` starts in a measure, in samples.
+std::int64_t clickOffset(const MeasureSound &sound, int beat, int k);
+// Where polyrhythm click `k` starts: round(k × bar length / clicks).
+std::int64_t polyrhythmOffset(std::int64_t barLength, int polyClicks, int k);
 
 struct DecodedWav
 {

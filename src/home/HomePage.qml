@@ -30,6 +30,8 @@ FocusScope {
             home.transport.arrowPressed(1)
         else if (event.key === Qt.Key_Down)
             home.transport.arrowPressed(-1)
+        else if (event.key === Qt.Key_V && event.modifiers === Qt.NoModifier)
+            home.sound.setLightsOnly(!home.sound.lightsOnly)
         else if (home.currentTab !== 0 || !home.tools.keyPressed(event.key, event.modifiers))
             return
         event.accepted = true
@@ -148,6 +150,7 @@ FocusScope {
         objectName: "optionsDrawer"
         sound: home.sound
         tools: home.tools
+        meter: home.meter
         trainer: home.trainer
         coach: home.coach
         options: home.drawer

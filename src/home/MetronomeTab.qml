@@ -65,6 +65,8 @@ Item {
                     max: 400
                     beats: tab.meter.beatsPerMeasure
                     currentBeat: tab.transport.currentBeat
+                    polyClicks: tab.meter.polyrhythm
+                    currentPolyClick: tab.transport.currentPolyClick
                     secondaryAccents: tab.meter.secondaryAccents
                     levels: tab.tools.beatLevels
                     selectedBeat: tab.tools.selectedBeat

@@ -13,6 +13,7 @@ Drawer {
     focus: true
     required property SoundOptions sound
     required property PracticeTools tools
+    required property Meter meter
     required property CoachPart coach
     required property TrainerView trainer
     required property DrawerState options
@@ -104,6 +105,7 @@ Drawer {
                 RhythmSection {
                     fold: drawer.options.section("rhythm")
                     tools: drawer.tools
+                    meter: drawer.meter
                 }
                 PracticeToolsSection {
                     fold: drawer.options.section("practiceTools")

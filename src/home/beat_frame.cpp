@@ -3,6 +3,7 @@
 
 #include "audio/click_synth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace taktora {
@@ -27,6 +28,23 @@ BeatFrame beatFrameAt(double position, int bpm, int beatsPerMeasure, FlashRule f
         frame.flashLevel = (base > 0 && t < flashSeconds) ? base * (1.0 - t / flashSeconds) : 0.0;
     }
     return frame;
+}
+
+int polyClickAt(double position, int beatsPerMeasure, int poly)
+{
+    if (poly <= 0 || beatsPerMeasure <= 0)
+        return -1;
+    const double inBar = std::fmod(std::max(position, 0.0), beatsPerMeasure);
+    return std::min(static_cast<int>(std::floor(inBar * poly / beatsPerMeasure)), poly - 1);
+}
+
+std::optional<double> beatsToNextPolyClick(double position, int beatsPerMeasure, int poly)
+{
+    if (poly <= 0 || beatsPerMeasure <= 0)
+        return std::nullopt;
+    const double inBar = std::fmod(std::max(position, 0.0), beatsPerMeasure);
+    const int click = polyClickAt(position, beatsPerMeasure, poly);
+    return (click + 1) * static_cast<double>(beatsPerMeasure) / poly - inBar;
 }
 
 double beatsAtHeard(long long micros, long long loopFrames, int bpm)

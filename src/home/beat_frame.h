@@ -37,6 +37,12 @@ double beatsAtHeard(long long micros, long long loopFrames, int bpm);
 std::optional<double> beatsAtLights(long long heardMicros, long long offsetMicros,
                                     long long loopFrames, int bpm);
 
+// The polyrhythm click last struck at `position` (beats since the voice started) when `poly`
+// clicks share each bar of `beatsPerMeasure` beats; -1 without a polyrhythm.
+int polyClickAt(double position, int beatsPerMeasure, int poly);
+// Beats from `position` to the next polyrhythm click; none without a polyrhythm.
+std::optional<double> beatsToNextPolyClick(double position, int beatsPerMeasure, int poly);
+
 // Beats after `micros` microseconds of the stopwatch.
 double beatsAtMicros(long long micros, int bpm);
 

@@ -19,7 +19,7 @@ void HomePageState::resetToDefaults()
     _applySettings([this] { m_settings = MainSettings::defaults(); });
     // What is shown is what is stored: the store no longer holds any preset.
     m_presets->clear();
-    m_services.player->setMasterVolume(m_settings.masterVolume);
+    m_services.player->setMasterVolume(heardVolume(m_settings));
     if (WindowController *window = m_services.window())
         window->setAlwaysOnTop(false);
     LocaleController::instance()->saveLocaleOverride(std::nullopt);

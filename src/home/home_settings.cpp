@@ -23,7 +23,7 @@ void HomePageState::_loadSettings()
     emit settingsChanged();
     emit m_meter->textsChanged();
 
-    m_services.player->setMasterVolume(m_settings.masterVolume);
+    m_services.player->setMasterVolume(heardVolume(m_settings));
     if (m_settings.alwaysOnTop) {
         if (WindowController *window = m_services.window())
             window->setAlwaysOnTop(true);

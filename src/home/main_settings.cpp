@@ -160,6 +160,22 @@ const std::vector<SettingRow> &table()
              s.inputDevice = v.toString();
              return true;
          }},
+        {"soundPoly", SettingType::name, QStringLiteral("wood"), 0, 0,
+         TAKTORA_NAMED(voices.polyTimbre, clickTimbreFromName)},
+        {"volPoly", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.polyVolume, double)},
+        {"polyrhythm", SettingType::whole, 0, 0, maxPolyrhythm,
+         [](const MainSettings &s) { return QVariant(s.polyrhythm); },
+         [](MainSettings &s, const QVariant &v) {
+             s.polyrhythm = snappedPolyrhythm(v.toInt());
+             return true;
+         }},
+        {"swingPercent", SettingType::real, straightSwingPercent, 50, 75,
+         [](const MainSettings &s) { return QVariant(s.swingPercent); },
+         [](MainSettings &s, const QVariant &v) {
+             s.swingPercent = snappedSwingPercent(v.toDouble());
+             return true;
+         }},
+        {"lightsOnly", SettingType::flag, false, 0, 0, TAKTORA_FIELD(lightsOnly, bool)},
     };
     return rows;
 }
@@ -190,6 +206,12 @@ QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)
         return prefs.getBool(key).value_or(row.fallback.toBool());
     case SettingType::name:
         return prefs.getString(key).value_or(row.fallback.toString());
+    case SettingType::real: {
+        const auto stored = prefs.getDouble(key);
+        if (!stored || std::isnan(*stored))
+            return row.fallback;
+        return std::clamp(*stored, double(row.low), double(row.high));
+    }
     }
     return row.fallback;
 }
@@ -234,6 +256,20 @@ std::optional<std::uint32_t> parseDrawerSections(std::string_view text)
         open |= bit;
     }
     return open;
+}
+
+double snappedSwingPercent(double percent)
+{
+    const double swing = effectiveSwingPercent(percent);
+    const double triplet = swingPresets[2];
+    if (std::abs(swing - triplet) < 0.05)
+        return triplet;
+    return std::round(swing);
+}
+
+int snappedPolyrhythm(int clicks)
+{
+    return effectivePolyrhythm(clicks);
 }
 
 std::span<const SettingRow> mainSettingsTable()
@@ -287,6 +323,7 @@ void writeMainSettings(PreferenceStore &prefs, const MainSettings &settings)
             prefs.setInt(key, value.toInt());
             break;
         case SettingType::unit:
+        case SettingType::real:
             prefs.setDouble(key, value.toDouble());
             break;
         case SettingType::flag:

@@ -52,6 +52,12 @@ struct MainSettings
     bool coachEnabled = false;
     int coachLatencyMs = 0;
     int coachMeasuredLatencyMs = -1;
+    // A second voice of this many clicks per bar (0 = none, else 2…16), and swing in percent
+    // (50 = straight).
+    int polyrhythm = 0;
+    double swingPercent = straightSwingPercent;
+    // The clock runs and the lights show every beat, without a sound.
+    bool lightsOnly = false;
     // Which sections of the options drawer are open: bit i for drawerSectionNames[i].
     std::uint32_t drawerOpenSections = 0;
     // The sound devices chosen by the names the audio library gives them; empty = the system's
@@ -85,15 +91,33 @@ std::string drawerSectionsText(std::uint32_t open);
 // None for an unknown or repeated name.
 std::optional<std::uint32_t> parseDrawerSections(std::string_view text);
 
-// How a setting is stored: a whole number within [low, high], a real within 0…1, a switch, or
-// text (the member name of an enumeration, or a beat pattern's letters).
+// How a setting is stored: a whole number within [low, high], a real within 0…1, a switch,
+// text (the member name of an enumeration, or a beat pattern's letters), or a real within
+// [low, high].
 enum class SettingType
 {
     whole,
     unit,
     flag,
     name,
+    real,
 };
+
+// The player's loudness: silence while only the lights keep time (the clock still runs).
+inline double heardVolume(const MainSettings &s)
+{
+    return s.lightsOnly ? 0.0 : s.masterVolume;
+}
+// The beat flash is on while the lights alone keep time.
+inline bool flashShown(const MainSettings &s)
+{
+    return s.flashEnabled || s.lightsOnly;
+}
+
+// Swing as chosen: a whole percent from 50 to 75, or the triplet feel's 66.7.
+double snappedSwingPercent(double percent);
+// Polyrhythm as chosen: 0 (off) or 2…16.
+int snappedPolyrhythm(int clicks);
 
 // One stored setting. A stored value of the wrong type, a fraction where a whole number
 // belongs, or a name no member has falls back to `fallback`; numbers out of range are clamped.

@@ -4,6 +4,10 @@
 
 #include "shell/localizer.h"
 
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
 namespace taktora {
 
 namespace {
@@ -48,6 +52,8 @@ Meter::Meter(SettingsAccess settings, std::function<bool()> locked, QObject *par
     : QObject(parent), m_settings(std::move(settings)), m_locked(std::move(locked))
 {
     connect(Localizer::instance(), &Localizer::changed, this, &Meter::textsChanged);
+    // The polyrhythm's and swing's texts follow both the settings and the language.
+    connect(Localizer::instance(), &Localizer::changed, this, &Meter::changed);
 }
 
 QString Meter::timeSignatureLabel() const
@@ -98,6 +104,88 @@ QStringList Meter::subdivisionItems() const
                      unbroken(l10n.subClicksDescription(clicks(sub)) + l10n.menuDetailClose());
     }
     return items;
+}
+
+QString Meter::polyrhythmText() const
+{
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    if (polyrhythm() == 0)
+        return l10n.settingOff();
+    return l10n.polyrhythmAgainst(polyrhythm(), beatsPerMeasure());
+}
+
+namespace {
+
+QString percentText(double percent)
+{
+    return QLocale().toString(percent, 'g', 3) + QStringLiteral("\u00A0%");
+}
+
+} // namespace
+
+QString Meter::swingText() const
+{
+    if (swingPercent() == straightSwingPercent)
+        return Localizer::instance()->catalog().swingStraight();
+    return percentText(swingPercent());
+}
+
+QStringList Meter::swingPresetItems()
+{
+    QStringList items;
+    for (double preset : swingPresets)
+        items << percentText(preset);
+    return items;
+}
+
+int Meter::swingPresetIndex() const
+{
+    const auto *found = std::find(swingPresets.begin(), swingPresets.end(), swingPercent());
+    return found == swingPresets.end() ? -1 : static_cast<int>(found - swingPresets.begin());
+}
+
+void Meter::setPolyrhythm(int clicksPerBar)
+{
+    const int chosen = snappedPolyrhythm(clicksPerBar);
+    if (m_locked() || chosen == polyrhythm())
+        return;
+    m_settings.apply([chosen](MainSettings &s) { s.polyrhythm = chosen; });
+}
+
+void Meter::stepPolyrhythm(int step)
+{
+    if (step == 0)
+        return;
+    int next = polyrhythm() + (step > 0 ? 1 : -1);
+    if (next == 1)
+        next = step > 0 ? minPolyrhythm : 0;
+    setPolyrhythm(std::clamp(next, 0, maxPolyrhythm));
+}
+
+void Meter::setSwingPercent(double percent)
+{
+    if (std::isnan(percent))
+        return;
+    const double chosen = snappedSwingPercent(percent);
+    if (m_locked() || chosen == swingPercent())
+        return;
+    m_settings.apply([chosen](MainSettings &s) { s.swingPercent = chosen; });
+}
+
+void Meter::stepSwing(int step)
+{
+    if (step == 0)
+        return;
+    const double now = swingPercent();
+    setSwingPercent(step > 0 ? std::floor(now) + 1 : std::ceil(now) - 1);
+}
+
+void Meter::chooseSwingPreset(int index)
+{
+    if (index < 0 || index >= static_cast<int>(swingPresets.size()))
+        setSwingPercent(straightSwingPercent);
+    else
+        setSwingPercent(swingPresets[static_cast<std::size_t>(index)]);
 }
 
 void Meter::chooseTimeSignature(int index)

@@ -27,6 +27,17 @@ class Meter : public QObject
     Q_PROPERTY(QString subdivisionSymbol READ subdivisionSymbol NOTIFY changed)
     Q_PROPERTY(QStringList timeSignatureItems READ timeSignatureItems NOTIFY textsChanged)
     Q_PROPERTY(QStringList subdivisionItems READ subdivisionItems NOTIFY textsChanged)
+    // Polyrhythm clicks per bar (0: off) and its text ("Off", "3 against 4").
+    Q_PROPERTY(int polyrhythm READ polyrhythm NOTIFY changed)
+    Q_PROPERTY(QString polyrhythmText READ polyrhythmText NOTIFY changed)
+    // Swing in percent (50: straight), its text, the presets' labels and which one is chosen
+    // (-1: none), and whether the subdivision swings at all.
+    Q_PROPERTY(double swingPercent READ swingPercent NOTIFY changed)
+    Q_PROPERTY(QString swingText READ swingText NOTIFY changed)
+    Q_PROPERTY(QStringList swingPresetItems READ swingPresetItems CONSTANT)
+    Q_PROPERTY(int swingPresetIndex READ swingPresetIndex NOTIFY changed)
+    Q_PROPERTY(bool swingStraight READ swingStraight NOTIFY changed)
+    Q_PROPERTY(bool swingApplies READ swingAppliesNow NOTIFY changed)
 
 public:
     Meter(SettingsAccess settings, std::function<bool()> locked, QObject *parent = nullptr);
@@ -42,8 +53,26 @@ public:
     QStringList timeSignatureItems() const;
     QStringList subdivisionItems() const;
 
+    int polyrhythm() const { return m_settings.read().polyrhythm; }
+    QString polyrhythmText() const;
+    double swingPercent() const { return m_settings.read().swingPercent; }
+    QString swingText() const;
+    static QStringList swingPresetItems();
+    int swingPresetIndex() const;
+    bool swingStraight() const { return swingPercent() == straightSwingPercent; }
+    bool swingAppliesNow() const { return swingApplies(clicks(subdivision())); }
+
     Q_INVOKABLE void chooseTimeSignature(int index);
     Q_INVOKABLE void chooseSubdivision(int index);
+    // 0 or 2…16; 1 is off.
+    Q_INVOKABLE void setPolyrhythm(int clicksPerBar);
+    // One step up or down through off, 2, 3, … 16.
+    Q_INVOKABLE void stepPolyrhythm(int step);
+    // Whole percents within 50…75 (66.7 stays the triplet feel).
+    Q_INVOKABLE void setSwingPercent(double percent);
+    // One percent up or down, from the whole percent nearest in that direction.
+    Q_INVOKABLE void stepSwing(int step);
+    Q_INVOKABLE void chooseSwingPreset(int index);
 
 signals:
     void changed();

@@ -124,8 +124,9 @@ QString slotText(const PresetSlot &stored, const QStringList &order, const QStri
     return QLatin1Char('{') + fields.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-const QStringList metroOrder{QStringLiteral("bpm"), QStringLiteral("ts"), QStringLiteral("sub"),
-                             QStringLiteral("levels")};
+const QStringList metroOrder{QStringLiteral("bpm"),  QStringLiteral("ts"),
+                             QStringLiteral("sub"),  QStringLiteral("levels"),
+                             QStringLiteral("poly"), QStringLiteral("swing")};
 const QStringList trainerOrder{QStringLiteral("min"), QStringLiteral("start"),
                                QStringLiteral("end"), QStringLiteral("smooth")};
 
@@ -249,6 +250,11 @@ void PresetSlots::saveMetroPreset(int slot)
     // Only a pattern of its own: a preset with the default stays as it always was.
     if (!settings.beatLevels.empty())
         preset.insert(QStringLiteral("levels"), fromUtf8(beatPatternLetters(settings.beatLevels)));
+    // The same for the polyrhythm and swing: written only when on.
+    if (settings.polyrhythm != 0)
+        preset.insert(QStringLiteral("poly"), settings.polyrhythm);
+    if (settings.swingPercent != straightSwingPercent)
+        preset.insert(QStringLiteral("swing"), settings.swingPercent);
     offerUndo(false, slot, false);
     m_metro[static_cast<std::size_t>(slot)] = preset;
     emit presetsChanged();
@@ -337,6 +343,10 @@ void PresetSlots::loadMetroPreset(int slot)
         if (const auto sub = enumAt(preset, QStringLiteral("sub"), &subdivisionFromName))
             s.subdivision = *sub;
         s.beatLevels = presetBeatLevels(preset, s.timeSignature);
+        // A preset without them plays straight, with no polyrhythm.
+        s.polyrhythm = snappedPolyrhythm(intAt(preset, QStringLiteral("poly")).value_or(0));
+        s.swingPercent = snappedSwingPercent(
+            numberAt(preset, QStringLiteral("swing")).value_or(straightSwingPercent));
     });
 }
 

@@ -67,7 +67,15 @@ void SoundOptions::setMasterVolume(double value)
     if (v == masterVolume())
         return;
     m_settings.update([v](MainSettings &s) { s.masterVolume = v; });
-    m_player->setMasterVolume(masterVolume());
+    m_player->setMasterVolume(heardVolume(settings()));
+}
+
+void SoundOptions::setLightsOnly(bool on)
+{
+    if (on == lightsOnly())
+        return;
+    m_settings.update([on](MainSettings &s) { s.lightsOnly = on; });
+    m_player->setMasterVolume(heardVolume(settings()));
 }
 
 void SoundOptions::setCategoryVolume(int voice, double value)

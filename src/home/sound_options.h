@@ -32,6 +32,8 @@ class SoundOptions : public QObject
     Q_PROPERTY(int soundSub READ soundSubIndex NOTIFY changed)
     Q_PROPERTY(QStringList timbreItems READ timbreItems NOTIFY textsChanged)
     Q_PROPERTY(bool flashEnabled READ flashEnabled NOTIFY changed)
+    // Time kept without sound: the player is silent, the lights and the flash show every beat.
+    Q_PROPERTY(bool lightsOnly READ lightsOnly NOTIFY changed)
     Q_PROPERTY(bool flashAccentOnly READ flashAccentOnly NOTIFY changed)
     Q_PROPERTY(bool countInEnabled READ countInEnabled NOTIFY changed)
     // How much later than heard the beat lights show (earlier when negative), in ms.
@@ -63,6 +65,7 @@ public:
     QStringList timbreItems() const;
     bool flashEnabled() const { return settings().flashEnabled; }
     bool flashAccentOnly() const { return settings().flashAccentOnly; }
+    bool lightsOnly() const { return settings().lightsOnly; }
     bool countInEnabled() const { return settings().countInEnabled; }
     int lightOffsetMs() const { return settings().lightOffsetMs; }
     QString lightOffsetText() const { return lightOffsetTextFor(lightOffsetMs()); }
@@ -77,6 +80,7 @@ public:
     Q_INVOKABLE void setTimbre(int voice, int timbre);
     Q_INVOKABLE void setFlashEnabled(bool on);
     Q_INVOKABLE void setFlashAccentOnly(bool on);
+    Q_INVOKABLE void setLightsOnly(bool on);
     Q_INVOKABLE void setCountInEnabled(bool on);
     // Clamped to ±maxLightOffsetMs. Only the lights move: nothing reaches the player.
     Q_INVOKABLE void setLightOffset(int ms);

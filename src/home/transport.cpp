@@ -79,7 +79,7 @@ void Transport::restEnded()
     updateFrameNeeded();
 }
 
-void Transport::restUntilNextChange(double position, int bpm, bool blinking)
+void Transport::restUntilNextChange(double position, int bpm, bool blinking, int beatsPerMeasure)
 {
     // The glow's breath and the clocks shown move on a few times a second.
     constexpr double longestRestMs = 200.0;
@@ -97,7 +97,10 @@ void Transport::restUntilNextChange(double position, int bpm, bool blinking)
     const double beatMs = 60'000.0 / bpm;
     const double within = position - std::floor(position);
     // A count-in blink turns off half way through the beat.
-    const double next = blinking && within < 0.5 ? 0.5 : 1.0;
+    double next = blinking && within < 0.5 ? 0.5 : 1.0;
+    // The polyrhythm's marks light between the beats.
+    if (const auto poly = beatsToNextPolyClick(position, beatsPerMeasure, settings().polyrhythm))
+        next = std::min(next, within + *poly);
     // Rounded up, so the timer never wakes before the change; a wake a little early (the
     // heard position jitters by a fraction of a millisecond) only rests once more.
     const double restMs = std::min(std::ceil((next - within) * beatMs), longestRestMs);
@@ -273,8 +276,9 @@ bool Transport::beatSilent(long long heardMicros, int beat)
 
 MeasureSound Transport::currentMeasure() const
 {
-    return MeasureSound{settings().voices, beats(settings().timeSignature), settings().bpm,
-                        clicks(settings().subdivision)};
+    return MeasureSound{settings().voices,     beats(settings().timeSignature),
+                        settings().bpm,        clicks(settings().subdivision),
+                        settings().polyrhythm, settings().swingPercent};
 }
 
 void Transport::startMetronomeCountIn()
@@ -431,11 +435,12 @@ void Transport::pointerActivity()
     m_hooks.touchClock();
 }
 
-void Transport::showBeat(int beat)
+void Transport::showBeat(int beat, int polyClick)
 {
-    if (beat == _currentBeat)
+    if (beat == _currentBeat && polyClick == m_currentPolyClick)
         return;
     _currentBeat = beat;
+    m_currentPolyClick = polyClick;
     emit currentBeatChanged();
 }
 
@@ -529,7 +534,7 @@ void Transport::tick()
         return;
     }
     FlashRule flash;
-    flash.enabled = settings().flashEnabled;
+    flash.enabled = flashShown(settings());
     flash.accentOnly = settings().flashAccentOnly;
     flash.suppressed = _countingIn || (m_hooks.trainerRunning() &&
                                        m_hooks.trainerPhase() != PracticePhase::playing);
@@ -548,19 +553,19 @@ void Transport::tick()
     if (level == BeatLevel::muted || gapSilent) {
         showBeat(-1);
         showFlash(0.0);
-        restUntilNextChange(*position, voiceBpm, false);
+        restUntilNextChange(*position, voiceBpm, false, voiceBeats);
         updateFrameNeeded();
         return;
     }
     if (level == BeatLevel::soft)
         frame.flashLevel *= softFlashFactor;
-    showBeat(frame.beat);
+    showBeat(frame.beat, blinking ? -1 : polyClickAt(*position, voiceBeats, settings().polyrhythm));
     if (blinking && frame.blinkOn != _countInBlinkOn) {
         _countInBlinkOn = frame.blinkOn;
         emit countInBlinkOnChanged();
     }
     showFlash(frame.flashLevel);
-    restUntilNextChange(*position, voiceBpm, blinking);
+    restUntilNextChange(*position, voiceBpm, blinking, voiceBeats);
     updateFrameNeeded();
 }
 

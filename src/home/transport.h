@@ -33,6 +33,8 @@ class Transport : public QObject
     Q_PROPERTY(bool lit READ lit NOTIFY playingChanged)
     Q_PROPERTY(bool countInBlinkOn READ countInBlinkOn NOTIFY countInBlinkOnChanged)
     Q_PROPERTY(int currentBeat READ currentBeat NOTIFY currentBeatChanged)
+    // The polyrhythm click last heard (as the lights show it); -1 when none.
+    Q_PROPERTY(int currentPolyClick READ currentPolyClick NOTIFY currentBeatChanged)
     // Change every frame while sound plays; only the dial repaints from them.
     Q_PROPERTY(double flashLevel READ flashLevel NOTIFY flashLevelChanged)
     Q_PROPERTY(double elapsedSeconds READ elapsedSeconds NOTIFY elapsedSecondsChanged)
@@ -74,6 +76,7 @@ public:
     bool lit() const { return _isPlaying || m_hooks.trainerRunning(); }
     bool countInBlinkOn() const { return _countInBlinkOn; }
     int currentBeat() const { return _currentBeat; }
+    int currentPolyClick() const { return m_currentPolyClick; }
     double flashLevel() const { return _flashLevel; }
     double elapsedSeconds() const { return _elapsedSeconds; }
     bool frameNeeded() const { return m_frameNeeded; }
@@ -155,14 +158,14 @@ private:
     void syncWakelock();
     void setPlaying(bool playing, bool countingIn);
     // The lit beat and the flash level, each announced only when it changes.
-    void showBeat(int beat);
+    void showBeat(int beat, int polyClick = -1);
     void showFlash(double level);
     // Follows the practice timer: the time left, and the stop with a gentle sound at its end.
     void updatePracticeTimer();
     void setTimerSecondsLeft(int seconds);
     // Stops the frames until the lights change next (the next step of a flash, the next beat,
     // the next step of the glow's breath); `position` in beats.
-    void restUntilNextChange(double position, int bpm, bool blinking);
+    void restUntilNextChange(double position, int bpm, bool blinking, int beatsPerMeasure);
     void restEnded();
     void wakeFrames();
 
@@ -172,6 +175,7 @@ private:
 
     bool _isPlaying = false;
     int _currentBeat = -1;
+    int m_currentPolyClick = -1;
     TapTempo _tapTimes;
     std::unique_ptr<Timer> _restartTimer;
     bool _countingIn = false;

@@ -66,6 +66,14 @@ void LedDial::setLevels(const QString &levels)
 {
     TAKTORA_SET(m_levels, levels, levelsChanged)
 }
+void LedDial::setPolyClicks(int clicks)
+{
+    TAKTORA_SET(m_polyClicks, std::max(clicks, 0), polyClicksChanged)
+}
+void LedDial::setCurrentPolyClick(int click)
+{
+    TAKTORA_SET(m_currentPolyClick, click, currentPolyClickChanged)
+}
 void LedDial::setSelectedBeat(int beat)
 {
     TAKTORA_SET(m_selectedBeat, beat, selectedBeatChanged)
@@ -201,6 +209,8 @@ dial::Frame LedDial::frame() const
     f.secondaryAccents = m_secondaryAccents;
     f.levels = m_levels;
     f.selectedBeat = m_selectedBeat;
+    f.polyClicks = m_polyClicks;
+    f.currentPolyClick = m_currentPolyClick;
     f.warning = m_warning;
     f.progress = m_progress;
     f.color = m_color;

@@ -38,6 +38,10 @@ class LedDial : public QQuickItem
     Q_PROPERTY(QString levels READ levels WRITE setLevels NOTIFY levelsChanged)
     // The beat the level key is on, marked outside the ring; −1 for none.
     Q_PROPERTY(int selectedBeat READ selectedBeat WRITE setSelectedBeat NOTIFY selectedBeatChanged)
+    // A second ring of this many marks inside the beats (0: none), and the one lit (-1: none).
+    Q_PROPERTY(int polyClicks READ polyClicks WRITE setPolyClicks NOTIFY polyClicksChanged)
+    Q_PROPERTY(int currentPolyClick READ currentPolyClick WRITE setCurrentPolyClick NOTIFY
+                   currentPolyClickChanged)
     Q_PROPERTY(bool warning READ warning WRITE setWarning NOTIFY warningChanged)
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
     // A number 0…1 turns the knob ring into a progress ring; undefined/null removes it.
@@ -79,6 +83,10 @@ public:
     void setLevels(const QString &levels);
     int selectedBeat() const { return m_selectedBeat; }
     void setSelectedBeat(int beat);
+    int polyClicks() const { return m_polyClicks; }
+    void setPolyClicks(int clicks);
+    int currentPolyClick() const { return m_currentPolyClick; }
+    void setCurrentPolyClick(int click);
     bool warning() const { return m_warning; }
     void setWarning(bool warning);
     bool interactive() const { return m_interactive; }
@@ -118,6 +126,8 @@ signals:
     void secondaryAccentsChanged();
     void levelsChanged();
     void selectedBeatChanged();
+    void polyClicksChanged();
+    void currentPolyClickChanged();
     void warningChanged();
     void interactiveChanged();
     void progressChanged();
@@ -163,6 +173,8 @@ private:
     QList<int> m_secondaryAccents;
     QString m_levels;
     int m_selectedBeat = -1;
+    int m_polyClicks = 0;
+    int m_currentPolyClick = -1;
     bool m_warning = false;
     bool m_interactive = true;
     std::optional<double> m_progress;

@@ -66,6 +66,11 @@ std::optional<int> beatAtPoint(QPointF fromCentre, double radius, int beats)
     return std::clamp(index, 0, beats - 1);
 }
 
+double polyMarkAngle(int index, int count)
+{
+    return -kPi / 2.0 + 2.0 * kPi * index / std::max(count, 1);
+}
+
 QChar levelOf(const QString &levels, int index, int beats)
 {
     if (levels.size() == beats && index >= 0 && index < beats)
@@ -186,6 +191,7 @@ Redraw redrawFor(const Frame &a, const Frame &b)
     out.body = a.size != b.size || a.angle != b.angle || a.beats != b.beats ||
                a.currentBeat != b.currentBeat || a.secondaryAccents != b.secondaryAccents ||
                a.levels != b.levels || a.selectedBeat != b.selectedBeat || a.warning != b.warning ||
+               a.polyClicks != b.polyClicks || a.currentPolyClick != b.currentPolyClick ||
                a.progress != b.progress || a.color != b.color || a.exposure != b.exposure ||
                a.boost != b.boost || a.knobShader != b.knobShader;
     const auto bloomsDiffer = [](const std::optional<Bloom> &x, const std::optional<Bloom> &y) {

@@ -35,6 +35,9 @@ inline const QColor kTrack{0xFF2A303Au};
 inline constexpr double kRingRadius = 0.955;
 inline constexpr double kRingWidth = 0.055;
 inline constexpr double kWheelRadius = 0.8;
+// The polyrhythm's marks: a second ring inside the beat ring.
+inline constexpr double kPolyRadius = 0.878;
+inline constexpr double kPolyMarkRadius = 0.019;
 inline constexpr double kKnobRadius = 0.6;
 inline constexpr double kCapRadius = 0.565;
 
@@ -51,6 +54,8 @@ struct Arc
 
 double segmentGap(int beats);
 Arc segmentArc(int index, int beats);
+// Where polyrhythm mark `index` of `count` sits, clockwise from 12 o'clock, in canvas radians.
+double polyMarkAngle(int index, int count);
 // The beat whose ring segment (with the gaps beside it) lies under `fromCentre`, for a dial of
 // radius `radius`; none off the ring.
 std::optional<int> beatAtPoint(QPointF fromCentre, double radius, int beats);
@@ -92,6 +97,8 @@ struct Frame
     // One letter per beat (A accent, N normal, S soft, M muted); otherwise beat 0 is accented.
     QString levels;
     int selectedBeat = -1; // marked for the level key
+    int polyClicks = 0;    // marks of the polyrhythm's ring (0: none)
+    int currentPolyClick = -1;
     bool warning = false;
     std::optional<double> progress;
     QColor color = kAccent;

@@ -127,6 +127,32 @@ void paintBeatRing(QPainter &p, const Frame &f, QPointF o, double r)
     }
 }
 
+// The polyrhythm's marks: small dots, the one last struck lit like a beat.
+void paintPolyRing(QPainter &p, const Frame &f, QPointF o, double r)
+{
+    if (f.polyClicks <= 0)
+        return;
+    const double ringR = kPolyRadius * r;
+    const double dot = kPolyMarkRadius * r;
+    const QColor lit = exposed(f.color, f.exposure);
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < f.polyClicks; ++i) {
+        const double angle = polyMarkAngle(i, f.polyClicks);
+        const QPointF at = o + QPointF(ringR * std::cos(angle), ringR * std::sin(angle));
+        const bool isLit = i == f.currentPolyClick && !f.warning;
+        if (isLit) {
+            QColor halo = lit;
+            halo.setAlphaF(0.35);
+            p.setBrush(halo);
+            p.drawEllipse(at, 2.2 * dot, 2.2 * dot);
+        }
+        p.setBrush(isLit ? mix(lit, Qt::white, 0.3) : i == 0 ? kSecondaryGrey : kUnlitGrey);
+        p.drawEllipse(at, isLit ? 1.3 * dot : dot, isLit ? 1.3 * dot : dot);
+    }
+    p.restore();
+}
+
 void paintWheel(QPainter &p, const Frame &f, QPointF o, double r)
 {
     const double w = kWheelRadius * r;
@@ -305,6 +331,7 @@ void paintDial(QPainter &painter, const Frame &frame, QPointF origin)
     const double r = frame.size / 2.0;
     const QPointF o = origin + QPointF(r, r);
     paintBeatRing(painter, frame, o, r);
+    paintPolyRing(painter, frame, o, r);
     paintWheel(painter, frame, o, r);
     paintKnobRing(painter, frame, o, r);
     paintCap(painter, o, r);
@@ -347,6 +374,7 @@ void DialPainter::paint(QPainter &painter, const Frame &frame, QPointF origin)
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 
     paintBeatRing(painter, frame, o, r);
+    paintPolyRing(painter, frame, o, r);
 
     // The wheel and the cap change only with the wheel's turn and the colours: reuse them between
     // the frames of a beat flash.

@@ -149,6 +149,43 @@ std::vector<double> renderLevels(ClickTimbre accentTimbre, ClickTimbre normalTim
     return buffer;
 }
 
+std::vector<double> renderRhythm(const ClickVoices &voices, int beats, int bpm, int clicks,
+                                 int measures, int poly, double swingPercent)
+{
+    const double beatLength = (60.0 / bpm) * 44100;
+    const std::int64_t samplesPerMeasure = roundHalfAway(beats * (60.0 / bpm) * 44100);
+    std::vector<double> buffer(measures * samplesPerMeasure, 0.0);
+    const bool swung = swingPercent != 50 && (clicks == 2 || clicks == 4);
+    const double pairLength = beatLength / (clicks / 2.0);
+    for (int m = 0; m < measures; m++) {
+        const std::int64_t bar = m * samplesPerMeasure;
+        for (int j = 0; j < beats; j++) {
+            for (int k = 0; k < clicks; k++) {
+                std::int64_t position =
+                    roundHalfAway((static_cast<double>(k) / clicks + j) * (60.0 / bpm) * 44100);
+                if (swung && k % 2 == 1)
+                    position = roundHalfAway((static_cast<double>(k - 1) / clicks + j) *
+                                             (60.0 / bpm) * 44100) +
+                               roundHalfAway(swingPercent / 100 * pairLength);
+                if (k == 0 && j == 0)
+                    addTimbre(buffer, bar + position, voices.accentTimbre,
+                              std::clamp(voices.accentVolume, 0.0, 1.0));
+                else if (k == 0)
+                    addTimbre(buffer, bar + position, voices.normalTimbre,
+                              std::clamp(voices.normalVolume, 0.0, 1.0) * 0.85);
+                else
+                    addTimbre(buffer, bar + position, voices.subTimbre,
+                              std::clamp(voices.subVolume, 0.0, 1.0) * 0.45);
+            }
+        }
+        for (int k = 0; k < poly; k++)
+            addTimbre(buffer,
+                      bar + roundHalfAway(static_cast<double>(k) * samplesPerMeasure / poly),
+                      voices.polyTimbre, std::clamp(voices.polyVolume, 0.0, 1.0) * 0.7);
+    }
+    return buffer;
+}
+
 std::vector<double> renderCheer()
 {
     std::vector<double> buffer(105840, 0.0);

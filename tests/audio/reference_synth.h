@@ -22,6 +22,12 @@ std::vector<double> renderLevels(ClickTimbre accentTimbre, ClickTimbre normalTim
                                  const std::string &levels, double accentVolume,
                                  double normalVolume, double subVolume,
                                  const std::vector<std::string> &silenced);
+// Bars of the default levels with swing and a polyrhythm, each click placed by its formula:
+// the k-th click of beat j at round((k / clicks + j) × beat length), the second of a swung pair
+// at the first's place plus round(percent / 100 × pair length), and polyrhythm click k of M at
+// round(k × bar length / M) from its bar line, heard at 0.7 times its volume after the beats.
+std::vector<double> renderRhythm(const ClickVoices &voices, int beats, int bpm, int clicks,
+                                 int measures, int poly, double swingPercent);
 // The celebration's cheer before encoding: seeded applause and the C-major fanfare, limited.
 std::vector<double> renderCheer();
 std::vector<std::uint8_t> encode(const std::vector<double> &buffer);

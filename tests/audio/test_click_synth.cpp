@@ -77,6 +77,11 @@ private slots:
     void optimizedEqualsReference_data();
     void optimizedEqualsReference();
     void nonsenseCountsAreSafe();
+    void rhythmEqualsReference_data();
+    void rhythmEqualsReference();
+    void rhythmOffsets_data();
+    void rhythmOffsets();
+    void polyrhythmFollowsSilencedBeats();
     void levelsAndSilenceEqualReference_data();
     void levelsAndSilenceEqualReference();
     void softBeatSitsTwelveDecibelsDown();
@@ -493,21 +498,139 @@ void TestClickSynth::silencedBeatsAndBarsAreExactSilence()
 void TestClickSynth::barByBarEqualsTrack()
 {
     const GapTraining gaps{2, 1, 35, 11};
-    const MeasureSound sound{
-        {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6}, 5, 400, 8};
-    const BeatPattern levels = *parseBeatPattern("ANSMN", 5);
-    const int bars = 12;
-    const auto track = samplesOf(ClickSynth::buildTrackWav(sound, levels, bars, gaps));
-    std::vector<std::int16_t> fed;
-    BarMutes previous(5, true);
-    for (int bar = 0; bar < bars; ++bar) {
-        const BarMutes current = barMutes(gaps, 5, bar, bar > 0 && previous.front());
-        const auto samples = renderBar(sound, levels, previous, current);
-        fed.insert(fed.end(), samples.begin(), samples.end());
-        previous = current;
+    for (const auto &[poly, swing] : {std::pair{0, 50.0}, std::pair{7, 62.0}}) {
+        const MeasureSound sound{
+            {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6},
+            5,
+            400,
+            4,
+            poly,
+            swing};
+        const BeatPattern levels = *parseBeatPattern("ANSMN", 5);
+        const int bars = 12;
+        const auto track = samplesOf(ClickSynth::buildTrackWav(sound, levels, bars, gaps));
+        std::vector<std::int16_t> fed;
+        BarMutes previous(5, true);
+        for (int bar = 0; bar < bars; ++bar) {
+            const BarMutes current = barMutes(gaps, 5, bar, bar > 0 && previous.front());
+            const auto samples = renderBar(sound, levels, previous, current);
+            fed.insert(fed.end(), samples.begin(), samples.end());
+            previous = current;
+        }
+        QCOMPARE(fed.size(), track.size());
+        QVERIFY(fed == track);
     }
-    QCOMPARE(fed.size(), track.size());
-    QVERIFY(fed == track);
+}
+
+void TestClickSynth::rhythmEqualsReference_data()
+{
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("measures");
+    QTest::addColumn<int>("poly");
+    QTest::addColumn<double>("swing");
+    QTest::newRow("3 against 4") << 4 << 120 << 1 << 2 << 3 << 50.0;
+    QTest::newRow("2 against 3") << 3 << 90 << 1 << 2 << 2 << 50.0;
+    QTest::newRow("5 against 4, eighths") << 4 << 137 << 2 << 3 << 5 << 50.0;
+    QTest::newRow("7 against 8 (7/8)") << 7 << 211 << 1 << 3 << 8 << 50.0;
+    QTest::newRow("16 against 4 at 400, thirty-seconds") << 4 << 400 << 8 << 4 << 16 << 50.0;
+    QTest::newRow("13 against 7 at 400, thirty-seconds") << 7 << 400 << 8 << 5 << 13 << 50.0;
+    QTest::newRow("11 against 1/4 at 400") << 1 << 400 << 8 << 6 << 11 << 50.0;
+    QTest::newRow("eighths 58 %") << 4 << 120 << 2 << 2 << 0 << 58.0;
+    QTest::newRow("eighths 62 %") << 3 << 97 << 2 << 2 << 0 << 62.0;
+    QTest::newRow("eighths 66.7 %") << 4 << 173 << 2 << 2 << 0 << 66.7;
+    QTest::newRow("eighths 75 %") << 2 << 20 << 2 << 1 << 0 << 75.0;
+    QTest::newRow("sixteenths 51 %") << 4 << 311 << 4 << 3 << 0 << 51.0;
+    QTest::newRow("sixteenths 66.7 %") << 5 << 89 << 4 << 2 << 0 << 66.7;
+    QTest::newRow("sixteenths 75 % at 400") << 4 << 400 << 4 << 4 << 0 << 75.0;
+    QTest::newRow("triplets stay straight") << 4 << 120 << 3 << 2 << 0 << 66.7;
+    QTest::newRow("thirty-seconds stay straight") << 3 << 200 << 8 << 2 << 0 << 75.0;
+    QTest::newRow("3 against 4, swung sixteenths") << 4 << 104 << 4 << 3 << 3 << 62.0;
+}
+
+// Every click at its formula's sample: the beats, the swung second notes and the polyrhythm.
+void TestClickSynth::rhythmEqualsReference()
+{
+    QFETCH(int, beats);
+    QFETCH(int, bpm);
+    QFETCH(int, clicks);
+    QFETCH(int, measures);
+    QFETCH(int, poly);
+    QFETCH(double, swing);
+    const ClickVoices voices{ClickTimbre::tick,
+                             ClickTimbre::beepMid,
+                             ClickTimbre::beepLow,
+                             0.9,
+                             0.8,
+                             0.7,
+                             ClickTimbre::wood,
+                             0.6};
+    const MeasureSound sound{voices, beats, bpm, clicks, poly, swing};
+    const WavImage fast = ClickSynth::buildTrackWav(sound, {}, measures);
+    const auto plain = reference::encode(
+        reference::renderRhythm(voices, beats, bpm, clicks, measures, poly, swing));
+    QCOMPARE(fast.size(), plain.size());
+    QCOMPARE(firstDifference(fast, plain), -1);
+    // The loop the engine plays sounds the same.
+    const auto loop = ClickSynth::buildLoopedMeasure(sound, {});
+    const auto two = samplesOf(ClickSynth::buildTrackWav(sound, {}, 2));
+    QVERIFY(std::equal(loop.first.begin(), loop.first.end(), two.begin()));
+    QVERIFY(std::equal(loop.carried.begin(), loop.carried.end(),
+                       two.begin() + qsizetype(loop.first.size())));
+}
+
+void TestClickSynth::rhythmOffsets_data()
+{
+    QTest::addColumn<int>("bpm");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<double>("swing");
+    QTest::addColumn<QList<qint64>>("offsets"); // the clicks of beat 1 (the second beat)
+    // A beat at 120 lasts 22050 samples.
+    QTest::newRow("straight eighths") << 120 << 2 << 50.0 << QList<qint64>{22050, 33075};
+    QTest::newRow("eighths 66.7 %") << 120 << 2 << 66.7 << QList<qint64>{22050, 36757};
+    QTest::newRow("eighths 75 %") << 120 << 2 << 75.0 << QList<qint64>{22050, 38588};
+    QTest::newRow("sixteenths 60 %")
+        << 120 << 4 << 60.0 << QList<qint64>{22050, 28665, 33075, 39690};
+    QTest::newRow("triplets at 75 % stay straight")
+        << 120 << 3 << 75.0 << QList<qint64>{22050, 29400, 36750};
+}
+
+// A few places worked out by hand: round(share × pair length) after the pair's first note.
+void TestClickSynth::rhythmOffsets()
+{
+    QFETCH(int, bpm);
+    QFETCH(int, clicks);
+    QFETCH(double, swing);
+    QFETCH(QList<qint64>, offsets);
+    const MeasureSound sound{{}, 4, bpm, clicks, 0, swing};
+    for (int k = 0; k < clicks; ++k)
+        QCOMPARE(clickOffset(sound, 1, k), offsets[k]);
+    // 3 against 4 at 120: a bar of 88200 samples.
+    QCOMPARE(polyrhythmOffset(88200, 3, 1), 29400);
+    QCOMPARE(polyrhythmOffset(88200, 7, 3), 37800);
+    QCOMPARE(polyrhythmOffset(26460, 16, 5), 8269); // 8268.75
+}
+
+// A silenced beat or bar takes the polyrhythm's clicks within it along; a muted level does not
+// (it mutes the beat's own voices).
+void TestClickSynth::polyrhythmFollowsSilencedBeats()
+{
+    const ClickVoices polyOnly{ClickTimbre::beepHigh,
+                               ClickTimbre::beepMid,
+                               ClickTimbre::beepLow,
+                               0,
+                               0,
+                               0,
+                               ClickTimbre::wood,
+                               1};
+    const MeasureSound sound{polyOnly, 4, 120, 1, 3};
+    const auto muted = samplesOf(ClickSynth::buildTrackWav(sound, *parseBeatPattern("AMNN", 4), 1));
+    QVERIFY(maxAbs(muted, 29400, 29401 + 100) > 0); // the click at 29400 sits in beat 1
+    // Play 1, silence 1: the second bar is silent.
+    const auto track = samplesOf(ClickSynth::buildTrackWav(sound, {}, 2, GapTraining{1, 1, 0, 0}));
+    QVERIFY(maxAbs(track, 0, 88200) > 0);
+    QCOMPARE(maxAbs(track, 88200 + 2205), 0);
 }
 
 void TestClickSynth::nonsenseCountsAreSafe()

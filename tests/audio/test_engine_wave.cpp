@@ -47,11 +47,17 @@ private slots:
         QTest::addColumn<QString>("levels");
         QTest::addColumn<GapTraining>("gaps");
         QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("poly");
+        QTest::addColumn<double>("swing");
         QTest::newRow("7/8 as 2+2+3, 2 on 1 off")
-            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6;
+            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 0 << 50.0;
         QTest::newRow("soft and muted beats, 1 on 2 off, 25 % at random")
-            << 4 << 300 << 1 << "ASMN" << GapTraining{1, 2, 25, 1234} << 9;
-        QTest::newRow("levels only") << 5 << 360 << 3 << "SNANM" << GapTraining{} << 4;
+            << 4 << 300 << 1 << "ASMN" << GapTraining{1, 2, 25, 1234} << 9 << 0 << 50.0;
+        QTest::newRow("levels only") << 5 << 360 << 3 << "SNANM" << GapTraining{} << 4 << 0 << 50.0;
+        QTest::newRow("5 against 7/8, swung eighths, 2 on 1 off")
+            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 5 << 62.0;
+        QTest::newRow("3 against 4, triplet-swung sixteenths")
+            << 4 << 240 << 4 << "ANSN" << GapTraining{} << 4 << 3 << 66.7;
     }
 
     // The voice starts, runs past the bars compared and stops; the bars heard from its first
@@ -64,11 +70,15 @@ private slots:
         QFETCH(QString, levels);
         QFETCH(GapTraining, gaps);
         QFETCH(int, bars);
-        const MeasureSound sound{
-            {ClickTimbre::beepHigh, ClickTimbre::wood, ClickTimbre::tick, 1.0, 0.8, 0.6},
-            beats,
-            bpm,
-            clicks};
+        QFETCH(int, poly);
+        QFETCH(double, swing);
+        const MeasureSound sound{{ClickTimbre::beepHigh, ClickTimbre::wood, ClickTimbre::tick, 1.0,
+                                  0.8, 0.6, ClickTimbre::beepLow, 0.7},
+                                 beats,
+                                 bpm,
+                                 clicks,
+                                 poly,
+                                 swing};
         const BeatPattern pattern = *parseBeatPattern(levels.toStdString(), beats);
         const auto rendered = decodeWav(ClickSynth::buildTrackWav(sound, pattern, bars, gaps));
         QVERIFY(rendered);

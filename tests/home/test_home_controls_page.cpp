@@ -283,6 +283,35 @@ private slots:
         QTRY_VERIFY(!item("stopTimerText")->isVisible());
     }
 
+    // The polyrhythm's ring of marks inside the beats, its mark lit as it sounds; V turns the
+    // lights-only mode on and off, which silences the player and keeps the beat flash on.
+    void polyrhythmRingAndLightsOnlyKey()
+    {
+        m_state->meter()->setPolyrhythm(3);
+        QQuickItem *dial = item("dial");
+        QVERIFY(dial);
+        QCOMPARE(dial->property("polyClicks").toInt(), 3);
+        m_state->sound()->setCountInEnabled(false);
+        m_state->transport()->togglePlay();
+        m_player->heardUs = 700'000; // beat 1 at 120, past the second mark (2/3 s)
+        m_state->transport()->tick();
+        QCOMPARE(dial->property("currentPolyClick").toInt(), 1);
+        QTest::qWait(300);
+        grabAndMaybeSave(*m_view, QStringLiteral("dial_polyrhythm_3_against_4"));
+
+        const double volume = m_player->masterVolume;
+        QTest::keyClick(m_view.get(), Qt::Key_V);
+        QVERIFY(m_state->sound()->lightsOnly());
+        QCOMPARE(m_player->masterVolume, 0.0);
+        m_player->heardUs = 1'000'000; // beat 2 struck
+        m_state->transport()->tick();
+        QVERIFY(m_state->transport()->flashLevel() > 0.3);
+        QTest::keyClick(m_view.get(), Qt::Key_V);
+        QVERIFY(!m_state->sound()->lightsOnly());
+        QCOMPARE(m_player->masterVolume, volume);
+        m_state->transport()->togglePlay();
+    }
+
     // A tile opens its pop-up, a second click on it closes it, and a press elsewhere too.
     void tileTogglesItsPopup_data()
     {

@@ -171,6 +171,12 @@ private slots:
                                         within("countInSwitch", "switch"),
                                         item("accentGroupDefault"),
                                         item("accentGroup0"),
+                                        within("polyrhythmRow", "down"),
+                                        within("polyrhythmRow", "up"),
+                                        within("swingRow", "down"),
+                                        within("swingRow", "up"),
+                                        item("swingStraight"),
+                                        item("swingPreset2"),
                                         within("gapOnRow", "down"),
                                         within("gapOnRow", "up"),
                                         within("gapOffRow", "down"),
@@ -183,6 +189,7 @@ private slots:
                                         within("coachSwitch", "switch"),
                                         item("coachLatencyDown"),
                                         item("coachLatencyUp"),
+                                        within("lightsOnlySwitch", "switch"),
                                         within("flashSwitch", "switch"),
                                         within("flashAccentOnlySwitch", "switch"),
                                         item("lightOffsetDown"),
@@ -271,6 +278,7 @@ private slots:
         for (const QString &name : allSections())
             QTest::newRow(qPrintable(name)) << name << QStringLiteral("en");
         QTest::newRow("display, ja") << QStringLiteral("display") << QStringLiteral("ja");
+        QTest::newRow("rhythm, ru") << QStringLiteral("rhythm") << QStringLiteral("ru");
         QTest::newRow("practiceTools, de")
             << QStringLiteral("practiceTools") << QStringLiteral("de");
     }

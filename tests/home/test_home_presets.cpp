@@ -182,6 +182,47 @@ private slots:
                  !h.store->raw("beatLevels").toString().isEmpty());
     }
 
+    // Before loading: 3 against 4, swung 62 %. A preset holds its own or plays without them.
+    void metroSlotCarriesPolyrhythmAndSwing_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("poly");
+        QTest::addColumn<double>("swing");
+        QTest::newRow("saved before they existed") << R"({"bpm":100,"ts":"fourFour"})" << 0 << 50.0;
+        QTest::newRow("5 against, triplet swing")
+            << R"({"bpm":100,"ts":"fourFour","sub":"eighth","poly":5,"swing":66.7})" << 5 << 66.7;
+        QTest::newRow("out of range are made valid") << R"({"poly":1,"swing":90.4})" << 0 << 75.0;
+        QTest::newRow("tenths round to whole percents")
+            << R"({"poly":40,"swing":57.6})" << 16 << 58.0;
+        QTest::newRow("wrong types") << R"({"poly":"3","swing":true})" << 0 << 50.0;
+    }
+    void metroSlotCarriesPolyrhythmAndSwing()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, poly);
+        QFETCH(double, swing);
+        HomeHarness h({{"polyrhythm", 3},
+                       {"swingPercent", 62},
+                       {metroKey, QStringList{"", "", "", "", slot}}});
+        h.state->presets()->loadMetroPreset(4);
+        QCOMPARE(h.state->meter()->polyrhythm(), poly);
+        QCOMPARE(h.state->meter()->swingPercent(), swing);
+        h.state->sound()->setCountInEnabled(false);
+        h.state->transport()->togglePlay();
+        QVERIFY(h.player->last(Kind::start));
+        QCOMPARE(h.player->last(Kind::start)->measure.polyrhythm, poly);
+        QCOMPARE(h.player->last(Kind::start)->measure.swingPercent, swing);
+    }
+
+    void savesPolyrhythmAndSwingInMetroText()
+    {
+        HomeHarness h({{"bpm", 96}, {"polyrhythm", 3}, {"swingPercent", 66.7}});
+        h.state->presets()->saveMetroPreset(1);
+        QCOMPARE(
+            h.stored(metroKey).at(1),
+            QStringLiteral(R"({"bpm":96,"ts":"fourFour","sub":"quarter","poly":3,"swing":66.7})"));
+    }
+
     void savesLevelsInMetroText()
     {
         HomeHarness h({{"bpm", 96}, {"timeSignature", "fiveEight"}, {"beatLevels", "ANANS"}});

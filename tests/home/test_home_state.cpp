@@ -172,11 +172,12 @@ private slots:
             wrongKind.setRaw(key, QStringList{QStringLiteral("x"), QStringLiteral("y")});
             QVERIFY2(row.get(readMainSettings(wrongKind)) == row.fallback, row.key);
             QVERIFY2(row.get(defaults) == row.fallback, row.key);
-            if (row.type != SettingType::whole && row.type != SettingType::unit)
+            if (row.type != SettingType::whole && row.type != SettingType::unit &&
+                row.type != SettingType::real)
                 continue;
             MemoryPreferenceStore tooHigh;
             tooHigh.setRaw(key, 1e12);
-            const double high = row.type == SettingType::whole ? row.high : 1.0;
+            const double high = row.type == SettingType::unit ? 1.0 : row.high;
             QVERIFY2(row.get(readMainSettings(tooHigh)).toDouble() == high, row.key);
         }
     }
@@ -269,7 +270,12 @@ private slots:
                                    "coachMeasuredLatencyMs",
                                    "drawerOpenSections",
                                    "outputDevice",
-                                   "inputDevice"};
+                                   "inputDevice",
+                                   "soundPoly",
+                                   "volPoly",
+                                   "polyrhythm",
+                                   "swingPercent",
+                                   "lightsOnly"};
         QCOMPARE(h.store->writes, order);
         QCOMPARE(h.store->raw("bpm"), QVariant(133));
         QCOMPARE(h.store->raw("timeSignature"), QVariant("sevenEight"));
@@ -782,6 +788,42 @@ private slots:
         h.state->transport()->tick();
         QCOMPARE(h.state->transport()->currentBeat(), -1);
         QCOMPARE(h.state->transport()->flashLevel(), 0.0);
+    }
+
+    // Lights only: the voice plays on as before (its clock keeps the time) with the player
+    // silenced, the beat flash shows every beat, and switching back restores both.
+    void lightsOnlyKeepsTimeSilently()
+    {
+        Harness h(
+            {{QStringLiteral("countInEnabled"), false}, {QStringLiteral("masterVolume"), 0.8}});
+        h.state->transport()->togglePlay();
+        QCOMPARE(h.player->count(Kind::start), 1);
+        h.player->heardUs = 500'000; // beat 1 at 120, just struck
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->flashLevel(), 0.0);
+
+        h.state->sound()->setLightsOnly(true);
+        QCOMPARE(h.player->masterVolume, 0.0);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->currentBeat(), 1);
+        QVERIFY(h.state->transport()->flashLevel() > 0.3);
+        h.time->advance(1000);
+        QCOMPARE(h.player->count(Kind::start), 1); // nothing restarted: the time goes on
+        QCOMPARE(h.player->count(Kind::stop), 0);
+        QVERIFY(h.store->getBool("lightsOnly").value_or(false));
+
+        h.state->sound()->setLightsOnly(false);
+        QCOMPARE(h.player->masterVolume, 0.8);
+        h.state->transport()->tick();
+        QCOMPARE(h.state->transport()->flashLevel(), 0.0);
+    }
+
+    // Stored lights only: the player starts silent.
+    void lightsOnlyIsRestored()
+    {
+        Harness h({{QStringLiteral("lightsOnly"), true}, {QStringLiteral("masterVolume"), 0.8}});
+        QCOMPARE(h.player->masterVolume, 0.0);
+        QVERIFY(h.state->sound()->lightsOnly());
     }
 
     void countInBlinksWithoutFlash()

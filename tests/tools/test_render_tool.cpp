@@ -135,6 +135,25 @@ void TestRenderTool::rendersWhatTheProgramRenders_data()
         << bytes(ClickSynth::buildTrackWav({{}, 4, 120, 1}, *parseBeatPattern("ASMN", 4), 4,
                                            GapTraining{0, 0, 20, 1}))
         << "";
+    QTest::newRow("measure, 3 against 4 with swung sixteenths")
+        << QStringList{"measure",   "--subdivision",
+                       "sixteenth", "--poly",
+                       "3",         "--poly-sound",
+                       "tick",      "--poly-volume",
+                       "0.5",       "--swing",
+                       "66.7",      "--measures",
+                       "2",         "-o",
+                       "-"}
+        << bytes(ClickSynth::buildTrackWav(
+               {{T::beepHigh, T::beepMid, T::beepLow, 1, 1, 1, T::tick, 0.5}, 4, 120, 4, 3, 66.7},
+               {}, 2))
+        << "";
+    QTest::newRow("measure, 5 against 7/8 at 400, swing 58, default poly sound")
+        << QStringList{"measure", "--time-signature", "sevenEight", "--bpm",
+                       "400",     "--subdivision",    "eighth",     "--poly",
+                       "5",       "--swing",          "58",         "-o",
+                       "-"}
+        << bytes(ClickSynth::buildTrackWav({{}, 7, 400, 2, 5, 58.0}, {}, 1)) << "";
     QTest::newRow("count-in, defaults")
         << QStringList{"count-in", "-o", "-"} << bytes(ClickSynth::buildCountInWav(4, 120)) << "";
     QTest::newRow("count-in, 7 beats at 90")
@@ -240,6 +259,18 @@ void TestRenderTool::badUsageIsOneLineAndStatus2_data()
     QTest::newRow("random mute above half")
         << QStringList{"measure", "--random-mute", "51", "-o", "-"}
         << "--random-mute expects a whole number from 0 to 50";
+    QTest::newRow("polyrhythm of one")
+        << QStringList{"measure", "--poly", "1", "-o", "-"} << "--poly expects 0 (none) or 2 to 16";
+    QTest::newRow("polyrhythm above 16")
+        << QStringList{"measure", "--poly", "17", "-o", "-"} << "--poly expects a whole number";
+    QTest::newRow("unknown polyrhythm sound")
+        << QStringList{"measure", "--poly", "3", "--poly-sound", "bell", "-o", "-"}
+        << "--poly-sound";
+    QTest::newRow("swing beyond dotted")
+        << QStringList{"measure", "--swing", "80", "-o", "-"} << "--swing expects";
+    QTest::newRow("swing in tenths")
+        << QStringList{"measure", "--swing", "60.5", "-o", "-"}
+        << "--swing expects a whole percent from 50 to 75 or 66.7, not '60.5'";
     QTest::newRow("seed not a number")
         << QStringList{"trainer", "--random-mute", "10", "--seed", "-3", "-o", "-"}
         << "--seed expects a whole number";
@@ -366,10 +397,29 @@ void TestRenderTool::helpListsEverything()
         const Run r = run(args);
         QCOMPARE(r.status, 0);
         const QString help = QString::fromStdString(r.out);
-        for (const char *word :
-             {"measure", "count-in", "preview", "pluck", "cheer", "plan", "--accent-volume",
-              "--levels", "--gap ON:OFF", "--random-mute", "--seed", "12 dB", "--instrument",
-              "twelveEight", "thirtySecond", "tick", "ukulele", "-o -"})
+        for (const char *word : {"measure",
+                                 "count-in",
+                                 "preview",
+                                 "pluck",
+                                 "cheer",
+                                 "plan",
+                                 "--accent-volume",
+                                 "--levels",
+                                 "--gap ON:OFF",
+                                 "--random-mute",
+                                 "--seed",
+                                 "12 dB",
+                                 "--poly M",
+                                 "--poly-sound NAME",
+                                 "--poly-volume X",
+                                 "--swing PERCENT",
+                                 "66.7",
+                                 "--instrument",
+                                 "twelveEight",
+                                 "thirtySecond",
+                                 "tick",
+                                 "ukulele",
+                                 "-o -"})
             QVERIFY2(help.contains(QLatin1String(word)), word);
     }
 }

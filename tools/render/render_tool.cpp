@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -35,6 +36,21 @@ bool requireOutput(OptionParser &options)
         return true;
     options.error("-o FILE is required (-o - writes to standard output)");
     return false;
+}
+
+// Whole percents from 50 (straight) to 75 (dotted), and 66.7 for the triplet feel.
+std::optional<double> swingOption(OptionParser &options)
+{
+    const auto swing = options.real("--swing", straightSwingPercent, straightSwingPercent,
+                                    maxSwingPercent, OutOfRange::reject);
+    if (!swing)
+        return std::nullopt;
+    if (*swing != std::round(*swing) && *swing != swingPresets[2]) {
+        options.error("--swing expects a whole percent from 50 to 75 or 66.7, not '" +
+                      *options.text("--swing") + "'");
+        return std::nullopt;
+    }
+    return swing;
 }
 
 int runMeasure(OptionParser &options, std::ostream &out)
@@ -79,6 +95,22 @@ int runMeasure(OptionParser &options, std::ostream &out)
     const auto gaps = gapOptions(options);
     if (!gaps)
         return 2;
+    const auto poly = options.integer("--poly", 0, 0, maxPolyrhythm, OutOfRange::reject);
+    if (!poly)
+        return 2;
+    if (*poly == 1) {
+        options.error("--poly expects 0 (none) or 2 to 16 clicks per bar, not 1");
+        return 2;
+    }
+    const auto polySound = timbreOption(options, "--poly-sound", ClickTimbre::wood);
+    if (!polySound)
+        return 2;
+    const auto polyVolume = options.real("--poly-volume", 1.0, 0.0, 1.0, OutOfRange::clamp);
+    if (!polyVolume)
+        return 2;
+    const auto swing = swingOption(options);
+    if (!swing)
+        return 2;
     if (!requireOutput(options))
         return 2;
 
@@ -90,10 +122,13 @@ int runMeasure(OptionParser &options, std::ostream &out)
                       " would last longer than one hour; use fewer measures");
         return 2;
     }
-    const MeasureSound sound{{*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume},
+    const MeasureSound sound{{*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume,
+                              *polySound, *polyVolume},
                              beatCount,
                              *bpm,
-                             clickCount};
+                             clickCount,
+                             *poly,
+                             *swing};
     return writeImage(options, ClickSynth::buildTrackWav(sound, *levels, *measures, *gaps), out);
 }
 
@@ -180,7 +215,8 @@ const std::vector<Command> &commands()
         {"measure",
          {"--time-signature", "--subdivision", "--bpm", "--measures", "--accent-sound",
           "--weak-sound", "--sub-sound", "--accent-volume", "--weak-volume", "--sub-volume",
-          "--levels", "--gap", "--random-mute", "--seed", "-o"},
+          "--levels", "--gap", "--random-mute", "--seed", "--poly", "--poly-sound", "--poly-volume",
+          "--swing", "-o"},
          runMeasure},
         {"count-in", {"--beats", "--bpm", "-o"}, runCountIn},
         {"preview", {"--sound", "-o"}, runPreview},
@@ -300,9 +336,11 @@ std::string usageText()
            "           [--accent-sound NAME] [--weak-sound NAME] [--sub-sound NAME]\n"
            "           [--accent-volume X] [--weak-volume X] [--sub-volume X]\n"
            "           [--levels LETTERS] [--gap ON:OFF] [--random-mute PERCENT [--seed N]]\n"
+           "           [--poly M [--poly-sound NAME] [--poly-volume X]] [--swing PERCENT]\n"
            "           -o FILE\n"
            "           defaults: fourFour, quarter, 120 BPM, 1 measure, beepHigh, beepMid,\n"
-           "           beepLow, volumes 1, beat 1 accented, no gaps, seed 1\n"
+           "           beepLow, volumes 1, beat 1 accented, no gaps, seed 1, no polyrhythm\n"
+           "           (its sound wood), straight (swing 50)\n"
            "  count-in [--beats N] [--bpm N] -o FILE       defaults: 4 beats, 120 BPM\n"
            "  preview  --sound NAME -o FILE\n"
            "  pluck    (--frequency HZ | --note MIDI) [--instrument NAME] -o FILE\n"
@@ -319,6 +357,11 @@ std::string usageText()
            "Gap ON:OFF: play ON bars, then silence OFF bars, each 1 to 8, e.g. 2:1.\n"
            "Random mute: 0 to 50 percent of beats silenced; the same seed silences the same\n"
            "beats, and a downbeat is never silenced two bars in a row.\n"
+           "Polyrhythm M: 2 to 16 evenly spaced clicks over each bar (0 = none), e.g. 3 in\n"
+           "4/4 for 3 against 4; click k sounds at round(k * bar length / M).\n"
+           "Swing PERCENT: the first note's share of each eighth pair, or of each sixteenth\n"
+           "pair within a half beat: 50 (straight) to 75 (dotted) in whole percent, or 66.7\n"
+           "(triplet feel); other subdivisions stay straight.\n"
            "Time signatures: " +
            joined(namesOf(allTimeSignatures)) +
            "\n"

@@ -10,6 +10,13 @@ FoldingSection {
     title: L10n.tr.drawerSectionDisplay ?? ""
 
     SwitchRow {
+        objectName: "lightsOnlySwitch"
+        title: L10n.tr.lightsOnlyTitle ?? ""
+        subtitle: L10n.tr.lightsOnlySubtitle ?? ""
+        checked: section.sound.lightsOnly
+        onToggled: on => section.sound.setLightsOnly(on)
+    }
+    SwitchRow {
         objectName: "flashSwitch"
         title: L10n.tr.flashTitle ?? ""
         subtitle: L10n.tr.flashSubtitle ?? ""

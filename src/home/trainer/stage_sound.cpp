@@ -11,8 +11,13 @@ WavImage renderStageSound(const StageSound &s)
 {
     if (s.countIn)
         return ClickSynth::buildCountInWav(s.beats, s.bpm);
-    return ClickSynth::buildTrackWav({s.voices, s.beats, s.bpm, s.clicks}, s.levels, s.measures,
-                                     s.gaps, s.firstBar);
+    return ClickSynth::buildTrackWav(stageMeasure(s, s.bpm), s.levels, s.measures, s.gaps,
+                                     s.firstBar);
+}
+
+MeasureSound stageMeasure(const StageSound &s, int bpm)
+{
+    return {s.voices, s.beats, bpm, s.clicks, s.polyrhythm, s.swingPercent};
 }
 
 namespace {

@@ -19,6 +19,8 @@ struct StageSound
     int beats = 4;
     int bpm = 120;
     int clicks = 1;
+    int polyrhythm = 0;
+    double swingPercent = straightSwingPercent;
     int measures = 1;
     // One level per beat; empty plays the default pattern.
     BeatPattern levels;
@@ -28,6 +30,9 @@ struct StageSound
 
     friend bool operator==(const StageSound &, const StageSound &) = default;
 };
+
+// The measure a stage loops, at `bpm`.
+MeasureSound stageMeasure(const StageSound &sound, int bpm);
 
 // Renders the image of a stage or count-in, exactly as the program plays it.
 WavImage renderStageSound(const StageSound &sound);

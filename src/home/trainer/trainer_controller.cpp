@@ -54,7 +54,7 @@ public:
 private:
     static SoundRequest stageLoop(const StageSound &s, SoundRequest::Where where)
     {
-        SoundRequest loop = SoundRequest::loop({s.voices, s.beats, s.bpm, s.clicks}, where);
+        SoundRequest loop = SoundRequest::loop(stageMeasure(s, s.bpm), where);
         loop.levels = s.levels;
         loop.gaps = s.gaps;
         loop.firstBar = s.firstBar;
@@ -158,6 +158,8 @@ TrainerSettings TrainerController::settings() const
     s.practiceRange = m.practiceRange;
     s.smoothness = m.smoothness;
     s.beatLevels = m.beatLevels;
+    s.polyrhythm = m.polyrhythm;
+    s.swingPercent = m.swingPercent;
     s.gaps = m.gapTraining(0);
     s.advanceWhenTight = m.trainerAdvanceWhenTight;
     s.tightSpreadMs = m.trainerTightSpreadMs;

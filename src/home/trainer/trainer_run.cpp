@@ -289,6 +289,8 @@ StageSound TrainerRun::stageSound(const TrainerSettings &settings, int index, in
     sound.beats = beats(settings.timeSignature);
     sound.bpm = step.bpm;
     sound.clicks = clicks(settings.subdivision);
+    sound.polyrhythm = settings.polyrhythm;
+    sound.swingPercent = settings.swingPercent;
     sound.measures = measures;
     sound.levels = effectiveBeatPattern(settings.beatLevels, sound.beats);
     if (sound.levels == defaultBeatPattern(sound.beats))

@@ -23,6 +23,9 @@ struct TrainerSettings
     // Played by every stage as by the metronome; the run gives the gaps its own seed.
     BeatPattern beatLevels;
     GapTraining gaps;
+    // The polyrhythm and swing, as the metronome plays them.
+    int polyrhythm = 0;
+    double swingPercent = straightSwingPercent;
     // A stage is played again until the coach hears it with a spread under tightSpreadMs.
     bool advanceWhenTight = false;
     int tightSpreadMs = 20;

@@ -83,8 +83,8 @@ WavImage renderTrainerTrack(const PracticePlan &plan, const StageSound &sounds, 
         const auto begin = track.begin() + static_cast<std::ptrdiff_t>(segment.startSample);
         if (!segment.countIn && isLongStage(step) && !sounds.gaps.active()) {
             // The engine loops one measure for the stage's measures, tails carried over.
-            const auto loop = ClickSynth::buildLoopedMeasure(
-                MeasureSound{sounds.voices, sounds.beats, step.bpm, sounds.clicks}, sounds.levels);
+            const auto loop =
+                ClickSynth::buildLoopedMeasure(stageMeasure(sounds, step.bpm), sounds.levels);
             auto at = std::copy(loop.first.begin(), loop.first.end(), begin);
             for (int repeat = 1; repeat < step.bars; ++repeat)
                 at = std::copy(loop.carried.begin(), loop.carried.end(), at);

@@ -221,6 +221,12 @@ QString AppLocalizations::playingOnDefaultDevice(const QString &device) const
     return message(TextKey::playingOnDefaultDevice, PluralForm::other, {{"device", device}});
 }
 
+QString AppLocalizations::polyrhythmAgainst(int clicks, int beats) const
+{
+    return message(TextKey::polyrhythmAgainst, PluralForm::other,
+                   {{"clicks", QString::number(clicks)}, {"beats", QString::number(beats)}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

@@ -244,7 +244,13 @@ namespace taktora {
     X(outputDeviceLabel)                                                                           \
     X(inputDeviceLabel)                                                                            \
     X(systemDefaultDevice)                                                                         \
-    X(deviceNotConnected)
+    X(deviceNotConnected)                                                                          \
+    X(polyrhythmLabel)                                                                             \
+    X(swingLabel)                                                                                  \
+    X(swingStraight)                                                                               \
+    X(swingStaysStraight)                                                                          \
+    X(lightsOnlyTitle)                                                                             \
+    X(lightsOnlySubtitle)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -264,7 +270,8 @@ namespace taktora {
     X(congratsBody5)                                                                               \
     X(congratsBody6)                                                                               \
     X(a11yTempoDial)                                                                               \
-    X(playingOnDefaultDevice)
+    X(playingOnDefaultDevice)                                                                      \
+    X(polyrhythmAgainst)
 
 enum class TextKey
 {
@@ -373,6 +380,8 @@ public:
     QString congratsBody6(int hours) const;
     QString a11yTempoDial(int bpm) const;
     QString playingOnDefaultDevice(const QString &device) const;
+    // "3 against 4": polyrhythm clicks against the meter's beats.
+    QString polyrhythmAgainst(int clicks, int beats) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

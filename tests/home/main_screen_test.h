@@ -72,6 +72,26 @@ protected:
                 section->toggle();
         }
     }
+    // Waits until the tab swipe has landed on the current tab (it slides, and a grab or a click
+    // before it lands hits the wrong place).
+    void waitForTabAtRest()
+    {
+        QQuickItem *views = item(QStringLiteral("tabViews"));
+        QVERIFY(views);
+        auto *list = views->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QTRY_VERIFY([list] {
+            auto *current = list->property("currentItem").value<QQuickItem *>();
+            return current && !list->property("moving").toBool() &&
+                   qAbs(current->x() - list->property("contentX").toReal()) < 0.5;
+        }());
+    }
+    // Waits until a pop-up has finished opening or closing.
+    static void waitForPopup(QObject *popup, bool open)
+    {
+        QVERIFY(popup);
+        QTRY_COMPARE(popup->property(open ? "opened" : "visible").toBool(), open);
+    }
     void click(QQuickItem *target)
     {
         QVERIFY(target);

@@ -15,10 +15,6 @@ class TestTrainerScreens : public MainScreenTest
     Q_OBJECT
 
     QString textOf(const char *name) { return item(name)->property("text").toString(); }
-    void settle()
-    {
-        QTest::qWait(300); // tab and sheet transitions
-    }
 
     // A wheel that follows a typed value comes to rest on it within a few frames (a glide
     // across the range would take seconds, hundreds of frames).
@@ -58,7 +54,7 @@ private slots:
             return;
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(254, 24)); // "Tempo Trainer"
         QTRY_COMPARE(m_state->currentTab(), 1);
-        settle();
+        waitForTabAtRest();
     }
 
     void cleanupTestCase() { closeMainScreen(); }
@@ -132,10 +128,9 @@ private slots:
     void rangePickerCommitsWhatIsTypedOnOk()
     {
         click(item("rangeButton"));
-        settle();
         // The sheet's content lives in the window's overlay.
         auto *sheet = m_view->rootObject()->findChild<QObject *>(QStringLiteral("rangePicker"));
-        QVERIFY(sheet);
+        waitForPopup(sheet, true);
         auto *content = sheet->property("contentItem").value<QQuickItem *>();
         QQuickItem *endField = content->findChild<QQuickItem *>(QStringLiteral("endField"));
         QVERIFY(endField && endField->isVisible());
@@ -176,7 +171,7 @@ private slots:
         QCOMPARE(ok->property("text").toString(), okText);
         click(ok);
         QCOMPARE(m_state->trainerController()->practiceRange().second, 130.0);
-        settle();
+        waitForPopup(sheet, false);
         QVERIFY(!endField->isVisible());
         // Back to the defaults for the run below.
         m_state->trainerController()->setPracticeEnd(120);

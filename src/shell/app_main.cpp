@@ -57,7 +57,8 @@ void useSymbolFont()
 void useControlsStyle(QQmlEngine &engine)
 {
     const QString style = QStringLiteral("Material");
-    QQuickStyle::setStyle(style);
+    if (QQuickStyle::name() != style)
+        QQuickStyle::setStyle(style);
     // Qt's built-in dialogs pick their style's variant through the engine's file selector,
     // which nothing sets for an engine made before the style was chosen: without it the
     // fallback file dialog is drawn light in the dark program.

@@ -18,6 +18,10 @@ Popup {
     y: parent ? parent.height - height : 0
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The dark style dims with a light veil; the program's pop-ups darken what they cover.
+    Overlay.modal: Rectangle {
+        color: Theme.scrim
+    }
     onAboutToShow: picker.open()
     onAboutToHide: picker.accept()
 

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQmlFileSelector>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
@@ -53,9 +54,20 @@ void useSymbolFont()
                                    reinterpret_cast<const FcChar8 *>(rule.constData()), FcFalse);
 }
 
+void useControlsStyle(QQmlEngine &engine)
+{
+    const QString style = QStringLiteral("Material");
+    if (QQuickStyle::name() != style)
+        QQuickStyle::setStyle(style);
+    // Qt's built-in dialogs pick their style's variant through the engine's file selector,
+    // which nothing sets for an engine made before the style was chosen: without it the
+    // fallback file dialog is drawn light in the dark program.
+    (new QQmlFileSelector(&engine, &engine))->setExtraSelectors({style});
+}
+
 void appMain(QQuickView &view)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    useControlsStyle(*view.engine());
     useSymbolFont();
 
     // The pinned language must be in place before the first frame.

@@ -22,9 +22,13 @@ def fail(message):
     sys.exit(1)
 
 
-def read_wav(path):
+def read_wav(path, growing=False):
+    """The samples of a finished file, or with `growing` all written so far by a writer that
+    fills in the sizes only when it closes the file."""
     with open(path, "rb") as f:
         data = f.read()
+    if growing and len(data) < 12:
+        return ()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
         fail("not a WAV file")
     pos = 12
@@ -37,12 +41,45 @@ def read_wav(path):
             if rate != RATE:
                 fail("wave writer rate %d" % rate)
         elif cid == b"data":
+            if growing:
+                body = data[pos + 8:]
             if channels != 1 or bits != 16:
                 fail("expected mono 16-bit output, got %s channels %s bits" % (channels, bits))
             count = len(body) // 2
             return struct.unpack("<%dh" % count, body[:count * 2])
         pos += 8 + size + (size & 1)
+    if growing:
+        return ()
     fail("no data chunk")
+
+
+def wait_until(condition, what, timeout=60.0):
+    """Polls `condition` until it holds; the writer runs in real time, so on a busy machine
+    this waits as long as the sound takes to be written."""
+    end = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > end:
+            fail("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def wait_for_sound(out, seconds):
+    """Waits until `seconds` of sound have been written since the first non-silent sample."""
+    def written():
+        samples = read_wav(out, growing=True)
+        first = next((i for i, v in enumerate(samples) if v != 0), None)
+        return first is not None and len(samples) - first >= seconds * RATE
+    wait_until(written, "%.1f s of sound" % seconds, timeout=60 + 3 * seconds)
+
+
+def wait_for_silence(out, seconds=0.6):
+    """Waits until the last `seconds` written are silent: longer than the gap between two
+    clicks, so a stop has been heard."""
+    def silent():
+        samples = read_wav(out, growing=True)
+        tail = samples[-int(seconds * RATE):]
+        return len(samples) >= seconds * RATE and not any(tail)
+    wait_until(silent, "silence")
 
 
 def onsets(samples, quiet=1000):
@@ -100,27 +137,18 @@ def focused_window():
             fail("no Taktora window appeared")
         else:
             time.sleep(0.2)
-    time.sleep(1.5)
     xdo("windowactivate", "--sync", window)
     xdo("windowfocus", "--sync", window)
     return window
 
 
-def main():
-    program = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
-    out = os.path.join(work, "out.wav")
+def play_then_close(program, work, out, play):
+    """Starts the program under the wave writer, hands its focused window to `play`, closes
+    it with Alt+F4 and returns the samples written."""
     proc = start_under_wave_writer(program, work, out)
     try:
         window = focused_window()
-        time.sleep(1.0)
-        xdo("key", "space")
-        time.sleep(4.5)  # the count-in measure, then the loop at 120 BPM
-        xdo("windowfocus", "--sync", window)
-        xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")  # within 100 ms
-        time.sleep(3.5)  # the loop at 125 BPM
-        xdo("key", "space")
-        time.sleep(0.5)
+        play(window)
         xdo("windowactivate", "--sync", window)
         xdo("key", "alt+F4")
         status = proc.wait(timeout=20)
@@ -129,8 +157,24 @@ def main():
         raise
     if status != 0:
         fail("program exited with %d" % status)
+    return read_wav(out)
 
-    samples = read_wav(out)
+
+def main():
+    program = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="taktora-blackbox-")
+    out = os.path.join(work, "out.wav")
+
+    def play(window):
+        xdo("key", "space")
+        wait_for_sound(out, 4.5)  # the count-in measure, then the loop at 120 BPM
+        xdo("windowfocus", "--sync", window)
+        xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")  # within 100 ms
+        wait_for_sound(out, 8.0)  # the loop at 125 BPM
+        xdo("key", "space")
+        wait_for_silence(out)
+
+    samples = play_then_close(program, work, out, play)
     marks = onsets(samples)
     if len(marks) < 10:
         fail("only %d clicks written" % len(marks))
@@ -215,25 +259,19 @@ def trainer_run(program, tool):
     out = os.path.join(work, "out.wav")
     expected = render(tool, "trainer", "--start", "60", "--end", "61", "--minutes", "1",
                       "--smoothness", "0")
-    proc = start_under_wave_writer(program, work, out)
-    try:
-        window = focused_window()
+
+    def play(window):
         # The second of the three tabs left of the window buttons.
         width = int(xdo("getwindowgeometry", "--shell", window).split("WIDTH=")[1].split()[0])
         xdo("mousemove", "--window", window, str((width - 144) * 3 // 6), "24", "click", "1")
-        time.sleep(1.0)
         xdo("windowfocus", "--sync", window)
         xdo("key", "space")
-        time.sleep(len(expected) / RATE + 2.0)
-        xdo("windowactivate", "--sync", window)
-        xdo("key", "alt+F4")
-        status = proc.wait(timeout=20)
-    except Exception:
-        proc.kill()
-        raise
-    if status != 0:
-        fail("program exited with %d" % status)
-    same = identical_until_silence(read_wav(out), expected, "the trainer run")
+        # The run ends on its own: its whole length, then silence.
+        wait_for_sound(out, len(expected) / RATE)
+        wait_for_silence(out, 1.5)
+
+    samples = play_then_close(program, work, out, play)
+    same = identical_until_silence(samples, expected, "the trainer run")
     if same < len(expected):
         fail("the trainer run is identical to the render only for %d of %d samples"
              % (same, len(expected)))
@@ -246,28 +284,19 @@ def count_in_then_eight_bars(program, tool):
     the count-in followed by the measures rendered in one buffer."""
     work = tempfile.mkdtemp(prefix="taktora-blackbox-")
     out = os.path.join(work, "out.wav")
-    proc = start_under_wave_writer(program, work, out)
-    try:
-        window = focused_window()
-        time.sleep(1.0)
+
+    def play(window):
         xdo("key", "space")
-        time.sleep(2.0 + 8 * 2.0 + 0.3)  # the count-in measure, then eight bars
+        wait_for_sound(out, 2.0 + 8 * 2.0 + 0.3)  # the count-in measure, then eight bars
         xdo("windowfocus", "--sync", window)
         xdo("key", "space")
-        time.sleep(0.5)
-        xdo("windowactivate", "--sync", window)
-        xdo("key", "alt+F4")
-        status = proc.wait(timeout=20)
-    except Exception:
-        proc.kill()
-        raise
-    if status != 0:
-        fail("program exited with %d" % status)
+        wait_for_silence(out)
 
+    samples = play_then_close(program, work, out, play)
     expected = render(tool, "count-in", "--bpm", "120") + \
         render(tool, "measure", "--bpm", "120", "--measures", "12")
     # The stop cuts the sound: from there on only silence, and not before eight bars.
-    same = identical_until_silence(read_wav(out), expected, "the metronome")
+    same = identical_until_silence(samples, expected, "the metronome")
     if same < 2 * RATE + 8 * 2 * RATE:
         fail("identical to the render only for %d samples" % same)
     print("count-in and %.2f bars identical to the render" % ((same - 2 * RATE) / (2 * RATE)))
@@ -287,27 +316,18 @@ def tempo_change_during_gap_training(program):
                 "gapOnBars=2\ngapOffBars=1\ncountInEnabled=false\nmasterVolume=1\n")
     out = os.path.join(work, "out.wav")
     bar = 7 * 60 / 150
-    proc = start_under_wave_writer(program, work, out)
-    try:
-        window = focused_window()
-        time.sleep(1.0)
+
+    def play(window):
         xdo("key", "space")
-        time.sleep(3.5 * bar)
+        wait_for_sound(out, 3.5 * bar)
         xdo("windowfocus", "--sync", window)
         xdo("key", "--delay", "15", "Up", "Up", "Up", "Up", "Up")
-        time.sleep(7 * bar)
+        wait_for_sound(out, 10.5 * bar)
         xdo("windowfocus", "--sync", window)
         xdo("key", "space")
-        time.sleep(0.5)
-        xdo("windowactivate", "--sync", window)
-        xdo("key", "alt+F4")
-        status = proc.wait(timeout=20)
-    except Exception:
-        proc.kill()
-        raise
-    if status != 0:
-        fail("program exited with %d" % status)
-    marks = onsets(read_wav(out))
+        wait_for_silence(out)
+
+    marks = onsets(play_then_close(program, work, out, play))
     gaps = [b - a for a, b in zip(marks, marks[1:])]
     print("gap training clicks:", len(marks), "gaps:", gaps)
     slow, fast = round(60 / 150 * RATE), round(60 / 155 * RATE)

@@ -10,6 +10,7 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,41 @@ protected:
             if (section->open() != open.contains(section->name()))
                 section->toggle();
         }
+    }
+    // Waits until the tab swipe has landed on the current tab (it slides, and a grab or a click
+    // before it lands hits the wrong place).
+    void waitForTabAtRest()
+    {
+        QQuickItem *views = item(QStringLiteral("tabViews"));
+        QVERIFY(views);
+        auto *list = views->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QTRY_VERIFY([list] {
+            auto *current = list->property("currentItem").value<QQuickItem *>();
+            return current && !list->property("moving").toBool() &&
+                   qAbs(current->x() - list->property("contentX").toReal()) < 0.5;
+        }());
+    }
+    // Waits until the window has drawn `count` more frames: what changed before is on screen
+    // and the events queued before have been handled. Waits on frames, not on a time.
+    void waitForFrames(int count = 2)
+    {
+        auto swapped = std::make_shared<std::atomic<int>>(0);
+        // The render thread may emit it.
+        const QMetaObject::Connection counting = QObject::connect(
+            m_view.get(), &QQuickWindow::frameSwapped, m_view.get(), [swapped] { ++*swapped; },
+            Qt::DirectConnection);
+        for (int frame = 1; frame <= count; ++frame) {
+            m_view->update();
+            QTRY_VERIFY(*swapped >= frame);
+        }
+        QObject::disconnect(counting);
+    }
+    // Waits until a pop-up has finished opening or closing.
+    static void waitForPopup(QObject *popup, bool open)
+    {
+        QVERIFY(popup);
+        QTRY_COMPARE(popup->property(open ? "opened" : "visible").toBool(), open);
     }
     void click(QQuickItem *target)
     {

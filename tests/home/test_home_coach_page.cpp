@@ -165,7 +165,7 @@ private slots:
         QVERIFY(scroller && up);
         auto *content = scroller->property("contentItem").value<QQuickItem *>();
         scroller->setProperty("contentY", up->mapToItem(content, QPointF(0, 0)).y() - 200);
-        QTest::qWait(100);
+        waitForFrames();
         click(up);
         QCOMPARE(coach->manualLatencyMs(), before + 5);
         QCOMPARE(item(QStringLiteral("coachManualLatency"))->property("text").toString(),

@@ -8,6 +8,8 @@
 #include "shell/localizer.h"
 
 #include <QAccessible>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QScreen>
@@ -38,16 +40,15 @@ bool xdotool(const QStringList &args)
 // The window manager may still be starting when the test does.
 bool windowManagerRunning()
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        xprop.waitForFinished(5000);
-        if (xprop.readAllStandardOutput().contains("window id"))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [] {
+            QProcess xprop;
+            xprop.start(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished(5000);
+            return xprop.readAllStandardOutput().contains("window id");
+        },
+        5000);
 }
 
 // Items of the tree below `root` (delegates included) with names starting with `prefix`.
@@ -69,13 +70,13 @@ class TestHomeCompactWindow : public MainScreenTest
     Q_OBJECT
 
     QWindow &window() { return *m_view; }
-    void settle() { QTest::qWait(300); }
     // Into the compact window, with its layout done.
     void enterMini()
     {
         m_state->compact()->enterMini();
         QTRY_COMPARE(m_view->size(), QSize(360, 150));
-        settle();
+        QTRY_COMPARE(m_view->rootObject()->size(), QSizeF(360, 150));
+        waitForFrames();
     }
 
     // A real run, 60 → 120 BPM over 5 minutes; its stage images render on worker threads.
@@ -135,8 +136,9 @@ private slots:
                               item("pinButton")->mapToScene({22, 22}).toPoint());
         QCOMPARE(m_state->compact()->alwaysOnTop(), pinned);
         // Moved off centre first, so the centring on the way back is seen.
+        const QPoint centred = m_view->position();
         m_view->setPosition(10, 10);
-        settle();
+        QTRY_VERIFY(m_view->position() != centred);
 
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniButton")->mapToScene({22, 22}).toPoint());
@@ -209,14 +211,18 @@ private slots:
         const QPoint before = m_view->framePosition();
         // An empty spot of the top row, between today's time and the restore button.
         const QPoint start = m_view->mapToGlobal(QPoint(200, 16));
-        QVERIFY(xdotool({"mousemove", QString::number(start.x()), QString::number(start.y())}));
-        settle();
+        QVERIFY(xdotool(
+            {"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())}));
+        QTRY_COMPARE(QCursor::pos(), start);
         QVERIFY(xdotool({"mousedown", "1"}));
-        QTest::qWait(100);
+        // The press has reached the window.
+        QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
+        // Each step is drawn before the next, so the drag handler sees a drag and the window
+        // manager, once it has the move, follows the pointer.
         for (int step = 1; step <= 12; ++step) {
-            QVERIFY(xdotool({"mousemove", QString::number(start.x() + 10 * step),
+            QVERIFY(xdotool({"mousemove", "--sync", QString::number(start.x() + 10 * step),
                              QString::number(start.y() + 8 * step)}));
-            QTest::qWait(50);
+            waitForFrames(1);
         }
         QVERIFY(xdotool({"mouseup", "1"}));
         QTRY_VERIFY2(m_view->framePosition().x() - before.x() > 40 &&
@@ -304,7 +310,7 @@ private slots:
         QVERIFY2(caption->property("text").toString().endsWith(QStringLiteral("4:55 left · 5/7")),
                  qPrintable(caption->property("text").toString()));
         QVERIFY(item("miniTrainerProgress")->isVisible());
-        settle();
+        waitForFrames();
         grabAndMaybeSave(*m_view, "compact_trainer");
 
         QTRY_VERIFY(m_player->count(FakePlayer::Request::onceNext) >= 2);
@@ -316,7 +322,7 @@ private slots:
         QCOMPARE(caption->property("text").toString(),
                  QStringLiteral("Count-in — starts after this measure"));
         QCOMPARE(item("miniPlayIcon")->property("name").toString(), QStringLiteral("stop"));
-        settle();
+        waitForFrames();
         grabAndMaybeSave(*m_view, "compact_trainer_countin");
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
                           item("miniPlayButton")->mapToScene({23, 23}).toPoint());
@@ -343,7 +349,7 @@ private slots:
         QQuickItem *lamp = itemsNamed(lamps.first(), QStringLiteral("lampDisc")).first();
         QVERIFY(
             qFuzzyCompare(lamp->width(), 22 * (1.18 + 0.1 * m_state->transport()->flashLevel())));
-        settle();
+        waitForFrames();
         grabAndMaybeSave(*m_view, "compact_playing_flash");
         // The keys work in the compact window as on the tab that was open.
         QTest::keyClick(m_view.get(), Qt::Key_Space);

@@ -68,7 +68,7 @@ private slots:
         // The emptied slot comes back with Undo, offered for a few seconds.
         QTRY_VERIFY(item("presetUndoRow")->isVisible());
         QCOMPARE(item("presetUndoText")->property("text").toString(), "Preset deleted");
-        QTest::qWait(100);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("controls_presets_undo"));
         click(item("presetUndo"));
         QCOMPARE(rowEnabled(0), (QList<bool>{true, true, true}));
@@ -155,7 +155,7 @@ private slots:
             "zh-Hant");
         QCOMPARE(Localizer::instance()->languageTag(), "zh-Hant");
         QTRY_COMPARE(selector->property("currentIndex").toInt(), 3);
-        QTest::qWait(100);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("controls_drawer_zh_hant"));
         QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 0));
         QVERIFY(!PlatformServices::instance().preferences().contains("localeOverride"));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(m_state->sound()->lightOffsetMs(), 0);
         m_state->sound()->setLightOffset(-120);
         QTRY_COMPARE(item("lightOffsetSlider", row)->property("value").toDouble(), -120.0);
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_en"));
 
         Localizer::instance()->chooseLanguage(QStringLiteral("ja"));
@@ -194,7 +194,7 @@ private slots:
         QQuickItem *normal = item("timbreCombo", item("normalSound"));
         QCOMPARE(normal->property("currentIndex").toInt(), m_state->sound()->soundNormalIndex());
         QCOMPARE(normal->property("displayText").toString(), m_state->sound()->timbreItems().at(1));
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("lightoffset_drawer_ja"));
     }
 
@@ -214,7 +214,7 @@ private slots:
                                           QPointF(0, 0))
                                 .y() -
                             20);
-        QTest::qWait(100);
+        waitForFrames();
         click(item("accentGroup0"));
         QCOMPARE(m_state->tools()->beatLevels(), "ANNANAN"); // 3+2+2, as the dial draws 7/8
         QQuickItem *on = item("gapOnRow");
@@ -231,7 +231,7 @@ private slots:
         QTRY_COMPARE(item("value", on)->property("text").toString(), "2");
         QCOMPARE(item("value", item("stopTimerRow"))->property("text").toString(), "10 min");
         QVERIFY(item("accentGroup0")->property("chosen").toBool());
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("tools_drawer_en"));
         click(item("down", item("stopTimerRow")));
         click(item("down", item("stopTimerRow")));
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(dial->property("levels").toString(), "ANAMANN");
         m_state->tools()->cycleBeatLevel(6); // a soft last beat
         m_state->tools()->keyPressed(PracticeTools::nextBeatKey, Qt::NoModifier);
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_en"));
         // The quick bar stands centred under the dial and stays put when the timer starts.
         QQuickItem *quickBar = item("quickBar");
@@ -277,7 +277,7 @@ private slots:
         QTRY_VERIFY(item("stopTimerText")->isVisible());
         QCOMPARE(item("stopTimerText")->property("text").toString(), "15:00");
         QCOMPARE(middleOf(quickBar), atRest);
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("tools_dial_timer_en"));
         m_state->transport()->togglePlay();
         QTRY_VERIFY(!item("stopTimerText")->isVisible());
@@ -336,7 +336,7 @@ private slots:
         QTRY_VERIFY(menu->property("opened").toBool());
         click(item(tile));
         QTRY_VERIFY(!menu->property("visible").toBool());
-        QTest::qWait(300); // no late reopening
+        waitForFrames(3); // no late reopening
         QVERIFY(!menu->property("visible").toBool());
 
         click(item(tile));
@@ -361,7 +361,7 @@ private slots:
         }
         click(item("volumeItem"));
         QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
-        QTest::qWait(300);
+        waitForFrames();
         auto *slider = item("volumeSlider", item("normalRow"));
         auto *track = slider->property("background").value<QQuickItem *>();
         QVERIFY(track);
@@ -382,7 +382,7 @@ private slots:
         QQuickItem *icon = item("tunerIcon", item("tunerItem"));
         QVERIFY(qobject_cast<HeadstockIconPainter *>(icon));
         QCOMPARE(icon->width(), 24.0);
-        QTest::qWait(100);
+        waitForFrames();
         const QImage shot = m_view->grabWindow();
         const auto at = [&](double x, double y) {
             // The pixel whose square holds the point.

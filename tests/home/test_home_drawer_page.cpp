@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY(dialog && dialog->property("opened").toBool());
         // The safe answer has the keyboard.
         QCOMPARE(m_view->activeFocusItem(), item("resetCancelButton"));
-        QTest::qWait(100);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("drawer_reset_question"));
         click(item("resetCancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -291,7 +291,7 @@ private slots:
         openDrawer();
         QTRY_VERIFY(bodyShown(name));
         scrollTo(header(name));
-        QTest::qWait(300);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("drawer_%1_%2").arg(name, language));
         Localizer::instance()->chooseLanguage(QStringLiteral("system"));
     }

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!ring->isVisible());
         QVERIFY(tabTo(QStringLiteral("playButton")));
         QVERIFY(ring->isVisible());
-        QTest::qWait(50);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("focus_ring"));
         QTest::keyClick(m_view.get(), Qt::Key_Tab);
         QVERIFY(!ring->isVisible());
@@ -189,7 +189,8 @@ private slots:
     // The window is drawn at device pixels: the grab is the logical size times the scale.
     void screenshotAtThisScale()
     {
-        QTest::qWait(600); // the tab bar's underline slides in at start
+        waitForTabAtRest();
+        waitForFrames();
         const QImage shot =
             grabAndMaybeSave(*m_view, QStringLiteral("hidpi_%1x").arg(m_view->devicePixelRatio()));
         QCOMPARE(shot.width(), qRound(m_view->width() * m_view->devicePixelRatio()));

@@ -24,7 +24,7 @@ class TestHomePage : public MainScreenTest
     void showFrame()
     {
         m_state->transport()->tick();
-        QTest::qWait(50); // let the scene graph render the new values
+        waitForFrames();
     }
 
 private slots:
@@ -203,7 +203,7 @@ private slots:
             QTest::touchEvent(m_view.get(), finger).press(0, at);
             for (int step = 0; step < 12; ++step) {
                 at.rx() -= 20;
-                QTest::qWait(16);
+                waitForFrames(1);
                 QTest::touchEvent(m_view.get(), finger).move(0, at);
             }
             QTRY_VERIFY(drawer->property("visible").toBool());
@@ -242,7 +242,7 @@ private slots:
     {
         QQuickItem *bar = item("tabBar");
         QVERIFY(bar);
-        QTest::qWait(100);
+        waitForFrames();
         const QImage shot = m_view->grabWindow();
         const QPointF bottom = bar->mapToScene(QPointF(0, bar->height() - 1));
         for (double fraction : {0.5, 0.9}) { // away from the indicator under the first tab
@@ -312,7 +312,7 @@ private slots:
     void screenshots()
     {
         m_state->transport()->setBpm(120);
-        QTest::qWait(100);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("home_stopped"));
 
         // Counting in: amber, blink on and off.
@@ -322,7 +322,7 @@ private slots:
         grabAndMaybeSave(*m_view, QStringLiteral("home_count_in_on"));
         m_player->heardUs = m_player->elapsedUs = 800'000;
         showFrame();
-        QTest::qWait(80);
+        waitForFrames();
         grabAndMaybeSave(*m_view, QStringLiteral("home_count_in_off"));
 
         // Playing on beat 0 with the flash at full strength.

@@ -87,7 +87,7 @@ private slots:
         m_state->tracker()->celebrateHour(1);
         m_time->advance(600);
         QTRY_VERIFY(find("congratsDialog")->property("opened").toBool());
-        QTest::qWait(350); // confetti in flight
+        waitForFrames(6); // confetti in flight
         grabAndMaybeSave(*m_view, QStringLiteral("tracking_congrats"));
         click("keepGoingButton");
         QTRY_VERIFY(!m_state->tracker()->congratsOpen());

@@ -70,6 +70,24 @@ def private_session(work):
     return env, bus
 
 
+def end_session(bus, work, *programs):
+    """Kills what still runs of `programs`, stops the test's bus and removes its folder."""
+    for program in programs:
+        if program is not None and program.poll() is None:
+            program.kill()
+    bus.terminate()
+    bus.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def wait_until(condition, what, timeout=20.0):
+    end = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > end:
+            fail("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
 def logged_seconds(data_dir):
     total = 0
     for path in glob.glob(os.path.join(data_dir, "practice_log_*.json")):
@@ -160,11 +178,7 @@ def single_instance(program):
         if not os.path.exists(os.path.join(work, "config", "Taktora", "Taktora.conf")):
             fail("the settings were not saved")
     finally:
-        if first.poll() is None:
-            first.kill()
-        bus.terminate()
-        bus.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_session(bus, work, first)
     print("ok")
 
 
@@ -214,6 +228,12 @@ def start_with_legacy(program, work, read_only):
     return subprocess.Popen(command, env=env), bus, data_dir, config
 
 
+def stored_bpm(config):
+    with open(os.path.join(config, "Taktora.conf")) as f:
+        return next((line.split("=", 1)[1].strip() for line in f if line.startswith("bpm=")),
+                    None)
+
+
 def legacy_kept(config):
     with open(os.path.join(config, "Taktora.conf")) as f:
         return "practiceLog" in f.read()
@@ -226,17 +246,14 @@ def read_only(program):
     app, bus, data_dir, config = start_with_legacy(program, work, read_only=False)
     try:
         find_window(app.pid)
-        time.sleep(2)
+        wait_until(lambda: logged_seconds(data_dir) >= 900 and not legacy_kept(config),
+                   "the legacy log to be taken over")
         app.send_signal(signal.SIGTERM)
         app.wait(timeout=20)
         if logged_seconds(data_dir) != 900 or legacy_kept(config):
             fail("the legacy log was not taken over in a writable folder")
     finally:
-        if app.poll() is None:
-            app.kill()
-        bus.terminate()
-        bus.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_session(bus, work, app)
 
     work = tempfile.mkdtemp(prefix="taktora-readonly-")
     app, bus, data_dir, config = start_with_legacy(program, work, read_only=True)
@@ -253,16 +270,18 @@ def read_only(program):
             subprocess.run(["import", "-window", "root", "-crop", window_crop(window),
                             os.environ["NOTICE_SHOT"]])
         xdo("key", "Escape")
-        time.sleep(0.8)
+        wait_until(lambda: band_luminance(window) > said + 0.02, "the notice to close")
         clear = band_luminance(window)
         print("top band luminance: %.3f with the notice, %.3f after Escape" % (said, clear))
         if not said < clear - 0.02:
             fail("no notice that practice cannot be saved")
         # More failed saves: a setting change saves the log with it, 400 ms later.
+        before = stored_bpm(config)
         xdo("key", "Up")
-        time.sleep(1.5)
+        wait_until(lambda: stored_bpm(config) not in (None, before), "the tempo to be saved")
+        raised = stored_bpm(config)
         xdo("key", "Down")
-        time.sleep(1.5)
+        wait_until(lambda: stored_bpm(config) != raised, "the tempo to be saved again")
         again = band_luminance(window)
         print("top band luminance after two more failed saves: %.3f" % again)
         if again < clear - 0.02:
@@ -276,11 +295,7 @@ def read_only(program):
         if not legacy_kept(config):
             fail("the legacy preference is gone although nothing could be written")
     finally:
-        if app.poll() is None:
-            app.kill()
-        bus.terminate()
-        bus.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_session(bus, work, app)
     print("ok")
 
 
@@ -331,11 +346,7 @@ def planted_lock(program):
             if f.read() != "the user's notes\n":
                 fail("the user's file was written through the planted link")
     finally:
-        if first.poll() is None:
-            first.kill()
-        bus.terminate()
-        bus.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_session(bus, work, first)
     print("ok")
 
 
@@ -384,13 +395,9 @@ def bus_name_taken(program):
         if first.wait(timeout=20) != 0:
             fail("ended with status %d" % first.returncode)
     finally:
-        if first is not None and first.poll() is None:
-            first.kill()
         owner.stdin.close()
         owner.wait(timeout=10)
-        bus.terminate()
-        bus.wait()
-        shutil.rmtree(work, ignore_errors=True)
+        end_session(bus, work, first)
     print("ok")
 
 

@@ -333,7 +333,8 @@ private slots:
         QCOMPARE(dump(store.files().loadYear(2025)), dump(written));
         // Said once: the next save finds a good file.
         store.saveNow(today);
-        QTest::qWait(50);
+        store.waitForPendingWork();
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(setAside.size(), 1);
         QCOMPARE(store.files().availableYears(), (std::vector<int>{2025, 2024}));
     }
@@ -527,7 +528,7 @@ private slots:
         store.loadYear(2025, context.get(), [&](PracticeSecondsMap) { called = true; });
         store.waitForPendingWork();
         context.reset();
-        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QVERIFY(!called);
     }

@@ -264,7 +264,15 @@ private slots:
             exportButton->mapToScene(QPointF(exportButton->width() / 2, exportButton->height() / 2))
                 .toPoint());
         QTRY_VERIFY(dialog->property("visible").toBool());
-        test::grabAndMaybeSave(*view, QStringLiteral("stats-page-export-dialog"));
+        // The built-in dialog is as dark as the page: nothing white (the light style's dialog
+        // has white bars across the whole width).
+        const QImage dialogShot =
+            test::grabAndMaybeSave(*view, QStringLiteral("stats-page-export-dialog"));
+        int white = 0;
+        for (int y = 0; y < dialogShot.height(); ++y)
+            for (int x = 0; x < dialogShot.width(); ++x)
+                white += qGray(dialogShot.pixel(x, y)) >= 235 ? 1 : 0;
+        QVERIFY2(white < dialogShot.width() * 4, qPrintable(QString::number(white)));
         QMetaObject::invokeMethod(dialog, "reject");
         QTRY_VERIFY(!dialog->property("visible").toBool());
 

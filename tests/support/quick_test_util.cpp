@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quick_test_util.h"
 
+#include "shell/app_main.h"
+
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QTest>
 
 namespace taktora::test {
 
 std::unique_ptr<QQuickView> loadView(const QByteArray &qml, QSize size)
 {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     auto view = std::make_unique<QQuickView>();
+    useControlsStyle(*view->engine());
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->resize(size);

@@ -18,6 +18,10 @@ Popup {
     y: parent ? parent.height - height : 0
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The dark style dims with a light veil; the program's pop-ups darken what they cover.
+    Overlay.modal: Rectangle {
+        color: Theme.scrim
+    }
     onAboutToShow: picker.open()
     onAboutToHide: picker.accept()
 
@@ -58,6 +62,14 @@ Popup {
         model: 381
         visibleItemCount: 5
         wrap: false
+        // The style's list glides to an item set from outside (a typed value) at a fixed speed,
+        // for seconds across the range; bounded, it settles in a moment.
+        Component.onCompleted: {
+            for (let i = 0; i < contentItem.children.length; ++i) {
+                if (contentItem.children[i].highlightMoveDuration !== undefined)
+                    contentItem.children[i].highlightMoveDuration = 200
+            }
+        }
         delegate: Text {
             required property int index
             text: index + 20

@@ -15,9 +15,33 @@ class TestTrainerScreens : public MainScreenTest
     Q_OBJECT
 
     QString textOf(const char *name) { return item(name)->property("text").toString(); }
-    void settle()
+
+    // A wheel that follows a typed value comes to rest on it within a few frames (a glide
+    // across the range would take seconds, hundreds of frames).
+    void expectWheelRestsAt(QQuickItem *content, const char *name, int tempo)
     {
-        QTest::qWait(300); // tab and sheet transitions
+        QQuickItem *wheel = content->findChild<QQuickItem *>(QString::fromLatin1(name));
+        QVERIFY(wheel);
+        // The style puts the list inside its own content item.
+        QQuickItem *list = nullptr;
+        for (QQuickItem *child : wheel->property("contentItem").value<QQuickItem *>()->childItems())
+            if (child->property("highlightMoveDuration").isValid())
+                list = child;
+        QVERIFY(list);
+        QCOMPARE(wheel->property("currentIndex").toInt(), tempo - 20);
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            connect(m_view.get(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        const auto atRest = [list, tempo] {
+            auto *current = list->property("currentItem").value<QQuickItem *>();
+            if (!current || list->property("currentIndex").toInt() != tempo - 20)
+                return false;
+            const qreal row = current->y() - list->property("contentY").toReal();
+            return qAbs(row - list->property("preferredHighlightBegin").toReal()) < 0.5;
+        };
+        QTRY_VERIFY(atRest());
+        disconnect(counting);
+        QVERIFY2(frames <= 30, qPrintable(QStringLiteral("%1 frames").arg(frames)));
     }
 
 private slots:
@@ -30,7 +54,7 @@ private slots:
             return;
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, QPoint(254, 24)); // "Tempo Trainer"
         QTRY_COMPARE(m_state->currentTab(), 1);
-        settle();
+        waitForTabAtRest();
     }
 
     void cleanupTestCase() { closeMainScreen(); }
@@ -104,10 +128,9 @@ private slots:
     void rangePickerCommitsWhatIsTypedOnOk()
     {
         click(item("rangeButton"));
-        settle();
         // The sheet's content lives in the window's overlay.
         auto *sheet = m_view->rootObject()->findChild<QObject *>(QStringLiteral("rangePicker"));
-        QVERIFY(sheet);
+        waitForPopup(sheet, true);
         auto *content = sheet->property("contentItem").value<QQuickItem *>();
         QQuickItem *endField = content->findChild<QQuickItem *>(QStringLiteral("endField"));
         QVERIFY(endField && endField->isVisible());
@@ -132,10 +155,12 @@ private slots:
         QTest::keyClick(m_view.get(), Qt::Key_Return);
         QCOMPARE(endField->property("text").toString(), QStringLiteral("60"));
         QCOMPARE(m_state->trainerController()->practiceRange(), std::make_pair(60.0, 60.0));
+        expectWheelRestsAt(content, "endWheel", 60);
         QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
         for (char c : {'1', '2', '0'})
             QTest::keyClick(m_view.get(), c);
         QTest::keyClick(m_view.get(), Qt::Key_Return);
+        expectWheelRestsAt(content, "endWheel", 120);
         QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
         for (char c : {'1', '3', '0'})
             QTest::keyClick(m_view.get(), c);
@@ -146,7 +171,7 @@ private slots:
         QCOMPARE(ok->property("text").toString(), okText);
         click(ok);
         QCOMPARE(m_state->trainerController()->practiceRange().second, 130.0);
-        settle();
+        waitForPopup(sheet, false);
         QVERIFY(!endField->isVisible());
         // Back to the defaults for the run below.
         m_state->trainerController()->setPracticeEnd(120);

@@ -151,6 +151,7 @@ FocusScope {
         trainer: home.trainer
         coach: home.coach
         options: home.drawer
+        dataFolder: home.dataFolder
         interactive: !home.compact.isMini
     }
 

@@ -16,6 +16,7 @@ Drawer {
     required property CoachPart coach
     required property TrainerView trainer
     required property DrawerState options
+    required property DataFolder dataFolder
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -118,6 +119,10 @@ Drawer {
                 }
                 LanguageSection {
                     fold: drawer.options.section("language")
+                }
+                DataFolderSection {
+                    fold: drawer.options.section("dataFolder")
+                    folder: drawer.dataFolder
                 }
 
                 ResetButton {

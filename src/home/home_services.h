@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace taktora {
 
@@ -103,6 +104,22 @@ public:
     virtual void save(PracticeSecondsMap map) = 0;
     // Writes at once and returns when the files are written (the window is about to close).
     virtual void saveAndWait(PracticeSecondsMap map) = 0;
+    // After the saves asked for before: copies the data folder's files to `directory` and goes
+    // on there; `done(false)`, on the interface thread, when it cannot be written (nothing
+    // changes then).
+    virtual void moveTo(QString directory, std::function<void(bool)> done)
+    {
+        (void)directory;
+        done(true);
+    }
+    // Delivers, on the interface thread, the seconds per day of those years that the data folder
+    // holds beyond this computer's log (other computers' practice); a log kept on one computer
+    // only delivers nothing.
+    virtual void readElsewhere(std::vector<int> years, std::function<void(PracticeSecondsMap)> done)
+    {
+        (void)years;
+        (void)done;
+    }
 };
 
 struct HomeServices
@@ -117,8 +134,12 @@ struct HomeServices
     std::function<WindowController *()> window;
     // The sound input the timing coach listens to; none when empty.
     std::function<std::unique_ptr<SoundCapture>()> capture;
-    // The practice log's folder, where the timing log goes beside it.
+    // The practice log's folder, where the timing log goes beside it; the standard one, used
+    // while the user chose none.
     std::function<QString()> dataDirectory;
+    std::function<QString()> standardDataDirectory;
+    // This computer's id in the names of the files it writes there.
+    std::function<QString()> deviceId;
 };
 
 // The given time, sound and log with the store, sleep inhibitor and window registered with

@@ -16,6 +16,7 @@
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -38,6 +39,23 @@ void tryRegister(const char *service, const std::function<void()> &registration)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--export-log") == 0) {
+        // No window and no lock: it only reads, so it may run beside the program.
+        QCoreApplication::setOrganizationName(QStringLiteral("Taktora"));
+        QCoreApplication::setApplicationName(QStringLiteral("Taktora"));
+        QCoreApplication app(argc, argv);
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: taktora --export-log FILE.csv|-\n");
+            return 2;
+        }
+        auto &services = taktora::PlatformServices::instance();
+        services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
+        services.setAppData(std::make_unique<taktora::ChosenAppDataDirectory>());
+        const int status = taktora::exportLogCommand(QString::fromLocal8Bit(argv[2]));
+        taktora::PlatformServices::instance().reset();
+        return status;
+    }
+
     const auto watched = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
     taktora::UnixSignals::blockUntilWatched(watched);
     // Another Taktora runs: it comes to the front, and this start ends before it opens a window
@@ -84,9 +102,8 @@ int main(int argc, char *argv[])
     tryRegister("preference store", [&] {
         services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
     });
-    tryRegister("application data directory", [&] {
-        services.setAppData(std::make_unique<taktora::StandardAppDataDirectory>());
-    });
+    tryRegister("application data directory",
+                [&] { services.setAppData(std::make_unique<taktora::ChosenAppDataDirectory>()); });
     tryRegister("display-sleep inhibitor", [&] {
         services.setSleepInhibitor(std::make_unique<taktora::DBusSleepInhibitor>());
     });

@@ -2,6 +2,7 @@
 #pragma once
 
 class QQuickView;
+class QString;
 
 namespace taktora {
 
@@ -11,5 +12,9 @@ void appMain(QQuickView &view);
 // Adds the small font of note symbols and arrows as the fallback tried first after the
 // interface font. Needs the application object.
 void useSymbolFont();
+// `taktora --export-log FILE.csv|-`: writes the practice history as the statistics page exports
+// it, summed over the computers' files in the data folder, to the file or standard output,
+// without a window. The exit status: 0 when written.
+int exportLogCommand(const QString &target);
 
 } // namespace taktora

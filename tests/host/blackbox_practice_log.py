@@ -422,11 +422,12 @@ def practise_once(program, env, seconds):
 
 def exported_seconds(program, env, target="-"):
     """Total seconds of `taktora --export-log`, which must run without a window."""
+    # Bytes: text mode would turn the CSV's CRLF line ends into LF.
     result = subprocess.run([program, "--export-log", target], env=env, capture_output=True,
-                            text=True, timeout=60)
+                            timeout=60)
     if result.returncode != 0:
         fail("--export-log %s: status %d, %s" % (target, result.returncode, result.stderr))
-    text = result.stdout
+    text = result.stdout.decode()
     if target != "-":
         with open(target, newline="") as f:
             text = f.read()

@@ -31,7 +31,7 @@ bool DataFolder::isDefault() const
 
 QString DataFolder::text() const
 {
-    const QString folder = QDir::toNativeSeparators(m_hooks.currentFolder());
+    QString folder = QDir::toNativeSeparators(m_hooks.currentFolder());
     if (!isDefault())
         return folder;
     return Localizer::instance()->catalog().dataFolderDefault() + QStringLiteral(": ") + folder;

@@ -34,10 +34,10 @@ public:
     // Answers through `done`, later or at once, exactly once.
     virtual void chooseSaveFile(const Request &request, Done done) = 0;
     // A folder (only the title, accept label and starting folder of the request are used).
-    virtual void chooseFolder(const Request &request, Done done)
+    virtual void chooseFolder(const Request & /*request*/, Done done)
     {
-        (void)request;
-        done(Outcome::unavailable, {});
+        const Done answer = std::move(done);
+        answer(Outcome::unavailable, {});
     }
 };
 

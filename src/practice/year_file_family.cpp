@@ -8,7 +8,10 @@
 namespace taktora {
 
 YearFileFamily::YearFileFamily(QString directory, QString stem, QString device)
-    : m_directory(std::move(directory)), m_stem(std::move(stem)), m_device(std::move(device))
+    : m_directory(std::move(directory)), m_stem(std::move(stem)), m_device(std::move(device)),
+      // [0-9], not \d: Qt's expressions match any Unicode digit with \d.
+      m_name(QStringLiteral("^%1_([0-9]{4})(?:\\.([A-Za-z0-9]{8}))?(.*)\\.json$")
+                 .arg(QRegularExpression::escape(m_stem)))
 {
 }
 
@@ -41,11 +44,7 @@ bool YearFileFamily::isDeviceId(const QString &text)
 
 std::optional<YearFileFamily::File> YearFileFamily::parse(const QString &name) const
 {
-    // [0-9], not \d: Qt's expressions match any Unicode digit with \d.
-    static const QString shape =
-        QStringLiteral("^%1_([0-9]{4})(?:\\.([A-Za-z0-9]{8}))?(.*)\\.json$");
-    const QRegularExpression pattern(shape.arg(QRegularExpression::escape(m_stem)));
-    const auto match = pattern.match(name);
+    const auto match = m_name.match(name);
     if (!match.hasMatch())
         return std::nullopt;
     File file{name, match.captured(1).toInt(), match.captured(2), false};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -56,6 +57,7 @@ private:
     QString m_directory;
     QString m_stem;
     QString m_device;
+    QRegularExpression m_name; // made once: listing a folder parses every name in it
 };
 
 } // namespace taktora

@@ -42,7 +42,7 @@ BENCHMARK(encodeTwoYears);
 void saveTwoYears(benchmark::State &state)
 {
     QTemporaryDir dir;
-    taktora::PracticeLogFiles files(dir.path());
+    taktora::PracticeLogFiles files(dir.path(), QStringLiteral("pc000001"));
     const auto map = twoYears();
     for (auto _ : state)
         files.save(map);
@@ -76,13 +76,57 @@ BENCHMARK(mergeOnSaveOneYear)->Unit(benchmark::kMicrosecond);
 void saveOneYearWithMerge(benchmark::State &state)
 {
     QTemporaryDir dir;
-    taktora::PracticeLogFiles files(dir.path());
+    taktora::PracticeLogFiles files(dir.path(), QStringLiteral("pc000001"));
     files.save(oneYear(0));
     std::int64_t today = 0;
     for (auto _ : state)
         files.save(oneYear(today += 15));
 }
 BENCHMARK(saveOneYearWithMerge)->Unit(benchmark::kMillisecond);
+
+// A data folder shared by ten computers, each with a full year of practice (and the year
+// before, and the single-computer file of earlier versions): what the statistics page reads for
+// a year (goal: under 50 ms), and what the main screen reads once a minute for the other
+// computers' seconds.
+void writeTenComputers(const QString &dir)
+{
+    for (int c = 0; c < 10; ++c) {
+        const taktora::PracticeLogFiles files(
+            dir, QStringLiteral("pc%1").arg(c, 6, 10, QLatin1Char('0')));
+        for (const int y : {2024, 2025}) {
+            PracticeSecondsMap map;
+            const sys_days first{year{y} / 1 / 1};
+            for (int d = 0; d < 365; ++d)
+                map.set(PracticeClock::dayKey(year_month_day{first + days{d}}), 900 + d + c);
+            taktora::writeFileAtomically(files.fileFor(y), PracticeClock::encode(map));
+        }
+    }
+    taktora::writeFileAtomically(dir + QStringLiteral("/practice_log_2025.json"),
+                                 PracticeClock::encode(oneYear(60)));
+}
+
+void statisticsYearOfTenComputers(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    writeTenComputers(dir.path());
+    const taktora::PracticeLogFiles files(dir.path(), QStringLiteral("pc000000"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files.loadYear(2025));
+}
+BENCHMARK(statisticsYearOfTenComputers)->Unit(benchmark::kMillisecond);
+
+void elsewhereOfTenComputers(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    writeTenComputers(dir.path());
+    taktora::PracticeLogFiles files(dir.path(), QStringLiteral("pc000000"));
+    files.loadInitial(std::nullopt, 2025);
+    for (auto _ : state) {
+        files.mergeConflictCopies();
+        benchmark::DoNotOptimize(files.loadElsewhere({2024, 2025}));
+    }
+}
+BENCHMARK(elsewhereOfTenComputers)->Unit(benchmark::kMillisecond);
 
 void statisticsOfTwoYears(benchmark::State &state)
 {

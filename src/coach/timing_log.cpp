@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -66,11 +67,6 @@ double tenths(double value)
 
 } // namespace
 
-QString TimingLogFiles::fileFor(int year) const
-{
-    return QDir(m_directory).filePath(QStringLiteral("timing_log_%1.json").arg(year));
-}
-
 std::string TimingLogFiles::encode(const std::vector<TimingSession> &sessions)
 {
     Json array = Json::array();
@@ -121,9 +117,9 @@ std::vector<TimingSession> TimingLogFiles::salvage(std::string_view text)
     return sessions;
 }
 
-std::vector<TimingSession> TimingLogFiles::loadYear(int year) const
+std::vector<TimingSession> TimingLogFiles::loadFile(const QString &path)
 {
-    QFile file(fileFor(year));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
@@ -133,42 +129,124 @@ std::vector<TimingSession> TimingLogFiles::loadYear(int year) const
     return salvage(text);
 }
 
-TimingLogFiles::AppendResult TimingLogFiles::append(const TimingSession &session)
+std::vector<TimingSession> TimingLogFiles::loadYear(int year) const
+{
+    // Every computer writes sessions of its own: the union is all of them.
+    std::vector<TimingSession> sessions;
+    for (const auto &file : m_family.readable(year)) {
+        auto more = loadFile(m_family.path(file.name));
+        sessions.insert(sessions.end(), std::make_move_iterator(more.begin()),
+                        std::make_move_iterator(more.end()));
+    }
+    return sessions;
+}
+
+namespace {
+
+// What a log file holds when it is about to be replaced.
+struct ReadForReplace
+{
+    bool readable = true; // false: it exists but could not be read
+    bool isLog = true;    // false: damaged; `sessions` holds what was salvaged
+    QByteArray text;
+    std::vector<TimingSession> sessions;
+};
+
+ReadForReplace readForReplace(const QString &path)
+{
+    ReadForReplace read;
+    QFile file(path);
+    if (!file.exists())
+        return read;
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.readable = false;
+        return read;
+    }
+    read.text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        read.readable = false;
+        return read;
+    }
+    const std::string_view text(read.text.constData(), std::size_t(read.text.size()));
+    if (auto decoded = TimingLogFiles::decode(text)) {
+        read.sessions = std::move(*decoded);
+    } else {
+        read.sessions = TimingLogFiles::salvage(text);
+        read.isLog = false;
+    }
+    return read;
+}
+
+} // namespace
+
+TimingLogFiles::AppendResult TimingLogFiles::replace(const QString &path, bool isLog,
+                                                     const QByteArray *text,
+                                                     const std::vector<TimingSession> &sessions)
 {
     AppendResult result;
-    const int year = std::stoi(session.date.substr(0, 4));
-    const QString path = fileFor(year);
-    std::vector<TimingSession> sessions;
     std::optional<QString> aside;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return result; // cannot be read: never overwritten blind
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return result;
-        file.close();
-        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
-        if (auto decoded = decode(text)) {
-            sessions = std::move(*decoded);
-        } else {
-            sessions = salvage(text);
-            aside = m_copies.keep(path, bytes);
-            if (!aside)
-                return result;
-        }
-    } else {
-        QDir().mkpath(m_directory);
+    if (!isLog) {
+        aside = m_copies.setAside(path, text);
+        if (!aside)
+            return result; // never overwritten blind
     }
-    sessions.push_back(session);
+    QDir().mkpath(m_family.directory());
     result.written = writeFileAtomically(path, encode(sessions));
     if (result.written)
         result.setAside = aside;
     return result;
 }
 
-TimingLogWriter::TimingLogWriter(QString directory, QObject *context, Reports reports)
-    : m_files(std::move(directory)), m_context(context), m_reports(std::move(reports))
+TimingLogFiles::AppendResult TimingLogFiles::append(const TimingSession &session)
+{
+    const int year = std::stoi(session.date.substr(0, 4));
+    const QString path = fileFor(year);
+    ReadForReplace read = readForReplace(path);
+    read.sessions.push_back(session);
+    return replace(path, read.readable && read.isLog, read.readable ? &read.text : nullptr,
+                   read.sessions);
+}
+
+std::vector<QString> TimingLogFiles::mergeConflictCopies()
+{
+    std::vector<QString> setAside;
+    for (const auto &copy : m_family.ownConflictCopies()) {
+        const QString copyPath = m_family.path(copy.name);
+        const ReadForReplace theirs = readForReplace(copyPath);
+        if (!theirs.readable)
+            continue;
+        const QString path = fileFor(copy.year);
+        ReadForReplace ours = readForReplace(path);
+        // Both grew from one file of this computer: a session the copy holds more often than
+        // the file is one the file lacks.
+        std::vector<TimingSession> unmatched = ours.sessions;
+        bool grew = false;
+        for (const TimingSession &session : theirs.sessions) {
+            const auto it = std::find(unmatched.begin(), unmatched.end(), session);
+            if (it != unmatched.end()) {
+                unmatched.erase(it);
+            } else {
+                ours.sessions.push_back(session);
+                grew = true;
+            }
+        }
+        bool kept = ours.readable && ours.isLog && !grew;
+        if (!kept && ours.readable) {
+            const AppendResult result = replace(path, ours.isLog, &ours.text, ours.sessions);
+            kept = result.written;
+            if (result.setAside)
+                setAside.push_back(*result.setAside);
+        }
+        if (kept)
+            setMergedCopyAside(copyPath);
+    }
+    return setAside;
+}
+
+TimingLogWriter::TimingLogWriter(QString directory, QString device, QObject *context,
+                                 Reports reports)
+    : m_files(std::move(directory), std::move(device)), m_context(context),
+      m_reports(std::move(reports))
 {
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
@@ -194,14 +272,13 @@ void TimingLogWriter::waitForPendingWork()
 
 void TimingLogWriter::writeWaiting()
 {
+    for (const QString &name : m_files.mergeConflictCopies())
+        tellSetAside(name);
     std::size_t done = 0;
     for (; done < m_waiting.size(); ++done) {
         const TimingLogFiles::AppendResult result = m_files.append(m_waiting[done]);
-        if (result.setAside && m_reports.setAside) {
-            QMetaObject::invokeMethod(
-                m_context, [report = m_reports.setAside, name = *result.setAside] { report(name); },
-                Qt::QueuedConnection);
-        }
+        if (result.setAside)
+            tellSetAside(*result.setAside);
         if (!result.written)
             break;
     }
@@ -210,6 +287,14 @@ void TimingLogWriter::writeWaiting()
         m_told = true;
         if (m_reports.cannotSave)
             QMetaObject::invokeMethod(m_context, m_reports.cannotSave, Qt::QueuedConnection);
+    }
+}
+
+void TimingLogWriter::tellSetAside(const QString &name)
+{
+    if (m_reports.setAside) {
+        QMetaObject::invokeMethod(
+            m_context, [report = m_reports.setAside, name] { report(name); }, Qt::QueuedConnection);
     }
 }
 

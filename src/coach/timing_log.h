@@ -26,17 +26,27 @@ struct TimingSession
     bool operator==(const TimingSession &) const = default;
 };
 
-// The timing log beside the practice log: one JSON file per year ("timing_log_2026.json"), each
-// an array of sessions, used synchronously from one thread at a time.
+// The timing log beside the practice log: one JSON file per year and computer
+// ("timing_log_2026.<device>.json", see YearFileFamily), each an array of sessions, used
+// synchronously from one thread at a time. This computer appends only to its own files.
 class TimingLogFiles
 {
 public:
-    explicit TimingLogFiles(QString directory) : m_directory(std::move(directory)) {}
+    // device: this computer's id; a reader that never appends may leave it empty.
+    explicit TimingLogFiles(QString directory, QString device = {})
+        : m_family(std::move(directory), QStringLiteral("timing_log"), std::move(device))
+    {
+    }
 
-    QString fileFor(int year) const;
-    // The sessions of that year's file, in order; empty when it is missing. A damaged file gives
-    // the sessions that can still be read from it.
+    const YearFileFamily &family() const { return m_family; }
+    // This computer's file of that year.
+    QString fileFor(int year) const { return m_family.ownFile(year); }
+    // The sessions of that year from every computer's file, each file's in order, the files in
+    // name order; empty when there are none. A damaged file gives the sessions that can still be
+    // read from it.
     std::vector<TimingSession> loadYear(int year) const;
+    // The sessions of one file, as loadYear reads them.
+    static std::vector<TimingSession> loadFile(const QString &path);
 
     struct AppendResult
     {
@@ -49,6 +59,10 @@ public:
     // carried over, so until the file is replaced they stay in it too; a file that cannot be
     // opened at all is left alone and nothing is written.
     AppendResult append(const TimingSession &session);
+    // A sync tool's conflict copies of this computer's files: the sessions a copy holds beyond
+    // its file are added to it, then the copy is renamed aside. The names of damaged files set
+    // aside on the way.
+    std::vector<QString> mergeConflictCopies();
 
     static std::string encode(const std::vector<TimingSession> &sessions);
     // The sessions of a log text; nothing when it is not a log or holds an entry of the wrong
@@ -58,7 +72,12 @@ public:
     static std::vector<TimingSession> salvage(std::string_view text);
 
 private:
-    QString m_directory;
+    // Replaces this computer's file with `sessions`, setting a file that is not a log aside
+    // first (`text`: what was read of it; null when it could not be read).
+    AppendResult replace(const QString &path, bool isLog, const QByteArray *text,
+                         const std::vector<TimingSession> &sessions);
+
+    YearFileFamily m_family;
     DamagedCopies m_copies;
 };
 
@@ -74,8 +93,9 @@ public:
         // The name of a damaged file's copy set aside.
         std::function<void(const QString &)> setAside;
     };
-    // Reports are called on the thread of `context`, which outlives the writer.
-    TimingLogWriter(QString directory, QObject *context, Reports reports);
+    // Reports are called on the thread of `context`, which outlives the writer. device: this
+    // computer's id, in the names of the files it writes.
+    TimingLogWriter(QString directory, QString device, QObject *context, Reports reports);
     // Waits for queued appends.
     ~TimingLogWriter();
     TimingLogWriter(const TimingLogWriter &) = delete;
@@ -83,9 +103,11 @@ public:
 
     void append(TimingSession session);
     void waitForPendingWork();
+    QString directory() const { return m_files.family().directory(); }
 
 private:
     void writeWaiting();
+    void tellSetAside(const QString &name);
 
     TimingLogFiles m_files;
     QObject *m_context;

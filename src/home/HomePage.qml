@@ -155,6 +155,7 @@ FocusScope {
         coach: home.coach
         options: home.drawer
         devices: home.devices
+        dataFolder: home.dataFolder
         interactive: !home.compact.isMini
     }
 

@@ -18,6 +18,7 @@ Drawer {
     required property TrainerView trainer
     required property DrawerState options
     required property SoundDevicesView devices
+    required property DataFolder dataFolder
 
     Material.theme: Material.Dark
     Material.accent: Theme.primary
@@ -126,6 +127,10 @@ Drawer {
                     fold: drawer.options.section("devices")
                     devices: drawer.devices
                     shown: drawer.opened
+                }
+                DataFolderSection {
+                    fold: drawer.options.section("dataFolder")
+                    folder: drawer.dataFolder
                 }
 
                 ResetButton {

@@ -4,6 +4,7 @@
 #include "audio/click_synth.h"
 #include "coach/timing_log.h"
 #include "home/home_services.h"
+#include "platform/device_id.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -226,6 +227,9 @@ void CoachPart::keepSession()
                           m_reading.meanMs,
                           m_reading.spreadMs};
     // Off the interface thread: a slow disk must not hold up a frame.
+    // The data folder may have moved since the last session (the old writer finishes first).
+    if (m_log && m_log->directory() != m_hooks.logDirectory())
+        m_log.reset();
     if (!m_log) {
         TimingLogWriter::Reports reports;
         reports.cannotSave = [this] {
@@ -234,7 +238,9 @@ void CoachPart::keepSession()
         reports.setAside = [this](const QString &name) {
             emit logFileSetAside(name);
         };
-        m_log = std::make_unique<TimingLogWriter>(m_hooks.logDirectory(), this, reports);
+        m_log = std::make_unique<TimingLogWriter>(
+            m_hooks.logDirectory(), m_hooks.logDevice ? m_hooks.logDevice() : makeDeviceId(), this,
+            reports);
     }
     m_log->append(std::move(session));
 }

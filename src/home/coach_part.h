@@ -73,6 +73,8 @@ public:
         std::function<bool()> playing;
         // The folder of the timing log (the practice log's).
         std::function<QString()> logDirectory;
+        // This computer's id, in the names of the timing log files it writes.
+        std::function<QString()> logDevice;
     };
 
     CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,

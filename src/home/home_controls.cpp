@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reset to defaults and the engine handed to the tuner.
 #include "home/home_page_state.h"
+#include "platform/device_id.h"
 #include "platform/platform_services.h"
+#include "platform/preference_store.h"
 #include "shell/locale_controller.h"
 
 namespace taktora {
@@ -15,7 +17,12 @@ void HomePageState::resetToDefaults()
 {
     if (m_trainer->running())
         return;
-    m_services.preferences().clear();
+    // The computer's id names the files it wrote: a new one would leave its old files, and any
+    // conflict copies of them, to a computer that no longer exists.
+    PreferenceStore &preferences = m_services.preferences();
+    const QString device = deviceId(preferences);
+    preferences.clear();
+    preferences.setString(QStringLiteral("deviceId"), device);
     _applySettings([this] { m_settings = MainSettings::defaults(); });
     // What is shown is what is stored: the store no longer holds any preset.
     m_presets->clear();

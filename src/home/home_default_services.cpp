@@ -4,6 +4,7 @@
 #include "audio/metronome_engine.h"
 #include "audio/sound_capture.h"
 #include "home/home_services.h"
+#include "platform/device_id.h"
 #include "platform/platform_services.h"
 #include "practice/practice_store.h"
 #include "shell/practice_log_notice.h"
@@ -94,6 +95,15 @@ public:
     }
     void save(PracticeSecondsMap map) override { m_store.save(std::move(map)); }
     void saveAndWait(PracticeSecondsMap map) override { m_store.saveNow(std::move(map)); }
+    void moveTo(QString directory, std::function<void(bool)> done) override
+    {
+        m_store.moveTo(std::move(directory), &m_store, std::move(done));
+    }
+    void readElsewhere(std::vector<int> years,
+                       std::function<void(PracticeSecondsMap)> done) override
+    {
+        m_store.readElsewhere(std::move(years), &m_store, std::move(done));
+    }
 
 private:
     PracticeStore m_store;
@@ -120,6 +130,12 @@ HomeServices homeServicesOnPlatform(std::shared_ptr<TimeSource> time,
     };
     services.dataDirectory = [] {
         return PlatformServices::instance().appData().path();
+    };
+    services.standardDataDirectory = [] {
+        return StandardAppDataDirectory().path();
+    };
+    services.deviceId = [] {
+        return deviceId(PlatformServices::instance().preferences());
     };
     return services;
 }

@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "shell/practice_log_notice.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace taktora {
@@ -82,6 +83,13 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     trackerHooks.scheduleSave = [this] {
         _scheduleSave();
     };
+    trackerHooks.readElsewhere = [this](std::vector<int> years) {
+        QPointer<PracticeTracker> tracker(m_tracker);
+        m_services.practiceLog->readElsewhere(std::move(years), [tracker](PracticeSecondsMap map) {
+            if (tracker)
+                tracker->setElsewhere(std::move(map));
+        });
+    };
     m_tracker =
         new PracticeTracker(m_services.time, m_services.player, std::move(trackerHooks), this);
     m_sound = new SoundOptions(_settingsAccess(), m_services.player, this);
@@ -128,6 +136,13 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
         return m_transport->lit();
     };
     coachHooks.logDirectory = m_services.dataDirectory;
+    DataFolder::Hooks folderHooks;
+    folderHooks.preferences = m_services.preferences;
+    folderHooks.standardFolder = m_services.standardDataDirectory;
+    folderHooks.currentFolder = m_services.dataDirectory;
+    folderHooks.log = m_services.practiceLog;
+    m_dataFolder = new DataFolder(std::move(folderHooks), this);
+    coachHooks.logDevice = m_services.deviceId;
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,
                             std::move(coachHooks), this);
     // The timing log's troubles reach the user as the practice log's do.

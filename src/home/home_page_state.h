@@ -3,6 +3,7 @@
 
 #include "home/coach_part.h"
 #include "home/compact_window.h"
+#include "home/data_folder.h"
 #include "home/dial_glow.h"
 #include "home/drawer_state.h"
 #include "home/home_services.h"
@@ -75,6 +76,7 @@ class HomePageState : public QObject, public QQmlParserStatus
     Q_PROPERTY(taktora::TrainerController *trainerController READ trainerController CONSTANT)
     Q_PROPERTY(taktora::TrainerView *trainer READ trainer CONSTANT)
     Q_PROPERTY(taktora::CoachPart *coach READ coach CONSTANT)
+    Q_PROPERTY(taktora::DataFolder *dataFolder READ dataFolder CONSTANT)
     // The audio engine handed to pages that play through it (the tuner); null in tests.
     Q_PROPERTY(QObject *audioEngine READ audioEngine CONSTANT)
 
@@ -112,6 +114,7 @@ public:
     TrainerController *trainerController() const { return m_trainer; }
     TrainerView *trainer() const { return m_trainer->view(); }
     CoachPart *coach() const { return m_coach; }
+    DataFolder *dataFolder() const { return m_dataFolder; }
     QObject *audioEngine() const;
 
     bool savePending() const;
@@ -157,6 +160,7 @@ private:
     SoundDevicesView *m_devices = nullptr;
     TrainerController *m_trainer = nullptr;
     CoachPart *m_coach = nullptr;
+    DataFolder *m_dataFolder = nullptr;
 
     int m_currentTab = 0;
     int m_shownTabs = 1;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace taktora {
 
@@ -77,6 +78,21 @@ public:
     virtual void save(PracticeSecondsMap map) = 0;
     // Writes at once and returns when the files are written (the window is about to close).
     virtual void saveAndWait(PracticeSecondsMap map) = 0;
+    // After the saves asked for before: copies the data folder's files to `directory` and goes
+    // on there; `done(false)`, on the interface thread, when it cannot be written (nothing
+    // changes then).
+    virtual void moveTo(QString /*directory*/, std::function<void(bool)> done)
+    {
+        const auto answer = std::move(done);
+        answer(true);
+    }
+    // Delivers, on the interface thread, the seconds per day of those years that the data folder
+    // holds beyond this computer's log (other computers' practice); a log kept on one computer
+    // only delivers nothing.
+    virtual void readElsewhere(std::vector<int> /*years*/,
+                               std::function<void(PracticeSecondsMap)> /*done*/)
+    {
+    }
 };
 
 struct HomeServices
@@ -91,8 +107,12 @@ struct HomeServices
     std::function<WindowController *()> window;
     // The sound input the timing coach listens to; none when empty.
     std::function<std::unique_ptr<SoundCapture>()> capture;
-    // The practice log's folder, where the timing log goes beside it.
+    // The practice log's folder, where the timing log goes beside it; the standard one, used
+    // while the user chose none.
     std::function<QString()> dataDirectory;
+    std::function<QString()> standardDataDirectory;
+    // This computer's id in the names of the files it writes there.
+    std::function<QString()> deviceId;
     // The sound devices the program could open; none listed when empty.
     std::function<SoundDeviceList()> listDevices;
 };

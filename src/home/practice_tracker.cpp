@@ -66,10 +66,33 @@ PracticeTracker::~PracticeTracker() = default;
 void PracticeTracker::start(PracticeSecondsMap map)
 {
     m_clock.emplace(std::move(map), std::chrono::seconds{3600});
+    m_clock->setElsewhere(m_elsewhere);
     m_clock->touch(clockMoment());
     m_clockTimer = m_time->createTimer([this] { onClockTick(); }, true);
     m_clockTimer->start(clockTickMs);
     emit sessionTimeChanged();
+    readElsewhere();
+}
+
+void PracticeTracker::setElsewhere(PracticeSecondsMap map)
+{
+    if (map == m_elsewhere)
+        return;
+    m_elsewhere = std::move(map);
+    if (!m_clock)
+        return;
+    m_clock->setElsewhere(m_elsewhere);
+    emit sessionTimeChanged();
+    emit statsRowsChanged();
+}
+
+void PracticeTracker::readElsewhere()
+{
+    if (!m_hooks.readElsewhere || !m_active)
+        return;
+    // Last year too: a streak may run over New Year.
+    const int year = static_cast<int>(PracticeClock::localDate(clockNow()).year());
+    m_hooks.readElsewhere({year - 1, year});
 }
 
 void PracticeTracker::stop()
@@ -135,6 +158,8 @@ void PracticeTracker::onClockTick()
     if (++m_ticksSinceSave >= ticksPerSave) {
         m_ticksSinceSave = 0;
         m_hooks.scheduleSave();
+        // Another computer's practice, delivered by a sync tool, shows within a minute.
+        readElsewhere();
     }
     emit sessionTimeChanged();
     emit statsRowsChanged();
@@ -299,6 +324,7 @@ void PracticeTracker::openStatsDetails()
     closeStatsPanel();
     if (m_clock)
         emit statsPageRequested();
+    readElsewhere();
 }
 
 QVariant PracticeTracker::statsSnapshot() const

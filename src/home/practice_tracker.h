@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace taktora {
 
@@ -47,6 +48,9 @@ public:
         std::function<bool()> sounding;
         // The practice log and settings are due for a save.
         std::function<void()> scheduleSave;
+        // Reads what the data folder holds of those years beyond this computer's log (other
+        // computers' practice) and hands it to setElsewhere(); none reads nothing.
+        std::function<void(std::vector<int>)> readElsewhere;
     };
 
     PracticeTracker(std::shared_ptr<TimeSource> time, std::shared_ptr<MetronomePlayer> player,
@@ -59,6 +63,8 @@ public:
     void stop();
     // Activity: a key, a pointer, a started sound.
     void touch();
+    // The other computers' seconds per day (see Hooks::readElsewhere), added to the shown times.
+    void setElsewhere(PracticeSecondsMap map);
 
     const std::optional<PracticeClock> &clock() const { return m_clock; }
     QString sessionTime() const;
@@ -104,6 +110,7 @@ signals:
 
 private:
     void onClockTick();
+    void readElsewhere();
     void showCongrats(int hours);
     void endChipBounce();
     double bouncePhase() const;
@@ -119,6 +126,8 @@ private:
     bool m_active = true;
 
     std::optional<PracticeClock> m_clock;
+    // Held until the clock starts.
+    PracticeSecondsMap m_elsewhere;
     std::unique_ptr<Timer> m_clockTimer;
     bool m_askingStillThere = false;
     int m_ticksSinceSave = 0;

@@ -24,7 +24,8 @@ list(APPEND APP_SOURCES
   home/spoken_tempo.h home/spoken_tempo.cpp
   home/drawer_state.h home/drawer_state.cpp
   home/sound_devices_view.h home/sound_devices_view.cpp
-  home/coach_part.h home/coach_part.cpp)
+  home/coach_part.h home/coach_part.cpp
+  home/data_folder.h home/data_folder.cpp)
 list(APPEND APP_QML_FILES
   home/HomePage.qml home/TopBar.qml home/MetronomeTab.qml home/DialCenter.qml
   home/PlayButton.qml home/BottomBar.qml home/QuickBar.qml home/QuickItem.qml
@@ -38,6 +39,7 @@ list(APPEND APP_QML_FILES
   home/drawer/DisplaySection.qml home/drawer/LanguageSection.qml home/drawer/DevicesSection.qml home/drawer/ResetButton.qml
   home/drawer/ResetDialog.qml home/drawer/SwitchRow.qml home/drawer/CountRow.qml
   home/drawer/StepButton.qml home/drawer/ChoiceChip.qml home/drawer/TimbreSelector.qml
-  home/drawer/LightOffsetRow.qml home/drawer/CoachLatencyRow.qml)
+  home/drawer/LightOffsetRow.qml home/drawer/CoachLatencyRow.qml
+  home/drawer/DataFolderSection.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

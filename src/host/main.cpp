@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <string_view>
@@ -46,6 +47,23 @@ int main(int argc, char *argv[])
         std::fputs(taktora::deviceListText(taktora::listOpenAlDevices()).c_str(), stdout);
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--export-log") == 0) {
+        // No window and no lock: it only reads, so it may run beside the program.
+        QCoreApplication::setOrganizationName(QStringLiteral("Taktora"));
+        QCoreApplication::setApplicationName(QStringLiteral("Taktora"));
+        QCoreApplication app(argc, argv);
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: taktora --export-log FILE.csv|-\n");
+            return 2;
+        }
+        auto &services = taktora::PlatformServices::instance();
+        services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
+        services.setAppData(std::make_unique<taktora::ChosenAppDataDirectory>());
+        const int status = taktora::exportLogCommand(QString::fromLocal8Bit(argv[2]));
+        taktora::PlatformServices::instance().reset();
+        return status;
+    }
+
     const auto watched = {SIGTERM, SIGHUP, SIGINT, SIGUSR1};
     taktora::UnixSignals::blockUntilWatched(watched);
     // Another Taktora runs: it comes to the front, and this start ends before it opens a window
@@ -92,9 +110,8 @@ int main(int argc, char *argv[])
     tryRegister("preference store", [&] {
         services.setPreferences(std::make_unique<taktora::SettingsPreferenceStore>());
     });
-    tryRegister("application data directory", [&] {
-        services.setAppData(std::make_unique<taktora::StandardAppDataDirectory>());
-    });
+    tryRegister("application data directory",
+                [&] { services.setAppData(std::make_unique<taktora::ChosenAppDataDirectory>()); });
     tryRegister("display-sleep inhibitor", [&] {
         services.setSleepInhibitor(std::make_unique<taktora::DBusSleepInhibitor>());
     });

@@ -31,4 +31,17 @@ public:
     QString path() const override;
 };
 
+// The folder the user chose (the `dataFolder` preference, looked up on each use), or the
+// standard one while none is chosen.
+class ChosenAppDataDirectory : public AppDataDirectory
+{
+public:
+    static inline const QString preferenceKey = QStringLiteral("dataFolder");
+    QString path() const override;
+    QString standardPath() const { return m_standard.path(); }
+
+private:
+    StandardAppDataDirectory m_standard;
+};
+
 } // namespace taktora

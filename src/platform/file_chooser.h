@@ -7,7 +7,7 @@
 
 namespace taktora {
 
-// Asks the user where to save a file, in the desktop's own dialog.
+// Asks the user where to save a file, or which folder to use, in the desktop's own dialog.
 class SaveFileChooser
 {
 public:
@@ -33,6 +33,12 @@ public:
     virtual ~SaveFileChooser() = default;
     // Answers through `done`, later or at once, exactly once.
     virtual void chooseSaveFile(const Request &request, Done done) = 0;
+    // A folder (only the title, accept label and starting folder of the request are used).
+    virtual void chooseFolder(const Request & /*request*/, Done done)
+    {
+        const Done answer = std::move(done);
+        answer(Outcome::unavailable, {});
+    }
 };
 
 // No desktop dialog: every request is answered `unavailable`.

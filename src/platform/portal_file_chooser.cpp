@@ -120,6 +120,16 @@ PortalFileChooser::PortalFileChooser(QObject *parent) : QObject(parent)
 
 void PortalFileChooser::chooseSaveFile(const Request &request, Done done)
 {
+    ask(request, false, std::move(done));
+}
+
+void PortalFileChooser::chooseFolder(const Request &request, Done done)
+{
+    ask(request, true, std::move(done));
+}
+
+void PortalFileChooser::ask(const Request &request, bool folder, Done done)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         done(Outcome::unavailable, {});
@@ -159,16 +169,20 @@ void PortalFileChooser::chooseSaveFile(const Request &request, Done done)
     options.insert(QStringLiteral("modal"), true);
     if (!request.acceptLabel.isEmpty())
         options.insert(QStringLiteral("accept_label"), request.acceptLabel);
-    options.insert(QStringLiteral("current_name"), request.fileName);
+    if (folder)
+        options.insert(QStringLiteral("directory"), true);
+    else
+        options.insert(QStringLiteral("current_name"), request.fileName);
     if (request.folder.isLocalFile())
         options.insert(QStringLiteral("current_folder"), pathBytes(request.folder.toLocalFile()));
-    if (!request.pattern.isEmpty()) {
+    if (!folder && !request.pattern.isEmpty()) {
         const Filter filter{request.filterName, {FilterRule{0, request.pattern}}};
         options.insert(QStringLiteral("filters"), QVariant::fromValue(QList<Filter>{filter}));
         options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("SaveFile"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       folder ? QStringLiteral("OpenFile")
+                                                              : QStringLiteral("SaveFile"));
     call << parentWindow() << request.title << options;
     // The dialog stays open as long as the user likes: only the call itself is timed.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), listener);

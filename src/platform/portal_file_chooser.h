@@ -16,6 +16,10 @@ class PortalFileChooser : public QObject, public SaveFileChooser
 public:
     explicit PortalFileChooser(QObject *parent = nullptr);
     void chooseSaveFile(const Request &request, Done done) override;
+    void chooseFolder(const Request &request, Done done) override;
+
+private:
+    void ask(const Request &request, bool folder, Done done);
 };
 
 } // namespace taktora

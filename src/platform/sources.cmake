@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The preference store interface: QtCore only, so the practice store links it without App.
-add_library(taktora_preferences STATIC platform/preference_store.h platform/preference_store.cpp)
+add_library(taktora_preferences STATIC platform/preference_store.h platform/preference_store.cpp
+  platform/device_id.h platform/device_id.cpp)
 set_target_properties(taktora_preferences PROPERTIES AUTOMOC OFF)
 target_include_directories(taktora_preferences PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(taktora_preferences PUBLIC Qt6::Core)

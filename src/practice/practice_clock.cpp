@@ -151,7 +151,8 @@ void PracticeClock::stopAndRollback(Moment now)
 
 std::int64_t PracticeClock::secondsOnDate(std::chrono::year_month_day date) const
 {
-    return m_secondsByDay.value(dayKey(date));
+    const std::string key = dayKey(date);
+    return m_secondsByDay.value(key) + m_elsewhere.value(key);
 }
 
 std::int64_t PracticeClock::secondsOn(TimePoint day) const

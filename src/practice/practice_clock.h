@@ -54,9 +54,13 @@ public:
     bool isIdle(TimePoint now) const { return isIdle(Moment::fromWall(now)); }
     void stopAndRollback(TimePoint now) { stopAndRollback(Moment::fromWall(now)); }
 
-    // A copy for work that outlives the current event (saving, statistics).
+    // A copy for work that outlives the current event (saving, statistics): this clock's own
+    // seconds, without the ones counted elsewhere.
     PracticeSecondsMap snapshot() const { return m_secondsByDay; }
     const PracticeSecondsMap &secondsByDay() const { return m_secondsByDay; }
+    // Seconds practised per day on other computers: added to the day totals, the week, month
+    // and streak below, never saved and never taken back by a rollback.
+    void setElsewhere(PracticeSecondsMap elsewhere) { m_elsewhere = std::move(elsewhere); }
 
     std::int64_t secondsOn(TimePoint day) const;
     // Monday of this week up to and including today.
@@ -91,6 +95,7 @@ private:
 
     std::chrono::seconds m_idleLimit;
     PracticeSecondsMap m_secondsByDay;
+    PracticeSecondsMap m_elsewhere;
     std::optional<TimePoint> m_lastActivity;
     std::chrono::microseconds m_lastActivityMonotonic{0};
     bool m_running = true;

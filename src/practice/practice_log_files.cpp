@@ -36,16 +36,12 @@ bool looksLikeDayKey(std::string_view key)
 
 bool isLeftoverTemporary(const QString &fileName)
 {
-    // The name QSaveFile writes under before its final rename, for a year file or a copy set
-    // aside beside it.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(practice|timing)_log_[0-9]{4}\\.json(\\.unreadable-[0-9TZ-]+)?\\.[A-Za-z0-9]{6}$"));
+    // The name QSaveFile writes under before its final rename, for a year file (a computer's or
+    // the single-computer name) or a copy set aside beside it.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(practice|timing|routine)_log_[0-9]{4}(\\.[A-Za-z0-9]{8})?\\.json"
+                       "(\\.(unreadable|merged)-[0-9TZ-]+)?\\.[A-Za-z0-9]{6}$"));
     return pattern.match(fileName).hasMatch();
-}
-
-QString PracticeLogFiles::fileFor(int year) const
-{
-    return m_directory + QLatin1Char('/') + QStringLiteral("practice_log_%1.json").arg(year);
 }
 
 std::optional<int> PracticeLogFiles::yearOfKey(std::string_view key)
@@ -85,11 +81,11 @@ PracticeSecondsMap PracticeLogFiles::salvage(std::string_view text)
     return days;
 }
 
-PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecondsMap &out,
-                                                        QByteArray *textOut) const
+PracticeLogFiles::ReadResult
+PracticeLogFiles::readFile(const QString &path, PracticeSecondsMap &out, QByteArray *textOut)
 {
     out.clear();
-    QFile file(fileFor(year));
+    QFile file(path);
     if (!file.exists())
         return ReadResult::missing;
     if (!file.open(QIODevice::ReadOnly))
@@ -109,30 +105,90 @@ PracticeLogFiles::ReadResult PracticeLogFiles::readYear(int year, PracticeSecond
     return ReadResult::ok;
 }
 
-PracticeSecondsMap PracticeLogFiles::loadYear(int year) const
+PracticeSecondsMap PracticeLogFiles::loadOwnYear(int year) const
 {
     PracticeSecondsMap map;
-    readYear(year, map);
+    readFile(fileFor(year), map);
     return map;
+}
+
+PracticeSecondsMap PracticeLogFiles::loadYear(int year) const
+{
+    PracticeSecondsMap sum;
+    PracticeSecondsMap one;
+    for (const auto &file : m_family.readable(year)) {
+        readFile(m_family.path(file.name), one);
+        for (const auto &[key, seconds] : one)
+            sum.add(key, seconds);
+    }
+    return sum;
+}
+
+PracticeSecondsMap PracticeLogFiles::allDays(const PracticeSecondsMap &ownMemory) const
+{
+    const auto listing = m_family.list();
+    std::vector<int> years;
+    for (const auto &file : listing) {
+        if (std::find(years.begin(), years.end(), file.year) == years.end())
+            years.push_back(file.year);
+    }
+    PracticeSecondsMap sum;
+    PracticeSecondsMap one;
+    for (const int year : years) {
+        for (const auto &file : YearFileFamily::readable(listing, year)) {
+            readFile(m_family.path(file.name), one);
+            const bool own = !file.device.isEmpty() && file.device == m_family.device();
+            for (const auto &[key, seconds] : one) {
+                if (!own || !ownMemory.contains(key))
+                    sum.add(key, seconds);
+            }
+        }
+    }
+    for (const auto &[key, seconds] : ownMemory)
+        sum.add(key, seconds);
+    return sum;
+}
+
+PracticeSecondsMap PracticeLogFiles::loadOthers(int year) const
+{
+    PracticeSecondsMap sum;
+    PracticeSecondsMap one;
+    for (const auto &file : m_family.readable(year)) {
+        if (!file.device.isEmpty() && file.device == m_family.device())
+            continue;
+        readFile(m_family.path(file.name), one);
+        for (const auto &[key, seconds] : one)
+            sum.add(key, seconds);
+    }
+    return sum;
+}
+
+PracticeSecondsMap PracticeLogFiles::loadElsewhere(const std::vector<int> &years) const
+{
+    PracticeSecondsMap sum;
+    PracticeSecondsMap one;
+    for (const int year : years) {
+        for (const auto &file : m_family.readable(year)) {
+            readFile(m_family.path(file.name), one);
+            const bool own = !file.device.isEmpty() && file.device == m_family.device();
+            const auto known = m_base.find(year);
+            for (const auto &[key, seconds] : one) {
+                // This computer's file counts what memory started from or saved; only more than
+                // that came from outside.
+                const std::int64_t outside =
+                    own ? seconds - (known != m_base.end() ? known->second.value(key) : 0)
+                        : seconds;
+                if (outside > 0)
+                    sum.add(key, outside);
+            }
+        }
+    }
+    return sum;
 }
 
 std::vector<int> PracticeLogFiles::availableYears() const
 {
-    const QDir dir(m_directory);
-    if (m_directory.isEmpty() || !dir.exists())
-        return {};
-    // [0-9], not \d: Qt's expressions match any Unicode digit with \d.
-    static const QRegularExpression pattern(QStringLiteral("practice_log_([0-9]{4})\\.json$"));
-    std::vector<int> years;
-    const auto names =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const auto match = pattern.match(dir.filePath(name));
-        if (match.hasMatch())
-            years.push_back(match.captured(1).toInt());
-    }
-    std::sort(years.begin(), years.end(), std::greater<>());
-    return years;
+    return m_family.years();
 }
 
 PracticeSecondsMap PracticeLogFiles::mergeForSave(const PracticeSecondsMap &memory,
@@ -190,11 +246,11 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
     SaveReport report;
     if (groups.empty())
         return report;
-    QDir().mkpath(m_directory);
+    QDir().mkpath(directory());
     for (const auto &[year, entries] : groups) {
         PracticeSecondsMap onDisk;
         QByteArray text;
-        const ReadResult read = readYear(year, onDisk, &text);
+        const ReadResult read = readFile(fileFor(year), onDisk, &text);
         const auto known = m_base.find(year);
         const PracticeSecondsMap noBase;
         const PracticeSecondsMap &base = known != m_base.end() ? known->second : noBase;
@@ -204,25 +260,8 @@ PracticeLogFiles::SaveReport PracticeLogFiles::save(const PracticeSecondsMap &ma
         }
         const PracticeSecondsMap merged = mergeForSave(entries, onDisk, base);
         // Past years rarely change: a file that already holds these days is left alone.
-        bool written = read == ReadResult::ok && onDisk == merged;
-        if (!written) {
-            // Never replace days we could not read: a damaged file's text is copied aside, one
-            // that cannot be read is renamed aside, whole.
-            std::optional<QString> aside;
-            if (read == ReadResult::damaged)
-                aside = m_copies.keep(fileFor(year), text);
-            else if (read == ReadResult::unreadable)
-                aside = moveAside(year);
-            if ((read == ReadResult::damaged || read == ReadResult::unreadable) && !aside) {
-                report.failedYears.push_back(year);
-                continue;
-            }
-            written = writeYear(year, merged);
-            if (!written)
-                report.failedYears.push_back(year);
-            else if (aside)
-                report.setAside.push_back(*aside);
-        }
+        const bool written = (read == ReadResult::ok && onDisk == merged) ||
+                             replaceYear(year, read, text, merged, report);
         // The file now counts everything memory holds of this year; after a failure the next
         // save adds the same difference again.
         if (written) {
@@ -251,48 +290,143 @@ bool writeFileAtomically(const QString &path, std::string_view text)
     return file.commit();
 }
 
-bool PracticeLogFiles::writeYear(int year, const PracticeSecondsMap &entries) const
+bool PracticeLogFiles::replaceYear(int year, ReadResult read, const QByteArray &text,
+                                   const PracticeSecondsMap &entries, SaveReport &report)
 {
-    return writeFileAtomically(fileFor(year), PracticeClock::encode(entries));
+    // Never replace days we could not read.
+    std::optional<QString> aside;
+    if (read == ReadResult::damaged || read == ReadResult::unreadable) {
+        aside = m_copies.setAside(fileFor(year), read == ReadResult::damaged ? &text : nullptr);
+        if (!aside) {
+            report.failedYears.push_back(year);
+            return false;
+        }
+    }
+    if (!writeFileAtomically(fileFor(year), PracticeClock::encode(entries))) {
+        report.failedYears.push_back(year);
+        return false;
+    }
+    if (aside)
+        report.setAside.push_back(*aside);
+    return true;
 }
 
-QString unreadableNameFor(const QString &path)
+bool copyDataFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    // Written and read back, so a folder mounted read-only or full is refused before anything
+    // depends on it.
+    const QString probe = to + QStringLiteral("/.taktora-write-test");
+    const bool writable = writeFileAtomically(probe, "taktora") && QFile::exists(probe);
+    QFile::remove(probe);
+    if (!writable)
+        return false;
+    if (QDir::cleanPath(QFileInfo(from).absoluteFilePath()) ==
+        QDir::cleanPath(QFileInfo(to).absoluteFilePath()))
+        return true;
+    bool copied = true;
+    for (const QString &stem : {QStringLiteral("practice_log"), QStringLiteral("timing_log"),
+                                QStringLiteral("routine_log")}) {
+        const YearFileFamily family(from, stem);
+        for (const auto &file : family.list()) {
+            const QString target = to + QLatin1Char('/') + file.name;
+            if (!QFileInfo::exists(target) && QFileInfo(family.path(file.name)).isFile())
+                copied = QFile::copy(family.path(file.name), target) && copied;
+        }
+    }
+    return copied;
+}
+
+PracticeLogFiles::SaveReport PracticeLogFiles::mergeConflictCopies()
+{
+    SaveReport report;
+    for (const auto &copy : m_family.ownConflictCopies()) {
+        const QString copyPath = m_family.path(copy.name);
+        PracticeSecondsMap theirs;
+        if (readFile(copyPath, theirs) == ReadResult::unreadable)
+            continue; // left where it is, tried again next time
+        PracticeSecondsMap ours;
+        QByteArray text;
+        const ReadResult read = readFile(fileFor(copy.year), ours, &text);
+        PracticeSecondsMap merged = ours;
+        for (const auto &[key, seconds] : theirs) {
+            if (seconds > merged.value(key) && yearOfKey(key) == copy.year)
+                merged.set(key, seconds);
+        }
+        const bool kept = (read == ReadResult::ok && merged == ours) ||
+                          replaceYear(copy.year, read, text, merged, report);
+        if (kept)
+            setMergedCopyAside(copyPath);
+    }
+    return report;
+}
+
+namespace {
+
+QString asideName(const QString &path, const QString &why)
 {
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    QString aside = path + QStringLiteral(".%1-%2").arg(why, stamp);
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+        aside = path + QStringLiteral(".%1-%2-%3").arg(why, stamp).arg(n);
     return aside;
 }
 
-std::optional<QString> DamagedCopies::keep(const QString &path, const QByteArray &text)
+} // namespace
+
+QString unreadableNameFor(const QString &path)
 {
+    return asideName(path, QStringLiteral("unreadable"));
+}
+
+QString mergedNameFor(const QString &path)
+{
+    return asideName(path, QStringLiteral("merged"));
+}
+
+std::optional<QString> DamagedCopies::setAside(const QString &path, const QByteArray *text)
+{
+    if (!text) {
+        // Folders are never moved: whatever put one there owns it.
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        const QString aside = unreadableNameFor(path);
+        if (!QFile::rename(path, aside))
+            return std::nullopt;
+        return QFileInfo(aside).fileName();
+    }
     const auto it = m_kept.find(path);
-    if (it != m_kept.end() && it->second.first == text && QFileInfo::exists(it->second.second))
+    if (it != m_kept.end() && it->second.first == *text && QFileInfo::exists(it->second.second))
         return QFileInfo(it->second.second).fileName();
     const QString aside = unreadableNameFor(path);
-    if (!writeFileAtomically(aside, std::string_view(text.constData(), std::size_t(text.size()))))
+    if (!writeFileAtomically(aside, std::string_view(text->constData(), std::size_t(text->size()))))
         return std::nullopt;
-    m_kept[path] = {text, aside};
+    m_kept[path] = {*text, aside};
     return QFileInfo(aside).fileName();
 }
 
-std::optional<QString> PracticeLogFiles::moveAside(int year) const
+std::optional<QString> setMergedCopyAside(const QString &path)
 {
-    const QString aside = unreadableNameFor(fileFor(year));
-    if (!QFile::rename(fileFor(year), aside))
+    const QString aside = mergedNameFor(path);
+    if (!QFile::rename(path, aside))
         return std::nullopt;
     return QFileInfo(aside).fileName();
 }
 
 void PracticeLogFiles::removeLeftoverTemporaries() const
 {
-    const QDir dir(m_directory);
-    if (m_directory.isEmpty() || !dir.exists())
+    const QDir dir(directory());
+    if (directory().isEmpty() || !dir.exists())
         return;
+    // Another computer's are left alone: a sync tool may have carried a save under way there.
+    static const QRegularExpression computer(
+        QStringLiteral("^[a-z]+_log_[0-9]{4}\\.([A-Za-z0-9]{8})\\.json"));
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (isLeftoverTemporary(name))
+        const auto match = computer.match(name);
+        if (isLeftoverTemporary(name) &&
+            (!match.hasMatch() || match.captured(1) == m_family.device()))
             QFile::remove(dir.filePath(name));
     }
 }
@@ -302,6 +436,8 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
 {
     // One program runs at a time, so no save is under way while these are removed.
     removeLeftoverTemporaries();
+    // This computer's own days, with what a sync tool's conflict copies of its files held.
+    SaveReport merged = mergeConflictCopies();
 
     const PracticeSecondsMap legacy = PracticeClock::decode(
         legacyText ? std::optional<std::string_view>(*legacyText) : std::nullopt);
@@ -317,10 +453,10 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
             olderYears.push_back(*year);
     }
     for (const int year : olderYears)
-        mergeFileWins(load.map, loadYear(year));
+        mergeFileWins(load.map, loadOwnYear(year));
 
-    mergeFileWins(load.map, loadYear(currentYear - 1));
-    mergeFileWins(load.map, loadYear(currentYear));
+    mergeFileWins(load.map, loadOwnYear(currentYear - 1));
+    mergeFileWins(load.map, loadOwnYear(currentYear));
     // Memory starts from these values: a file holding one of these days already counts it (a
     // file wins over the legacy text at load, so that holds for legacy days too).
     remember(load.map);
@@ -336,7 +472,7 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
                 continue;
             auto it = readBack.find(*year);
             if (it == readBack.end())
-                it = readBack.emplace(*year, loadYear(*year)).first;
+                it = readBack.emplace(*year, loadOwnYear(*year)).first;
             if (!it->second.contains(key) || it->second.value(key) != seconds) {
                 allStored = false;
                 break;
@@ -344,6 +480,10 @@ PracticeLogFiles::loadInitial(const std::optional<std::string> &legacyText, int 
         }
         load.migrated = allStored;
     }
+    load.report.setAside.insert(load.report.setAside.begin(), merged.setAside.begin(),
+                                merged.setAside.end());
+    load.report.failedYears.insert(load.report.failedYears.begin(), merged.failedYears.begin(),
+                                   merged.failedYears.end());
     return load;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "practice/practice_store.h"
 
+#include "platform/device_id.h"
 #include "platform/preference_store.h"
 #include "practice/practice_clock.h"
 
@@ -22,7 +23,9 @@ int currentLocalYear()
 } // namespace
 
 PracticeStore::PracticeStore(QString directory, PreferenceStore *preferences, QObject *parent)
-    : QObject(parent), m_files(std::move(directory)), m_preferences(preferences)
+    : QObject(parent),
+      m_files(std::move(directory), preferences ? deviceId(*preferences) : makeDeviceId()),
+      m_preferences(preferences)
 {
     // One worker thread runs everything in order: saves never overlap and a load sees every
     // save queued before it.
@@ -83,6 +86,35 @@ void PracticeStore::loadYear(int year, QObject *context, MapCallback done)
     QPointer<QObject> guard(context);
     m_worker.start([this, year, guard, done = std::move(done)]() mutable {
         deliver<PracticeSecondsMap>(guard, std::move(done), m_files.loadYear(year));
+    });
+}
+
+void PracticeStore::moveTo(QString directory, QObject *context, std::function<void(bool)> done)
+{
+    QPointer<QObject> guard(context);
+    m_worker.start(
+        [this, directory = std::move(directory), guard, done = std::move(done)]() mutable {
+            const bool moved = copyDataFolder(m_files.directory(), directory);
+            if (moved)
+                m_files.setDirectory(directory);
+            deliver<bool>(guard, std::move(done), moved);
+        });
+}
+
+void PracticeStore::loadOthers(int year, QObject *context, MapCallback done)
+{
+    QPointer<QObject> guard(context);
+    m_worker.start([this, year, guard, done = std::move(done)]() mutable {
+        deliver<PracticeSecondsMap>(guard, std::move(done), m_files.loadOthers(year));
+    });
+}
+
+void PracticeStore::readElsewhere(std::vector<int> years, QObject *context, MapCallback done)
+{
+    QPointer<QObject> guard(context);
+    m_worker.start([this, years = std::move(years), guard, done = std::move(done)]() mutable {
+        reportProblems(m_files.mergeConflictCopies());
+        deliver<PracticeSecondsMap>(guard, std::move(done), m_files.loadElsewhere(years));
     });
 }
 

@@ -26,8 +26,8 @@ public:
     using MapCallback = std::function<void(PracticeSecondsMap)>;
     using YearsCallback = std::function<void(std::vector<int>)>;
 
-    // directory: the application-data folder; preferences: holds the legacy `practiceLog` text
-    // (read once, removed after migration) and must outlive the store.
+    // directory: the application-data folder; preferences: holds this computer's id and the
+    // legacy `practiceLog` text (read once, removed after migration) and must outlive the store.
     PracticeStore(QString directory, PreferenceStore *preferences, QObject *parent = nullptr);
     // Waits for pending saves, so nothing queued is lost.
     ~PracticeStore() override;
@@ -36,8 +36,19 @@ public:
     // calendar's.
     void loadInitial(QObject *context, MapCallback done,
                      std::optional<int> currentYear = std::nullopt);
+    // That year's seconds summed over every computer's file.
     void loadYear(int year, QObject *context, MapCallback done);
+    // That year's seconds of the other computers' files (see PracticeLogFiles::loadOthers).
+    void loadOthers(int year, QObject *context, MapCallback done);
+    // What the files of those years hold beyond this computer's log in memory (see
+    // PracticeLogFiles::loadElsewhere), after merging the sync tool's conflict copies of this
+    // computer's files.
+    void readElsewhere(std::vector<int> years, QObject *context, MapCallback done);
     void availableYears(QObject *context, YearsCallback done);
+    // After the saves queued before it: copies the data folder's log files to `directory`
+    // (copyDataFolder) and goes on there; `done(false)` when that folder cannot be written, and
+    // the store stays where it was.
+    void moveTo(QString directory, QObject *context, std::function<void(bool)> done);
     // Queues a write of the map (pass the clock's snapshot); never reports failure.
     void save(PracticeSecondsMap map);
     // Blocks until every queued operation has finished (the close path).

@@ -12,6 +12,7 @@ set_target_properties(taktora_practice PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORC
 taktora_warnings(taktora_practice)
 
 add_library(taktora_practice_store STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/year_file_family.h ${CMAKE_CURRENT_LIST_DIR}/year_file_family.cpp
   ${CMAKE_CURRENT_LIST_DIR}/practice_log_files.h ${CMAKE_CURRENT_LIST_DIR}/practice_log_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/practice_store.h ${CMAKE_CURRENT_LIST_DIR}/practice_store.cpp)
 target_include_directories(taktora_practice_store PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

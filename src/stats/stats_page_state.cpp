@@ -33,16 +33,20 @@ QString hm(long long seconds)
     return QString::fromStdString(PracticeClock::formatHm(seconds));
 }
 
-// Reads every year file, lays the handed-over log over it and writes the table. Runs off the
-// interface thread; the file appears whole or not at all.
-bool writeHistoryCsv(const PracticeLogFiles &files, const stats::DayEntries &inMemory,
+} // namespace
+
+bool writeHistoryCsv(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory,
                      const QString &path)
 {
-    std::vector<stats::DayEntries> yearFiles;
-    for (int year : files.availableYears())
-        yearFiles.push_back(toEntries(files.loadYear(year)));
-    return writeFileAtomically(path, stats::historyCsv(stats::mergeHistory(yearFiles, inMemory)));
+    return writeFileAtomically(path, historyCsvText(files, ownMemory));
 }
+
+std::string historyCsvText(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory)
+{
+    return stats::historyCsv(stats::mergeHistory({}, toEntries(files.allDays(ownMemory))));
+}
+
+namespace {
 
 } // namespace
 
@@ -197,8 +201,16 @@ void StatsPageState::loadYear(int year)
     // The timing log lies beside the practice log.
     m_timing->showYear(store().files().directory(), year);
     if (year == currentYear()) {
-        // The current year comes from the handed-over copy, including seconds not saved yet.
+        // The current year comes from the handed-over copy, including seconds not saved yet, and
+        // the other computers' files as they are now.
         applyYear(year, stats::entriesOfYear(toEntries(m_secondsByDay), year));
+        store().loadOthers(year, this, [this, year, request](PracticeSecondsMap others) {
+            if (m_closed || request != m_yearRequest || others.empty())
+                return;
+            for (const auto &[key, seconds] : m_secondsByDay)
+                others.add(key, seconds);
+            applyYear(year, stats::entriesOfYear(toEntries(others), year));
+        });
         return;
     }
     store().loadYear(year, this, [this, year, request](const PracticeSecondsMap &map) {
@@ -257,9 +269,9 @@ void StatsPageState::exportCsv(const QUrl &file)
         return;
     }
     setExportState(ExportState::Exporting);
-    PracticeLogFiles files(store().files().directory());
+    PracticeLogFiles files(store().files().directory(), store().files().family().device());
     QPointer<StatsPageState> guard(this);
-    m_exportWorker->start([files, inMemory = toEntries(m_secondsByDay), path, guard] {
+    m_exportWorker->start([files, inMemory = m_secondsByDay, path, guard] {
         const bool ok = writeHistoryCsv(files, inMemory, path);
         // The guard is only looked at on the interface thread, where the state lives and dies.
         QMetaObject::invokeMethod(

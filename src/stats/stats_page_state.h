@@ -20,6 +20,15 @@
 
 namespace taktora {
 
+class PracticeLogFiles;
+
+// The practice history as the statistics page exports it ("date,seconds,minutes"): every day of
+// every year summed over the computers' files, `ownMemory` standing for this computer's file
+// where it holds a day. The second writes it to `path` atomically.
+std::string historyCsvText(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory);
+bool writeHistoryCsv(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory,
+                     const QString &path);
+
 class PracticeStore;
 
 // The statistics page's state: the year shown, the years that can be shown and that year's

@@ -19,6 +19,8 @@ using taktora::test::FileSizeLimit;
 
 namespace {
 
+const QString kDevice = QStringLiteral("pc000001");
+
 const TimingSession kMonday{"2026-03-02", 100, "quarter", 48, -4.2, 11.5};
 const TimingSession kTuesday{"2026-03-03", 120, "eighth", 96, 2.5, 8.0};
 const TimingSession kWednesday{"2026-03-04", 140, "triplet", 30, 1.0, 6.0};
@@ -53,12 +55,14 @@ private slots:
     void failedAppendsWaitAndAreToldOnce_data();
     void failedAppendsWaitAndAreToldOnce();
     void appendsRunOneAfterAnother();
+    void readerJoinsTheComputers();
+    void conflictCopyOfThisComputerIsMerged();
 };
 
 void TestTimingLog::sessionsAreKeptInTheirYear()
 {
     QTemporaryDir dir;
-    TimingLogFiles log(dir.path() + QStringLiteral("/not/yet/there"));
+    TimingLogFiles log(dir.path() + QStringLiteral("/not/yet/there"), kDevice);
     QVERIFY(log.append(kMonday).written);
     QVERIFY(log.append(kTuesday).written);
     QVERIFY(log.append({"2025-12-31", 90, "triplet", 12, 0.0, 3.25}).written);
@@ -71,7 +75,8 @@ void TestTimingLog::sessionsAreKeptInTheirYear()
     QVERIFY(log.loadYear(2024).empty());
 
     // Read by anyone as plain JSON, with the documented field names.
-    QCOMPARE(QFileInfo(log.fileFor(2026)).fileName(), QStringLiteral("timing_log_2026.json"));
+    QCOMPARE(QFileInfo(log.fileFor(2026)).fileName(),
+             QStringLiteral("timing_log_2026.pc000001.json"));
     const QJsonDocument json = QJsonDocument::fromJson(readText(log.fileFor(2026)));
     QVERIFY(json.isArray());
     const QJsonObject first = json.array().at(0).toObject();
@@ -112,7 +117,7 @@ void TestTimingLog::damagedFileIsSetAside()
     QFETCH(QByteArray, text);
     QFETCH(int, salvaged);
     QTemporaryDir dir;
-    TimingLogFiles log(dir.path());
+    TimingLogFiles log(dir.path(), kDevice);
     writeText(log.fileFor(2026), text);
     QCOMPARE(int(log.loadYear(2026).size()), salvaged);
 
@@ -131,7 +136,7 @@ void TestTimingLog::damagedFileIsSetAside()
 void TestTimingLog::unreadableFileIsNeverOverwritten()
 {
     QTemporaryDir dir;
-    TimingLogFiles log(dir.path());
+    TimingLogFiles log(dir.path(), kDevice);
     // A folder where the file should be: it cannot be read, renamed over or replaced.
     QVERIFY(QDir().mkpath(log.fileFor(2026)));
     QVERIFY(!log.append(kMonday).written);
@@ -143,7 +148,7 @@ void TestTimingLog::unreadableFileIsNeverOverwritten()
 void TestTimingLog::salvagedSessionsStayWhenTheWriteFails()
 {
     QTemporaryDir dir;
-    TimingLogFiles log(dir.path());
+    TimingLogFiles log(dir.path(), kDevice);
     const QByteArray damaged = R"([{"date":"2026-03-02","bpm":100,"subdivision":"quarter",)"
                                R"("hits":48,"meanMs":-4.2,"spreadMs":11.5},{"date":"2026-)";
     writeText(log.fileFor(2026), damaged);
@@ -179,7 +184,7 @@ void TestTimingLog::failedAppendsWaitAndAreToldOnce()
     QFETCH(QString, cause);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Taktora"));
-    const TimingLogFiles files(folder);
+    const TimingLogFiles files(folder, kDevice);
     std::unique_ptr<FileSizeLimit> full;
     if (cause == "full")
         full = std::make_unique<FileSizeLimit>(1);
@@ -198,7 +203,7 @@ void TestTimingLog::failedAppendsWaitAndAreToldOnce()
     reports.setAside = [&](const QString &name) {
         setAside << name;
     };
-    TimingLogWriter writer(folder, &context, reports);
+    TimingLogWriter writer(folder, kDevice, &context, reports);
     writer.append(kMonday);
     writer.append(kTuesday);
     writer.waitForPendingWork();
@@ -225,7 +230,7 @@ void TestTimingLog::appendsRunOneAfterAnother()
     std::vector<TimingSession> sessions;
     {
         QObject context;
-        TimingLogWriter writer(dir.path(), &context, {});
+        TimingLogWriter writer(dir.path(), kDevice, &context, {});
         for (int i = 0; i < 40; ++i) {
             TimingSession session = kMonday;
             session.bpm = 60 + i;
@@ -234,6 +239,56 @@ void TestTimingLog::appendsRunOneAfterAnother()
         }
     } // the writer finishes its queue before it goes
     QCOMPARE(TimingLogFiles(dir.path()).loadYear(2026), sessions);
+}
+
+// Every computer's sessions of a year are read, the single-computer file of earlier versions
+// too; a conflict copy adds nothing, and a damaged file of another computer gives what it can.
+void TestTimingLog::readerJoinsTheComputers()
+{
+    QTemporaryDir dir;
+    TimingLogFiles mine(dir.path(), kDevice);
+    QVERIFY(mine.append(kMonday).written);
+    const TimingLogFiles other(dir.path(), QStringLiteral("zz999999"));
+    writeText(other.fileFor(2026),
+              QByteArray::fromStdString(TimingLogFiles::encode({kTuesday})).chopped(3));
+    writeText(dir.filePath(QStringLiteral("timing_log_2026.json")),
+              QByteArray::fromStdString(TimingLogFiles::encode({kWednesday})));
+    writeText(dir.filePath(QStringLiteral("timing_log_2026.zz999999.sync-conflict-1-2-A.json")),
+              QByteArray::fromStdString(TimingLogFiles::encode({kWednesday})));
+
+    const std::vector<TimingSession> all{kWednesday, kMonday, kTuesday};
+    QCOMPARE(TimingLogFiles(dir.path()).loadYear(2026), all);
+    // Appending touches only this computer's file.
+    const QByteArray theirs = readText(other.fileFor(2026));
+    QVERIFY(mine.append(kTuesday).written);
+    QCOMPARE(readText(other.fileFor(2026)), theirs);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.unreadable-*")}).size(), 0);
+    QCOMPARE(mine.loadYear(2026).size(), std::size_t(4));
+}
+
+// Both came from this computer's file: the sessions the copy holds beyond the file join it
+// (a session held twice stays twice), and the copy is set aside.
+void TestTimingLog::conflictCopyOfThisComputerIsMerged()
+{
+    QTemporaryDir dir;
+    QObject context;
+    const QString copy =
+        dir.filePath(QStringLiteral("timing_log_2026.pc000001 (conflicted copy 2026-03-05).json"));
+    {
+        TimingLogFiles files(dir.path(), kDevice);
+        QVERIFY(files.append(kMonday).written);
+        QVERIFY(files.append(kTuesday).written);
+        writeText(copy, QByteArray::fromStdString(
+                            TimingLogFiles::encode({kMonday, kMonday, kWednesday})));
+        TimingLogWriter writer(dir.path(), kDevice, &context, {});
+        const TimingSession thursday{"2026-03-05", 90, "quarter", 20, 0.5, 4.0};
+        writer.append(thursday);
+        writer.waitForPendingWork();
+        QCOMPARE(files.loadYear(2026),
+                 (std::vector<TimingSession>{kMonday, kTuesday, kMonday, kWednesday, thursday}));
+    }
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.merged-*")}).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTimingLog)

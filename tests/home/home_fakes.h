@@ -181,8 +181,24 @@ public:
     void loadInitial(std::function<void(PracticeSecondsMap)> done) override { done(stored); }
     void save(PracticeSecondsMap map) override { saves.push_back(std::move(map)); }
     void saveAndWait(PracticeSecondsMap map) override { waitedSaves.push_back(std::move(map)); }
+    void moveTo(QString directory, std::function<void(bool)> done) override
+    {
+        moves.push_back(directory);
+        done(folderWritable);
+    }
+    void readElsewhere(std::vector<int> years,
+                       std::function<void(PracticeSecondsMap)> done) override
+    {
+        elsewhereReads.push_back(std::move(years));
+        done(elsewhere);
+    }
 
     PracticeSecondsMap stored;
+    // Other computers' seconds, handed over at each read.
+    PracticeSecondsMap elsewhere;
+    std::vector<std::vector<int>> elsewhereReads;
+    bool folderWritable = true;
+    std::vector<QString> moves;
     std::vector<PracticeSecondsMap> saves;
     std::vector<PracticeSecondsMap> waitedSaves;
 };

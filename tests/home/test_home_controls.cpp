@@ -41,6 +41,32 @@ private slots:
         QTEST(h.state->sound()->masterVolumeText(), "text");
     }
 
+    // A chosen data folder is stored once the files were moved there; one that cannot be
+    // written is refused with a message and changes nothing.
+    void dataFolderChoice()
+    {
+        HomeHarness h;
+        DataFolder *folder = h.state->dataFolder();
+        QVERIFY(folder->isDefault());
+        QVERIFY(folder->text().startsWith("Default: "));
+        h.log->folderWritable = false;
+        folder->moveTo("/media/sync/Taktora");
+        QCOMPARE(h.log->moves, std::vector<QString>{"/media/sync/Taktora"});
+        QVERIFY(!folder->refusal().isEmpty());
+        QVERIFY(folder->isDefault());
+        QVERIFY(!h.store->contains("dataFolder"));
+
+        h.log->folderWritable = true;
+        folder->moveTo("/media/sync/Taktora");
+        QVERIFY(folder->refusal().isEmpty());
+        QVERIFY(!folder->isDefault());
+        QCOMPARE(h.store->getString("dataFolder").value_or(""), "/media/sync/Taktora");
+        folder->useDefault();
+        QVERIFY(folder->isDefault());
+        QVERIFY(!h.store->contains("dataFolder"));
+        QCOMPARE(h.log->moves.size(), std::size_t(3));
+    }
+
     // A voice slider while stopped stores the value and starts no sound; a release writes it.
     void voiceVolumeWhileStopped()
     {

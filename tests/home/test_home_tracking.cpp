@@ -331,6 +331,32 @@ private slots:
         QVERIFY(seen.size() > 1);
     }
 
+    // Another computer's practice joins today's time and the streak, is read again every
+    // minute and on opening the statistics, and is never counted as this computer's own.
+    void otherComputersCount()
+    {
+        PracticeSecondsMap stored;
+        stored.set("2025-12-31", 3600);
+        stored.set("2026-01-01", 59);
+        Harness h(stored);
+        QCOMPARE(h.log->elsewhereReads.size(), std::size_t(1));
+        QCOMPARE(h.log->elsewhereReads.back(), (std::vector<int>{2025, 2026}));
+        h.log->elsewhere.set("2026-01-01", 60);
+        h.state->tracker()->openStatsDetails();
+        QCOMPARE(h.state->tracker()->todayTime(), "0:01");
+        const QVariantList rows = h.state->tracker()->statsRows();
+        QCOMPARE(rows.at(5).toMap().value("value").toString(), "2 days");
+
+        h.log->elsewhere.set("2026-01-01", 3600);
+        h.time->advance(minute);
+        QCOMPARE(h.log->elsewhereReads.size(), std::size_t(3));
+        QCOMPARE(h.state->tracker()->todayTime(), "1:01"); // 59 + 60 counted here + 3600
+        QCOMPARE(h.day("2026-01-01"), 119);
+        h.state->flushSave();
+        QVERIFY(!h.log->saves.empty());
+        QCOMPARE(h.log->saves.back().value("2026-01-01"), 119);
+    }
+
     void statsPanelRows()
     {
         // Today has 59 s: shown as 0:00 and not a practised day, so the streak ends yesterday.

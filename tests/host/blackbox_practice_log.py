@@ -12,6 +12,9 @@
       keeps its lock in another private folder and still hands a second start over.
   bus-name-taken PROGRAM: another program owns the bus name; the program still starts (and says
       so), and a second start, finding the lock held, hands over to it and ends.
+  shared-folder PROGRAM: two computers (two settings folders) share one data folder: each counts
+      practice into files of its own, --export-log sums them, and a sync tool's conflict copies
+      beside them count nothing twice and lose nothing.
 """
 import glob
 import json
@@ -401,6 +404,118 @@ def bus_name_taken(program):
     print("ok")
 
 
+def device_of(config_home):
+    with open(os.path.join(config_home, "Taktora", "Taktora.conf")) as f:
+        for line in f:
+            if line.startswith("deviceId="):
+                return line.split("=", 1)[1].strip()
+    fail("no deviceId in %s" % config_home)
+
+
+def read_days(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def practise_once(program, env, seconds):
+    """One run of the program as the player would: open, practise, close (SIGTERM saves)."""
+    app = subprocess.Popen([program], env=env)
+    try:
+        find_window(app.pid, timeout=60)
+        time.sleep(seconds)
+        app.send_signal(signal.SIGTERM)
+        if app.wait(timeout=30) != 0:
+            fail("ended with status %d" % app.returncode)
+    finally:
+        if app.poll() is None:
+            app.kill()
+
+
+def exported_seconds(program, env, target="-"):
+    """Total seconds of `taktora --export-log`, which must run without a window."""
+    # Bytes: text mode would turn the CSV's CRLF line ends into LF.
+    result = subprocess.run([program, "--export-log", target], env=env, capture_output=True,
+                            timeout=60)
+    if result.returncode != 0:
+        fail("--export-log %s: status %d, %s" % (target, result.returncode, result.stderr))
+    text = result.stdout.decode()
+    if target != "-":
+        with open(target, newline="") as f:
+            text = f.read()
+    lines = text.split("\r\n")
+    if lines[0] != "date,seconds,minutes" or lines[-1] != "":
+        fail("not the statistics page's CSV: %r" % text[:200])
+    return sum(int(line.split(",")[1]) for line in lines[1:-1])
+
+
+def shared_folder(program):
+    work = tempfile.mkdtemp(prefix="taktora-shared-")
+    env, bus = private_session(work)
+    data_dir = os.path.join(work, "data", "Taktora", "Taktora")
+    computers = []
+    for name in ("laptop", "desktop"):
+        computer = dict(env)
+        computer["XDG_CONFIG_HOME"] = os.path.join(work, name)
+        computers.append(computer)
+    try:
+        # Each computer practises once; at least one tick of 15 s is counted by each.
+        for computer in computers:
+            practise_once(program, computer, TICK + 8)
+        ids = [device_of(c["XDG_CONFIG_HOME"]) for c in computers]
+        if ids[0] == ids[1] or not all(len(i) == 8 for i in ids):
+            fail("the computers' ids: %s" % ids)
+        names = sorted(os.listdir(data_dir))
+        print("files: %s" % names)
+        year = names[0].split("_")[2].split(".")[0]
+        mine = [os.path.join(data_dir, "practice_log_%s.%s.json" % (year, i)) for i in ids]
+        if names != sorted(os.path.basename(m) for m in mine):
+            fail("expected one file per computer, found %s" % names)
+        counted = [sum(read_days(m).values()) for m in mine]
+        if min(counted) < TICK:
+            fail("a computer counted nothing: %s" % counted)
+        total = exported_seconds(program, env)
+        csv_file = os.path.join(work, "history.csv")
+        print("counted %s, exported %d" % (counted, total))
+        if total != sum(counted) or exported_seconds(program, env, csv_file) != total:
+            fail("--export-log does not give the sum over the computers")
+
+        # A sync tool's conflict copies: of the laptop's file, holding a day the file lacks and
+        # a larger value for one it has; of the desktop's file, the same as it.
+        laptop_days = read_days(mine[0])
+        copy_days = dict(laptop_days)
+        copy_days["%s-01-01" % year] = copy_days.get("%s-01-01" % year, 0) + 600
+        laptop_copy = mine[0][:-5] + ".sync-conflict-20260101-101010-ABCDEFG.json"
+        desktop_copy = mine[1][:-5] + " (conflicted copy 2026-01-01).json"
+        with open(laptop_copy, "w") as f:
+            json.dump(copy_days, f)
+        shutil.copy(mine[1], desktop_copy)
+        before = exported_seconds(program, env)
+        if before != total:
+            fail("conflict copies counted before they were merged: %d, expected %d" %
+                 (before, total))
+        practise_once(program, computers[0], 5)
+        after = read_days(mine[0])
+        gained = sum(after.values()) - sum(laptop_days.values())
+        print("the laptop's file gained %d s with its conflict copy merged" % gained)
+        if not 600 <= gained <= 600 + 2 * TICK:
+            fail("the copy's 600 s were not merged once: %d" % gained)
+        if os.path.exists(laptop_copy) or not glob.glob(laptop_copy + ".merged-*"):
+            fail("the laptop's conflict copy was not set aside")
+        if not os.path.exists(desktop_copy):
+            fail("the desktop's conflict copy was taken by the laptop")
+        if read_days(mine[1]) != read_days(desktop_copy):
+            fail("the laptop wrote the desktop's file")
+        final = exported_seconds(program, env)
+        if final != sum(after.values()) + counted[1]:
+            fail("after the merge %d s are exported, expected %d" %
+                 (final, sum(after.values()) + counted[1]))
+    finally:
+        bus.terminate()
+        bus.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
 if __name__ == "__main__":
     {"single-instance": single_instance, "read-only": read_only, "planted-lock": planted_lock,
-     "bus-name-taken": bus_name_taken}[sys.argv[1]](sys.argv[2])
+     "bus-name-taken": bus_name_taken, "shared-folder": shared_folder}[sys.argv[1]](sys.argv[2])

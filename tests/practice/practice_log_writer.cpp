@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves the practice log over and over until killed; test_practice_log_crash kills it at
-// random moments. Every round writes one value to every day, so a file mixing rounds or cut
-// short shows up at once. Before and after each save it prints "saving N" and "saved N", so the
-// test knows what was reported saved and whether a kill landed inside a save.
+// Saves the practice log over and over until killed, as the computer DEVICE;
+// test_practice_log_crash kills it (and a second one, another computer on the same folder) at
+// random moments. Every round writes one value to every day, so a file mixing rounds or cut short
+// shows up at once. Before and after each save it prints "saving N" and "saved N", so the test
+// knows what was reported saved and whether a kill landed inside a save.
 #include "practice/practice_clock.h"
 #include "practice/practice_log_files.h"
 
@@ -13,11 +14,11 @@
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: practice_log_writer DIR FIRST_ROUND\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: practice_log_writer DIR FIRST_ROUND DEVICE\n");
         return 2;
     }
-    taktora::PracticeLogFiles log(QString::fromLocal8Bit(argv[1]));
+    taktora::PracticeLogFiles log(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[3]));
     // As the program does at start: leftovers of the writer killed before are removed.
     log.loadInitial(std::nullopt, 2025);
     using namespace std::chrono;

@@ -368,6 +368,23 @@ private slots:
         QCOMPARE(PracticeClock(map).streakDays(local(2025, 3, 2, 20)), streak);
     }
 
+    // Another computer's seconds join the day totals and the streak, but are never saved here
+    // and never taken back by this clock's rollback.
+    void secondsElsewhereCountButStayTheirs()
+    {
+        const TimePoint evening = local(2025, 3, 2, 20);
+        PracticeClock clock({{"2025-03-02", 30}, {"2025-02-28", 600}});
+        clock.setElsewhere({{"2025-03-02", 40}, {"2025-03-01", 300}});
+        QCOMPARE(clock.secondsOn(evening), std::int64_t(70));
+        QCOMPARE(clock.streakDays(evening), 3); // 30 + 40 makes today a practised day
+        QCOMPARE(clock.weekSeconds(evening), std::int64_t(970));
+        clock.touch(evening);
+        tickThrough(clock, evening, evening + 2h);
+        clock.stopAndRollback(evening + 2h);
+        QCOMPARE(dump(clock.snapshot()), QString(R"({"2025-03-02":30,"2025-02-28":600})"));
+        QCOMPARE(clock.secondsOn(evening), std::int64_t(70));
+    }
+
     void week_data()
     {
         QTest::addColumn<TimePoint>("now");

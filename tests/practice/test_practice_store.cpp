@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(PracticeSecondsMap)
 
 namespace {
 
+// This computer's id in the names of the files it writes.
+const QString kDevice = QStringLiteral("pc000001");
+
 // Generous: saves flush to disk, and the machine may be busy. Passing runs never wait this long.
 constexpr int waitLimit = 60000;
 
@@ -45,6 +48,7 @@ class TestPracticeStore : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_dir;
+    MemoryPreferenceStore m_prefs;
 
     QString path(const QString &name) const { return m_dir + QLatin1Char('/') + name; }
     void write(const QString &name, const QByteArray &content) const
@@ -69,36 +73,38 @@ private slots:
         m_tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(m_tmp->isValid());
         m_dir = m_tmp->path() + QStringLiteral("/Taktora");
+        m_prefs.setString(QStringLiteral("deviceId"), kDevice);
         QVERIFY(QDir().mkpath(m_dir));
     }
 
     void fileNames()
     {
-        const PracticeLogFiles log(m_dir);
-        QCOMPARE(log.fileFor(2024), path("practice_log_2024.json"));
-        QCOMPARE(log.fileFor(987), path("practice_log_987.json"));
+        const PracticeLogFiles log(m_dir, kDevice);
+        QCOMPARE(log.fileFor(2024), path("practice_log_2024.pc000001.json"));
+        QCOMPARE(log.fileFor(987), path("practice_log_987.pc000001.json"));
     }
 
     void saveSplitsByYear()
     {
-        PracticeLogFiles log(m_dir);
+        PracticeLogFiles log(m_dir, kDevice);
         log.save(
             parse(R"({"2025-01-02":1,"2024-12-31":100,"abc-01-01":5,"202":7,"2025-01-01":200})"));
-        QCOMPARE(files(), QStringList({"practice_log_2024.json", "practice_log_2025.json"}));
-        QCOMPARE(read("practice_log_2024.json"), QByteArray(R"({"2024-12-31":100})"));
-        QCOMPARE(read("practice_log_2025.json"),
+        QCOMPARE(files(), QStringList({"practice_log_2024.pc000001.json",
+                                       "practice_log_2025.pc000001.json"}));
+        QCOMPARE(read("practice_log_2024.pc000001.json"), QByteArray(R"({"2024-12-31":100})"));
+        QCOMPARE(read("practice_log_2025.pc000001.json"),
                  QByteArray(R"({"2025-01-02":1,"2025-01-01":200})"));
         QCOMPARE(dump(log.loadYear(2025)), QString(R"({"2025-01-02":1,"2025-01-01":200})"));
     }
 
     void saveCreatesTheFolderAndLeavesOtherYears()
     {
-        write("practice_log_2023.json", R"({"2023-05-05":500})");
-        PracticeLogFiles log(m_dir);
+        write("practice_log_2023.pc000001.json", R"({"2023-05-05":500})");
+        PracticeLogFiles log(m_dir, kDevice);
         log.save(parse(R"({"2025-03-01":60})"));
-        QCOMPARE(read("practice_log_2023.json"), QByteArray(R"({"2023-05-05":500})"));
+        QCOMPARE(read("practice_log_2023.pc000001.json"), QByteArray(R"({"2023-05-05":500})"));
 
-        PracticeLogFiles fresh(m_dir + QStringLiteral("/not/yet"));
+        PracticeLogFiles fresh(m_dir + QStringLiteral("/not/yet"), kDevice);
         fresh.save(parse(R"({"2025-03-01":60})"));
         QCOMPARE(fresh.loadYear(2025), parse(R"({"2025-03-01":60})"));
     }
@@ -124,28 +130,32 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         if (QByteArray(QTest::currentDataTag()) != "missing")
-            write("practice_log_2025.json", content);
-        QCOMPARE(dump(PracticeLogFiles(m_dir).loadYear(2025)), expected);
+            write("practice_log_2025.pc000001.json", content);
+        QCOMPARE(dump(PracticeLogFiles(m_dir, kDevice).loadYear(2025)), expected);
     }
 
     void availableYears()
     {
         for (const char *name :
-             {"practice_log_2023.json", "practice_log_2025.json", "notes.txt",
-              "practice_log_25.json", "practice_log_2024.json.unreadable-1",
-              "practice_log_\u0661\u0662\u0663\u0664.json", "old_practice_log_2019.json"})
+             {"practice_log_2023.pc000001.json", "practice_log_2025.pc000001.json", "notes.txt",
+              "practice_log_25.pc000001.json", "practice_log_2024.pc000001.json.unreadable-1",
+              "practice_log_\u0661\u0662\u0663\u0664.json", "old_practice_log_2019.pc000001.json",
+              // the single-computer name and another computer's file count, conflict copies not
+              "practice_log_2022.json", "practice_log_2020.zz999999.json",
+              "practice_log_2018.pc000001.sync-conflict-20260101-101010-ABCDEFG.json",
+              "practice_log_2017 (conflicted copy 2026-01-01).json"})
             write(QString::fromUtf8(name), "{}");
-        QVERIFY(QDir().mkpath(path("practice_log_2021.json"))); // any entry counts
-        QCOMPARE(PracticeLogFiles(m_dir).availableYears(),
-                 (std::vector<int>{2025, 2023, 2021, 2019}));
-        QCOMPARE(PracticeLogFiles(path("missing")).availableYears(), std::vector<int>{});
+        QVERIFY(QDir().mkpath(path("practice_log_2021.pc000001.json"))); // any entry counts
+        QCOMPARE(PracticeLogFiles(m_dir, kDevice).availableYears(),
+                 (std::vector<int>{2025, 2023, 2022, 2021, 2020}));
+        QCOMPARE(PracticeLogFiles(path("missing"), kDevice).availableYears(), std::vector<int>{});
     }
 
     void unreadableYearIsKeptAside()
     {
         const QByteArray damaged = R"({"2025-01-01":3600,"2025-01-02":)";
-        write("practice_log_2025.json", damaged);
-        PracticeLogFiles log(m_dir);
+        write("practice_log_2025.pc000001.json", damaged);
+        PracticeLogFiles log(m_dir, kDevice);
         // The day before the damage is still read.
         QCOMPARE(log.loadYear(2025), parse(R"({"2025-01-01":3600})"));
 
@@ -153,8 +163,9 @@ private slots:
         log.save(parse(R"({"2025-03-01":75})")); // readable now: replaced without another copy
         const QStringList names = files();
         QCOMPARE(names.size(), 2);
-        QCOMPARE(names[0], QString("practice_log_2025.json"));
-        QVERIFY2(names[1].startsWith("practice_log_2025.json.unreadable-"), qPrintable(names[1]));
+        QCOMPARE(names[0], QString("practice_log_2025.pc000001.json"));
+        QVERIFY2(names[1].startsWith("practice_log_2025.pc000001.json.unreadable-"),
+                 qPrintable(names[1]));
         QCOMPARE(read(names[1]), damaged);
         QCOMPARE(read(names[0]), QByteArray(R"({"2025-03-01":75,"2025-01-01":3600})"));
         QCOMPARE(report.setAside, std::vector<QString>{names[1]});
@@ -198,15 +209,15 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, expected);
-        PracticeLogFiles log(m_dir);
+        PracticeLogFiles log(m_dir, kDevice);
         for (const QString &step : steps) {
             const QString body = step.section(':', 1);
             if (step.startsWith("disk:"))
-                write("practice_log_2025.json", body.toUtf8());
+                write("practice_log_2025.pc000001.json", body.toUtf8());
             else
                 log.save(parse(body.toUtf8().constData()));
         }
-        QCOMPARE(read("practice_log_2025.json"), expected);
+        QCOMPARE(read("practice_log_2025.pc000001.json"), expected);
     }
 
     // Today's seconds on disk never shrink to what one run counted. Steps: "disk:<text>" writes
@@ -249,7 +260,7 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, expected);
-        const QString file = path("practice_log_2025.json");
+        const QString file = path("practice_log_2025.pc000001.json");
         std::map<QString, PracticeLogFiles> writers;
         std::unique_ptr<FileSizeLimit> full;
         for (const QString &step : steps) {
@@ -262,21 +273,21 @@ private slots:
                 QVERIFY(QDir().mkpath(file));
             } else if (step.startsWith("disk:")) {
                 QDir(file).removeRecursively();
-                write("practice_log_2025.json", body.toUtf8());
+                write("practice_log_2025.pc000001.json", body.toUtf8());
             } else if (step.startsWith("start:")) {
-                auto &log = writers.try_emplace(body, m_dir).first->second;
+                auto &log = writers.try_emplace(body, m_dir, kDevice).first->second;
                 log.loadInitial(std::nullopt, 2025);
             } else {
-                const QByteArray before = read("practice_log_2025.json");
+                const QByteArray before = read("practice_log_2025.pc000001.json");
                 const auto report =
                     writers.at(step.section(':', 0, 0)).save(parse(body.toUtf8().constData()));
                 QVERIFY(report.setAside.empty());
                 QCOMPARE(report.failedYears, full ? std::vector<int>{2025} : std::vector<int>{});
                 if (full)
-                    QCOMPARE(read("practice_log_2025.json"), before);
+                    QCOMPARE(read("practice_log_2025.pc000001.json"), before);
             }
         }
-        QCOMPARE(read("practice_log_2025.json"), expected);
+        QCOMPARE(read("practice_log_2025.pc000001.json"), expected);
     }
 
     // One bad member no longer hides a year: every well-formed day is read, at start-up and on
@@ -304,10 +315,11 @@ private slots:
     {
         QFETCH(QByteArray, damaged);
         QFETCH(QString, salvaged);
-        write("practice_log_2025.json", damaged);
-        write("practice_log_2024.json", R"({"2024-12-31":100})");
+        write("practice_log_2025.pc000001.json", damaged);
+        write("practice_log_2024.pc000001.json", R"({"2024-12-31":100})");
 
         MemoryPreferenceStore prefs;
+        prefs.setString(QStringLiteral("deviceId"), kDevice);
         PracticeStore store(m_dir, &prefs);
         QSignalSpy setAside(&store, &PracticeStore::fileSetAside);
         std::optional<PracticeSecondsMap> initial;
@@ -326,7 +338,8 @@ private slots:
         store.saveNow(today);
         QTRY_COMPARE_WITH_TIMEOUT(setAside.size(), 1, waitLimit);
         const QString asideName = setAside.at(0).at(0).toString();
-        QVERIFY2(asideName.startsWith("practice_log_2025.json.unreadable-"), qPrintable(asideName));
+        QVERIFY2(asideName.startsWith("practice_log_2025.pc000001.json.unreadable-"),
+                 qPrintable(asideName));
         QCOMPARE(read(asideName), damaged);
         PracticeSecondsMap written = parse(salvaged.toUtf8().constData());
         written.set("2025-03-01", 60);
@@ -355,6 +368,7 @@ private slots:
         const QString dir = writable ? m_dir : path("blocker");
 
         MemoryPreferenceStore prefs;
+        prefs.setString(QStringLiteral("deviceId"), kDevice);
         prefs.setString("practiceLog", QString::fromUtf8(legacy));
         PracticeStore store(dir, &prefs);
         QSignalSpy failed(&store, &PracticeStore::saveFailed);
@@ -379,17 +393,22 @@ private slots:
         QTest::addColumn<bool>("removedAtStart");
         QTest::addColumn<bool>("listed");
         QTest::newRow("temporary of a killed save")
-            << "practice_log_2023.json.aB3dE9" << true << false;
+            << "practice_log_2023.pc000001.json.aB3dE9" << true << false;
         QTest::newRow("set aside")
-            << "practice_log_2023.json.unreadable-20251216T101500Z" << false << false;
+            << "practice_log_2023.pc000001.json.unreadable-20251216T101500Z" << false << false;
         QTest::newRow("set aside twice in a second")
-            << "practice_log_2023.json.unreadable-20251216T101500Z-2" << false << false;
-        QTest::newRow("restored by the user") << "practice_log_2023.json" << false << true;
+            << "practice_log_2023.pc000001.json.unreadable-20251216T101500Z-2" << false << false;
+        QTest::newRow("restored by the user") << "practice_log_2023.pc000001.json" << false << true;
         QTest::newRow("someone else's file") << "notes.json.aB3dE9" << false << false;
+        QTest::newRow("temporary of another computer's save, carried here")
+            << "practice_log_2023.zz999999.json.aB3dE9" << false << false;
+        QTest::newRow("temporary of a save under the single-computer name")
+            << "practice_log_2023.json.aB3dE9" << true << false;
         QTest::newRow("temporary of a killed timing log save")
             << "timing_log_2023.json.Qx7mP2" << true << false;
         QTest::newRow("temporary of a killed copy set aside")
-            << "practice_log_2023.json.unreadable-20251216T101500Z.Zk4aa1" << true << false;
+            << "practice_log_2023.pc000001.json.unreadable-20251216T101500Z.Zk4aa1" << true
+            << false;
     }
     void leftoversAndSetAsideFiles()
     {
@@ -397,16 +416,17 @@ private slots:
         QFETCH(bool, removedAtStart);
         QFETCH(bool, listed);
         write(name, R"({"2023-05-05":500})");
-        write("practice_log_2025.json", R"({"2025-01-01":60})");
+        write("practice_log_2025.pc000001.json", R"({"2025-01-01":60})");
 
         MemoryPreferenceStore prefs;
+        prefs.setString(QStringLiteral("deviceId"), kDevice);
         PracticeStore store(m_dir, &prefs);
         std::optional<PracticeSecondsMap> initial;
         store.loadInitial(
             this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
         QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
         QCOMPARE(QFile::exists(path(name)), !removedAtStart);
-        QCOMPARE(read("practice_log_2025.json"), QByteArray(R"({"2025-01-01":60})"));
+        QCOMPARE(read("practice_log_2025.pc000001.json"), QByteArray(R"({"2025-01-01":60})"));
         const auto years = store.files().availableYears();
         QCOMPARE(std::find(years.begin(), years.end(), 2023) != years.end(), listed);
     }
@@ -414,10 +434,226 @@ private slots:
     void failedWritesAreSwallowed()
     {
         write("blocker", "a file where the folder should be");
-        PracticeLogFiles log(path("blocker"));
+        PracticeLogFiles log(path("blocker"), kDevice);
         log.save(parse(R"({"2025-03-01":60})"));
         QCOMPARE(log.loadYear(2025), PracticeSecondsMap{});
         QCOMPARE(log.availableYears(), std::vector<int>{});
+    }
+
+    // Names in a folder the player's computers share: each computer's own file, the
+    // single-computer name of earlier versions, the sync tools' conflict copies, and others.
+    void familyNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parsed"); // year/device/copy, or "-" for no file of the log
+        QTest::newRow("this computer's") << "practice_log_2025.pc000001.json"
+                                         << "2025/pc000001/";
+        QTest::newRow("another computer's") << "practice_log_2025.Zz9Yx8W7.json"
+                                            << "2025/Zz9Yx8W7/";
+        QTest::newRow("single-computer name") << "practice_log_2025.json"
+                                              << "2025//";
+        QTest::newRow("Syncthing")
+            << "practice_log_2025.pc000001.sync-conflict-20260101-101010-ABCDEFG.json"
+            << "2025/pc000001/copy";
+        QTest::newRow("Dropbox")
+            << "practice_log_2025.pc000001 (Jo's conflicted copy 2026-01-01).json"
+            << "2025/pc000001/copy";
+        QTest::newRow("Nextcloud") << "practice_log_2025.pc000001 (conflicted copy 2026-01-01 "
+                                      "101010).json"
+                                   << "2025/pc000001/copy";
+        QTest::newRow("case conflict") << "practice_log_2025.pc000001 (Case Conflict 1).json"
+                                       << "2025/pc000001/copy";
+        QTest::newRow("copy of the single-computer name")
+            << "practice_log_2025.sync-conflict-20260101-101010-ABCDEFG.json"
+            << "2025//copy";
+        QTest::newRow("set aside") << "practice_log_2025.pc000001.json.unreadable-20260101T1Z"
+                                   << "-";
+        QTest::newRow("merged copy set aside")
+            << "practice_log_2025.pc000001.sync-conflict-1-2-A.json.merged-20260101T1Z"
+            << "-";
+        QTest::newRow("id too short") << "practice_log_2025.pc01.json"
+                                      << "-";
+        QTest::newRow("something else after the year") << "practice_log_2025.backup.json"
+                                                       << "-";
+        QTest::newRow("another log") << "timing_log_2025.pc000001.json"
+                                     << "-";
+    }
+    void familyNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parsed);
+        const auto file = PracticeLogFiles(m_dir, kDevice).family().parse(name);
+        QCOMPARE(file ? QStringLiteral("%1/%2/%3")
+                            .arg(file->year)
+                            .arg(file->device, file->conflictCopy ? "copy" : "")
+                      : QStringLiteral("-"),
+                 parsed);
+    }
+
+    // What the reader makes of a year's files: the seconds of a day are summed over every
+    // computer's file and the single-computer one; conflict copies count for nobody; a damaged
+    // file of another computer gives its readable days and is left as it is by this computer.
+    void readerSumsTheComputers_data()
+    {
+        QTest::addColumn<QStringList>("files"); // name=content
+        QTest::addColumn<QString>("year");      // summed over every file
+        QTest::addColumn<QString>("others");    // without this computer's file
+        const QString mine =
+            "practice_log_2025.pc000001.json={\"2025-03-01\":60,\"2025-03-02\":30}";
+        QTest::newRow("only this computer")
+            << QStringList{mine} << R"({"2025-03-01":60,"2025-03-02":30})"
+            << "{}";
+        QTest::newRow("single-computer file and two computers")
+            << QStringList{mine, R"(practice_log_2025.json={"2025-03-01":100})",
+                           R"(practice_log_2025.zz999999.json={"2025-03-01":15,"2025-03-04":5})",
+                           R"(practice_log_2024.zz999999.json={"2024-03-01":15})"}
+            << R"({"2025-03-01":175,"2025-03-02":30,"2025-03-04":5})"
+            << R"({"2025-03-01":115,"2025-03-04":5})";
+        QTest::newRow("another computer's damaged file")
+            << QStringList{mine,
+                           R"(practice_log_2025.zz999999.json={"2025-03-01":15,"2025-03-02":)"}
+            << R"({"2025-03-01":75,"2025-03-02":30})"
+            << R"({"2025-03-01":15})";
+        QTest::newRow("conflict copies count for nobody")
+            << QStringList{mine,
+                           R"(practice_log_2025.zz999999.sync-conflict-20260101-1-AAA.json={"2025-03-01":999})",
+                           R"(practice_log_2025.pc000001 (conflicted copy 2026-01-01).json={"2025-03-09":999})",
+                           R"(practice_log_2025 (Case Conflict).json={"2025-03-09":999})"}
+            << R"({"2025-03-01":60,"2025-03-02":30})"
+            << "{}";
+    }
+    void readerSumsTheComputers()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, year);
+        QFETCH(QString, others);
+        for (const QString &file : files)
+            write(file.section('=', 0, 0), file.section('=', 1).toUtf8());
+        PracticeLogFiles log(m_dir, kDevice);
+        QCOMPARE(dump(log.loadYear(2025)), year);
+        QCOMPARE(dump(log.loadOthers(2025)), others);
+
+        // This computer's start and save touch its own files only.
+        log.loadInitial(std::nullopt, 2025);
+        log.save(parse(R"({"2025-03-01":75,"2025-03-02":30})"));
+        for (const QString &file : files) {
+            if (!file.startsWith("practice_log_2025.pc000001"))
+                QCOMPARE(read(file.section('=', 0, 0)), file.section('=', 1).toUtf8());
+        }
+        QVERIFY(QDir(m_dir).entryList({"*.unreadable-*"}).isEmpty());
+    }
+
+    // A sync tool's conflict copy of this computer's file is merged into it (per day the larger
+    // value) and set aside, at start and while the program runs; another computer's copy is
+    // left for that computer.
+    void conflictCopiesOfThisComputerAreMerged()
+    {
+        write("practice_log_2025.pc000001.json", R"({"2025-03-01":60,"2025-03-02":30})");
+        const QString copy = "practice_log_2025.pc000001.sync-conflict-20260101-101010-ABC.json";
+        write(copy, R"({"2025-03-01":90,"2025-03-03":20})");
+        const QString theirs = "practice_log_2025.zz999999 (conflicted copy 2026-01-01).json";
+        write(theirs, R"({"2025-03-01":500})");
+
+        PracticeStore store(m_dir, &m_prefs);
+        std::optional<PracticeSecondsMap> initial;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
+        QCOMPARE(dump(*initial), QString(R"({"2025-03-01":90,"2025-03-02":30,"2025-03-03":20})"));
+        QVERIFY(!QFile::exists(path(copy)));
+        QCOMPARE(QDir(m_dir).entryList({copy + ".merged-*"}).size(), 1);
+        QCOMPARE(read(theirs), QByteArray(R"({"2025-03-01":500})"));
+
+        // Delivered while running: what the copy adds shows as counted elsewhere until the next
+        // start, and stays in the file through this computer's saves.
+        write(copy, R"({"2025-03-01":150})");
+        std::optional<PracticeSecondsMap> elsewhere;
+        store.readElsewhere({2024, 2025}, this, [&](PracticeSecondsMap m) { elsewhere = m; });
+        QTRY_VERIFY_WITH_TIMEOUT(elsewhere.has_value(), waitLimit);
+        QCOMPARE(dump(*elsewhere), QString(R"({"2025-03-01":60})"));
+        store.saveNow(parse(R"({"2025-03-01":105,"2025-03-02":30,"2025-03-03":20})"));
+        QCOMPARE(read("practice_log_2025.pc000001.json"),
+                 QByteArray(R"({"2025-03-01":165,"2025-03-02":30,"2025-03-03":20})"));
+        elsewhere.reset();
+        store.readElsewhere({2024, 2025}, this, [&](PracticeSecondsMap m) { elsewhere = m; });
+        QTRY_VERIFY_WITH_TIMEOUT(elsewhere.has_value(), waitLimit);
+        QCOMPARE(dump(*elsewhere), QString(R"({"2025-03-01":60})"));
+        QCOMPARE(read(theirs), QByteArray(R"({"2025-03-01":500})"));
+    }
+
+    // Another computer's practice, delivered while this one runs, is read at the next look;
+    // this computer's own file never counts twice.
+    void fileDeliveredWhileRunning()
+    {
+        write("practice_log_2025.pc000001.json", R"({"2025-03-01":60})");
+        PracticeStore store(m_dir, &m_prefs);
+        std::optional<PracticeSecondsMap> initial;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
+        store.save(parse(R"({"2025-03-01":75})"));
+        const auto elsewhere = [&] {
+            std::optional<PracticeSecondsMap> result;
+            store.readElsewhere({2024, 2025}, this, [&](PracticeSecondsMap m) { result = m; });
+            return QTest::qWaitFor([&] { return result.has_value(); }, waitLimit)
+                       ? dump(*result)
+                       : QString("<none>");
+        };
+        QCOMPARE(elsewhere(), QString("{}"));
+        write("practice_log_2025.zz999999.json", R"({"2025-03-01":300})");
+        write("practice_log_2024.zz999999.json", R"({"2024-12-31":120})");
+        QCOMPARE(elsewhere(), QString(R"({"2024-12-31":120,"2025-03-01":300})"));
+        std::optional<PracticeSecondsMap> year;
+        store.loadYear(2025, this, [&](PracticeSecondsMap m) { year = m; });
+        QTRY_VERIFY_WITH_TIMEOUT(year.has_value(), waitLimit);
+        QCOMPARE(dump(*year), QString(R"({"2025-03-01":375})"));
+    }
+
+    // A chosen data folder: the files are copied there (the old ones stay, files already there
+    // are kept), and saves go on there counting nothing twice; a folder that cannot be written
+    // is refused and the store stays where it was.
+    void moveToAnotherFolder()
+    {
+        write("practice_log_2025.pc000001.json", R"({"2025-03-01":60})");
+        write("practice_log_2025.zz999999.json", R"({"2025-03-01":300})");
+        write("timing_log_2025.pc000001.json", "[]");
+        write("notes.txt", "mine");
+        const QString synced = m_tmp->path() + QStringLiteral("/Synced");
+        QVERIFY(QDir().mkpath(synced));
+        QFile kept(synced + QStringLiteral("/practice_log_2025.zz999999.json"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write(R"({"2025-03-01":900})");
+        kept.close();
+        write("blocker", "a file where a folder should be");
+
+        PracticeStore store(m_dir, &m_prefs);
+        std::optional<PracticeSecondsMap> initial;
+        store.loadInitial(
+            this, [&](PracticeSecondsMap m) { initial = std::move(m); }, 2025);
+        QTRY_VERIFY_WITH_TIMEOUT(initial.has_value(), waitLimit);
+        store.save(parse(R"({"2025-03-01":75})"));
+
+        std::optional<bool> moved;
+        store.moveTo(path("blocker/Taktora"), this, [&](bool ok) { moved = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(moved.has_value(), waitLimit);
+        QVERIFY(!*moved);
+        QCOMPARE(store.files().directory(), m_dir);
+
+        moved.reset();
+        store.moveTo(synced, this, [&](bool ok) { moved = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(moved.has_value(), waitLimit);
+        QVERIFY(*moved);
+        QCOMPARE(QDir(synced).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"practice_log_2025.pc000001.json", "practice_log_2025.zz999999.json",
+                              "timing_log_2025.pc000001.json"}));
+        store.saveNow(parse(R"({"2025-03-01":90})"));
+        QFile moved2025(synced + QStringLiteral("/practice_log_2025.pc000001.json"));
+        QVERIFY(moved2025.open(QIODevice::ReadOnly));
+        QCOMPARE(moved2025.readAll(), QByteArray(R"({"2025-03-01":90})"));
+        // The old folder is left as it was after the last save there.
+        QCOMPARE(read("practice_log_2025.pc000001.json"), QByteArray(R"({"2025-03-01":75})"));
+        QCOMPARE(PracticeLogFiles(synced, kDevice).loadOthers(2025),
+                 parse(R"({"2025-03-01":900})"));
     }
 
     void initialLoad_data()
@@ -467,10 +703,11 @@ private slots:
         QFETCH(QStringList, expectedFiles);
 
         for (const QString &f : existing)
-            write(QStringLiteral("practice_log_%1.json").arg(f.section(':', 0, 0)),
+            write(QStringLiteral("practice_log_%1.pc000001.json").arg(f.section(':', 0, 0)),
                   f.section(':', 1).toUtf8());
 
         MemoryPreferenceStore prefs;
+        prefs.setString(QStringLiteral("deviceId"), kDevice);
         if (!legacy.isNull())
             prefs.setString("practiceLog", QString::fromUtf8(legacy));
         PracticeStore store(m_dir, &prefs);
@@ -483,14 +720,15 @@ private slots:
         QCOMPARE(prefs.contains("practiceLog"), !legacy.isNull() && !migrated);
         QStringList actualFiles;
         for (const int year : store.files().availableYears())
-            actualFiles.prepend(QStringLiteral("%1:%2").arg(year).arg(
-                QString::fromUtf8(read(QStringLiteral("practice_log_%1.json").arg(year)))));
+            actualFiles.prepend(QStringLiteral("%1:%2").arg(year).arg(QString::fromUtf8(
+                read(QStringLiteral("practice_log_%1.pc000001.json").arg(year)))));
         QCOMPARE(actualFiles, expectedFiles);
     }
 
     void wrongTypedLegacyIsIgnored()
     {
         MemoryPreferenceStore prefs;
+        prefs.setString(QStringLiteral("deviceId"), kDevice);
         prefs.setRaw("practiceLog", QVariant(42.5));
         PracticeStore store(m_dir, &prefs);
         std::optional<PracticeSecondsMap> result;
@@ -505,7 +743,7 @@ private slots:
     // saves leave the last one on disk.
     void storeRunsRequestsInOrder()
     {
-        PracticeStore store(m_dir, nullptr);
+        PracticeStore store(m_dir, &m_prefs);
         for (int i = 1; i <= 50; ++i)
             store.save(PracticeSecondsMap{{"2024-12-31", i}, {"2025-01-01", 1000 + i}});
         std::optional<PracticeSecondsMap> y2024;
@@ -517,12 +755,12 @@ private slots:
         QCOMPARE(*years, (std::vector<int>{2025, 2024}));
 
         store.saveNow(PracticeSecondsMap{{"2025-01-01", 7}});
-        QCOMPARE(read("practice_log_2025.json"), QByteArray(R"({"2025-01-01":7})"));
+        QCOMPARE(read("practice_log_2025.pc000001.json"), QByteArray(R"({"2025-01-01":7})"));
     }
 
     void resultsForAGoneContextAreDropped()
     {
-        PracticeStore store(m_dir, nullptr);
+        PracticeStore store(m_dir, &m_prefs);
         bool called = false;
         auto context = std::make_unique<QObject>();
         store.loadYear(2025, context.get(), [&](PracticeSecondsMap) { called = true; });
@@ -536,10 +774,10 @@ private slots:
     void destroyingTheStoreFinishesQueuedSaves()
     {
         {
-            PracticeStore store(m_dir, nullptr);
+            PracticeStore store(m_dir, &m_prefs);
             store.save(PracticeSecondsMap{{"2025-06-01", 120}});
         }
-        QCOMPARE(read("practice_log_2025.json"), QByteArray(R"({"2025-06-01":120})"));
+        QCOMPARE(read("practice_log_2025.pc000001.json"), QByteArray(R"({"2025-06-01":120})"));
     }
 };
 

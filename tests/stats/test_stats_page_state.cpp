@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/preference_store.h"
 #include "practice/practice_seconds_variant.h"
 #include "practice/practice_store.h"
 #include "stats/stats_page_state.h"
@@ -36,6 +37,7 @@ class TestStatsPageState : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    MemoryPreferenceStore m_prefs;
     std::unique_ptr<PracticeStore> m_store;
     std::unique_ptr<StatsPageState> m_state;
 
@@ -57,7 +59,8 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_store = std::make_unique<PracticeStore>(m_dir->path(), nullptr);
+        m_prefs.setString(QStringLiteral("deviceId"), QStringLiteral("pc000001"));
+        m_store = std::make_unique<PracticeStore>(m_dir->path(), &m_prefs);
     }
 
     void cleanup()
@@ -69,8 +72,8 @@ private slots:
 
     void currentYearComesFromTheCopyAndOlderYearsFromFiles()
     {
-        writeFile(path("practice_log_2025.json"), R"({"2025-01-01":60})");
-        writeFile(path("practice_log_2023.json"),
+        writeFile(path("practice_log_2025.pc000001.json"), R"({"2025-01-01":60})");
+        writeFile(path("practice_log_2023.pc000001.json"),
                   R"({"2023-02-01":59,"2023-12-31":7320,"2023-07-04":600})");
         writeFile(path("notes.txt"), "2024");
         // Unsaved seconds of today are in the copy only; last year's days are not this year's.
@@ -108,7 +111,7 @@ private slots:
 
     void unreadableOrMissingYearShowsEmpty()
     {
-        writeFile(path("practice_log_2022.json"), "{not json");
+        writeFile(path("practice_log_2022.pc000001.json"), "{not json");
         StatsPageState &state = open({{"2025-03-03", 3600}});
         settle(*m_store);
         QCOMPARE(state.years(), (QList<int>{2025, 2022}));
@@ -132,7 +135,7 @@ private slots:
 
     void loadsFinishingAfterCloseChangeNothing()
     {
-        writeFile(path("practice_log_2024.json"), R"({"2024-05-05":7200})");
+        writeFile(path("practice_log_2024.pc000001.json"), R"({"2024-05-05":7200})");
         StatsPageState &state = open({{"2025-06-01", 120}});
         settle(*m_store);
         state.showOlder();
@@ -153,8 +156,8 @@ private slots:
 
     void theYearAskedForLastWins()
     {
-        writeFile(path("practice_log_2023.json"), R"({"2023-01-01":600})");
-        writeFile(path("practice_log_2021.json"), R"({"2021-01-01":900})");
+        writeFile(path("practice_log_2023.pc000001.json"), R"({"2023-01-01":600})");
+        writeFile(path("practice_log_2021.pc000001.json"), R"({"2021-01-01":900})");
         StatsPageState &state = open({{"2025-01-01", 60}});
         settle(*m_store);
         state.showOlder();
@@ -170,8 +173,8 @@ private slots:
     // The timing chart is read with the year; the last year asked for is the one it shows.
     void timingChartFollowsTheYearAskedForLast()
     {
-        writeFile(path("practice_log_2023.json"), R"({"2023-01-01":600})");
-        writeFile(path("practice_log_2021.json"), R"({"2021-01-01":900})");
+        writeFile(path("practice_log_2023.pc000001.json"), R"({"2023-01-01":600})");
+        writeFile(path("practice_log_2021.pc000001.json"), R"({"2021-01-01":900})");
         const auto session = [](const char *date, int spread) {
             return QStringLiteral(R"([{"date":"%1","bpm":100,"subdivision":"quarter","hits":20,)"
                                   R"("meanMs":0,"spreadMs":%2}])")
@@ -179,8 +182,8 @@ private slots:
                 .arg(spread)
                 .toUtf8();
         };
-        writeFile(path("timing_log_2025.json"), session("2025-03-01", 12));
-        writeFile(path("timing_log_2021.json"), session("2021-03-01", 30));
+        writeFile(path("timing_log_2025.pc000001.json"), session("2025-03-01", 12));
+        writeFile(path("timing_log_2021.pc000001.json"), session("2021-03-01", 30));
         StatsPageState &state = open({{"2025-01-01", 60}});
         TimingSpreadView &timing = *state.timing();
         using Status = TimingSpreadView::Status;
@@ -215,8 +218,8 @@ private slots:
 
     void exportWritesTheWholeHistory()
     {
-        writeFile(path("practice_log_2024.json"), R"({"2024-12-31":600,"2024-02-29":90})");
-        writeFile(path("practice_log_2025.json"), R"({"2025-01-02":30,"2025-01-01":120})");
+        writeFile(path("practice_log_2024.pc000001.json"), R"({"2024-12-31":600,"2024-02-29":90})");
+        writeFile(path("practice_log_2025.pc000001.json"), R"({"2025-01-02":30,"2025-01-01":120})");
         // Memory wins for its days (2025-01-01 counted on), adds unsaved ones, drops non-dates.
         StatsPageState &state =
             open({{"2025-01-01", 185}, {"2025-06-15", 45}, {"notes", 5}, {"2024-12-31", 600}});

@@ -108,7 +108,7 @@ private slots:
         QFETCH(QStringList, days);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const TimingLogFiles files(dir.path());
+        const TimingLogFiles files(dir.path(), QStringLiteral("pc000001"));
         if (!fileText.isNull()) {
             QFile file(files.fileFor(2026));
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -196,6 +196,12 @@ namespace taktora {
     X(timingLogFileSetAside)                                                                       \
     X(timingLogCannotSave)                                                                         \
     X(logNoticeOk)                                                                                 \
+    X(dataFolderTitle)                                                                             \
+    X(dataFolderSubtitle)                                                                          \
+    X(dataFolderDefault)                                                                           \
+    X(dataFolderChoose)                                                                            \
+    X(dataFolderUseDefault)                                                                        \
+    X(dataFolderRefused)                                                                           \
     X(a11yPlay)                                                                                    \
     X(a11yStop)                                                                                    \
     X(a11yTempoDown)                                                                               \

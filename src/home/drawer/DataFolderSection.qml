@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Taktora
+
+// Where the practice and timing logs live: a folder a sync tool can carry to other computers.
+FoldingSection {
+    id: section
+    required property DataFolder folder
+    title: L10n.tr.dataFolderTitle ?? ""
+
+    Text {
+        Layout.fillWidth: true
+        text: L10n.tr.dataFolderSubtitle ?? ""
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.textSecondary
+    }
+    Text {
+        objectName: "dataFolderPath"
+        Layout.fillWidth: true
+        text: section.folder.text
+        wrapMode: Text.WrapAnywhere
+        font.pixelSize: 13
+        color: Theme.textOnSurface
+    }
+    Text {
+        objectName: "dataFolderRefusal"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: section.folder.refusal
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.error
+    }
+    RowLayout {
+        spacing: 8
+        Button {
+            objectName: "dataFolderChoose"
+            focusPolicy: Qt.TabFocus
+            enabled: !section.folder.moving
+            text: L10n.tr.dataFolderChoose ?? ""
+            Accessible.onPressAction: clicked()
+            onClicked: section.folder.choose()
+        }
+        Button {
+            objectName: "dataFolderUseDefault"
+            focusPolicy: Qt.TabFocus
+            visible: !section.folder.isDefault
+            enabled: !section.folder.moving
+            flat: true
+            text: L10n.tr.dataFolderUseDefault ?? ""
+            Accessible.onPressAction: clicked()
+            onClicked: section.folder.useDefault()
+        }
+    }
+}

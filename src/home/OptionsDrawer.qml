@@ -120,9 +120,6 @@ Drawer {
                     fold: drawer.options.section("display")
                     sound: drawer.sound
                 }
-                LanguageSection {
-                    fold: drawer.options.section("language")
-                }
                 DevicesSection {
                     fold: drawer.options.section("devices")
                     devices: drawer.devices
@@ -131,6 +128,9 @@ Drawer {
                 DataFolderSection {
                     fold: drawer.options.section("dataFolder")
                     folder: drawer.dataFolder
+                }
+                LanguageSection {
+                    fold: drawer.options.section("language")
                 }
 
                 ResetButton {

@@ -85,8 +85,8 @@ bool isDeviceName(const QString &name);
 // The options drawer's folding sections, top to bottom. A new section adds its name here (at
 // the end, or stored choices shift) and its QML file to the drawer.
 inline constexpr std::array<std::string_view, 8> drawerSectionNames = {
-    "sounds", "rhythm", "practiceTools", "timingCoach", "display", "language", "devices",
-    "dataFolder"};
+    "sounds",  "rhythm",   "practiceTools", "timingCoach",
+    "display", "language", "devices",       "dataFolder"};
 // The open sections as stored: their names, separated by spaces (empty: all folded).
 std::string drawerSectionsText(std::uint32_t open);
 // None for an unknown or repeated name.

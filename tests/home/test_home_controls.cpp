@@ -351,7 +351,7 @@ private slots:
             << QVariant("language display") << QStringList{"display", "language"};
         QTest::newRow("extra spaces")
             << QVariant(" rhythm  timingCoach ") << QStringList{"rhythm", "timingCoach"};
-        QTest::newRow("unknown name") << QVariant("sounds devices") << first;
+        QTest::newRow("unknown name") << QVariant("sounds speakers") << first;
         QTest::newRow("repeated name") << QVariant("rhythm rhythm") << first;
         QTest::newRow("wrong case") << QVariant("Sounds") << first;
         QTest::newRow("a number") << QVariant(3) << first;
@@ -375,7 +375,7 @@ private slots:
                 shown << section->name();
         }
         QCOMPARE(shown, open);
-        QVERIFY(!drawer->section("devices"));
+        QVERIFY(!drawer->section("speakers"));
 
         // A fold is stored (in the drawer's order) and announced only for its own section.
         DrawerSection *rhythm = drawer->section("rhythm");

@@ -195,6 +195,9 @@ private slots:
                                         item("lightOffsetDown"),
                                         item("lightOffsetSlider"),
                                         item("lightOffsetUp"),
+                                        item("outputDeviceSelector"),
+                                        item("inputDeviceSelector"),
+                                        item("dataFolderChoose"),
                                         item("languageSelector"),
                                         item("resetButton")};
         QSet<QQuickItem *> missing(controls.begin(), controls.end());

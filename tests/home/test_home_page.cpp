@@ -242,12 +242,12 @@ private slots:
     {
         QQuickItem *bar = item("tabBar");
         QVERIFY(bar);
-        waitForFrames();
-        const QImage shot = m_view->grabWindow();
         const QPointF bottom = bar->mapToScene(QPointF(0, bar->height() - 1));
         for (double fraction : {0.5, 0.9}) { // away from the indicator under the first tab
             const int x = int(bottom.x() + fraction * bar->width());
-            QCOMPARE(QColor(shot.pixel(x, int(bottom.y()))), QColor(0x2A, 0x30, 0x3A));
+            // The indicator may still be sliding back from an earlier test's tab.
+            QTRY_COMPARE(QColor(m_view->grabWindow().pixel(x, int(bottom.y()))),
+                         QColor(0x2A, 0x30, 0x3A));
         }
     }
 

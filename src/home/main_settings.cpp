@@ -36,6 +36,15 @@ bool setByName(Enum &field, const QVariant &value,
             s.expr = v.value<type>();                                                              \
             return true;                                                                           \
         }
+// A device name: any name a device could have, else the row's default.
+#define TAKTORA_DEVICE(field)                                                                      \
+    [](const MainSettings &s) { return QVariant(s.field); },                                       \
+        [](MainSettings &s, const QVariant &v) {                                                   \
+            if (!isDeviceName(v.toString()))                                                       \
+                return false;                                                                      \
+            s.field = v.toString();                                                                \
+            return true;                                                                           \
+        }
 #define TAKTORA_NAMED(expr, fromName)                                                              \
     [](const MainSettings &s) { return QVariant(nameOf(name(s.expr))); },                          \
         [](MainSettings &s, const QVariant &v) {                                                   \
@@ -144,22 +153,8 @@ const std::vector<SettingRow> &table()
                  s.drawerOpenSections = *open;
              return open.has_value();
          }},
-        {"outputDevice", SettingType::name, QString(), 0, 0,
-         [](const MainSettings &s) { return QVariant(s.outputDevice); },
-         [](MainSettings &s, const QVariant &v) {
-             if (!isDeviceName(v.toString()))
-                 return false;
-             s.outputDevice = v.toString();
-             return true;
-         }},
-        {"inputDevice", SettingType::name, QString(), 0, 0,
-         [](const MainSettings &s) { return QVariant(s.inputDevice); },
-         [](MainSettings &s, const QVariant &v) {
-             if (!isDeviceName(v.toString()))
-                 return false;
-             s.inputDevice = v.toString();
-             return true;
-         }},
+        {"outputDevice", SettingType::name, QString(), 0, 0, TAKTORA_DEVICE(outputDevice)},
+        {"inputDevice", SettingType::name, QString(), 0, 0, TAKTORA_DEVICE(inputDevice)},
         {"soundPoly", SettingType::name, QStringLiteral("wood"), 0, 0,
          TAKTORA_NAMED(voices.polyTimbre, clickTimbreFromName)},
         {"volPoly", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.polyVolume, double)},
@@ -182,6 +177,7 @@ const std::vector<SettingRow> &table()
 
 #undef TAKTORA_FIELD
 #undef TAKTORA_NAMED
+#undef TAKTORA_DEVICE
 
 // The stored value of one row, or its fallback.
 QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)

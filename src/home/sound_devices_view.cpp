@@ -96,24 +96,25 @@ QStringList SoundDevicesView::inputNames() const
                  m_settings.read().inputDevice);
 }
 
-int SoundDevicesView::outputIndex() const
+int SoundDevicesView::listIndex(const std::vector<std::string> &known, const QString &chosen)
 {
-    const QString &chosen = m_settings.read().outputDevice;
+    // The default is first; a chosen device that is not there is last, marked.
     if (chosen.isEmpty())
         return 0;
-    const auto &known = m_devices ? m_devices->outputs : std::vector<std::string>{};
     const int at = indexOf(known, chosen);
     return at < 0 ? static_cast<int>(known.size()) + 1 : at + 1;
 }
 
+int SoundDevicesView::outputIndex() const
+{
+    return listIndex(m_devices ? m_devices->outputs : std::vector<std::string>{},
+                     m_settings.read().outputDevice);
+}
+
 int SoundDevicesView::inputIndex() const
 {
-    const QString &chosen = m_settings.read().inputDevice;
-    if (chosen.isEmpty())
-        return 0;
-    const auto &known = m_devices ? m_devices->inputs : std::vector<std::string>{};
-    const int at = indexOf(known, chosen);
-    return at < 0 ? static_cast<int>(known.size()) + 1 : at + 1;
+    return listIndex(m_devices ? m_devices->inputs : std::vector<std::string>{},
+                     m_settings.read().inputDevice);
 }
 
 QString SoundDevicesView::notice() const

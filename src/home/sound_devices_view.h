@@ -66,6 +66,7 @@ signals:
 private:
     QStringList names(const std::vector<std::string> &known, const QString &chosen) const;
     static int indexOf(const std::vector<std::string> &known, const QString &chosen);
+    static int listIndex(const std::vector<std::string> &known, const QString &chosen);
     void choose(QString MainSettings::*field, const std::vector<std::string> &known, int index);
 
     SettingsAccess m_settings;

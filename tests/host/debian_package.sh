@@ -81,8 +81,10 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
 signed=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/taktora/changelog.gz |
   gzip -dc | grep -m1 '^ -- ')
 [[ $signed == " -- $maintainer  "* ]] || fail "the changelog is signed '$signed', not $maintainer"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/taktora/copyright |
-  grep -qxF "Upstream-Contact: $maintainer" || fail "the copyright file does not name $maintainer"
+# Read whole before matching: grep -q would end at the first match and fail the pipe's writer.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/taktora/copyright)
+grep -qxF "Upstream-Contact: $maintainer" <<<"$copyright" ||
+  fail "the copyright file does not name $maintainer"
 echo "Maintainer: $maintainer"
 
 # Exactly these files: nothing of the build tree, no headers or static libraries.

@@ -84,30 +84,11 @@ private slots:
         const auto length = static_cast<std::int64_t>(tracks[0].size());
         QVERIFY2(first + length <= static_cast<std::int64_t>(track.size()),
                  "the voice was cut short");
-        const auto heardAt = [&](std::int64_t k) {
-            return track[static_cast<std::size_t>(first + k)];
-        };
-        // Each change is found where the sound first differs from the track heard before it;
-        // a later track must hold from that bar line on.
-        std::size_t heard = 0;
-        for (std::int64_t k = 0; k < length; ++k) {
-            if (heardAt(k) == tracks[heard][static_cast<std::size_t>(k)])
-                continue;
-            const std::int64_t barLine = k / bar * bar;
-            const std::size_t before = heard;
-            for (std::size_t next = heard + 1; next < tracks.size() && heard == before; ++next) {
-                bool holds = true;
-                for (std::int64_t j = barLine; j <= k && holds; ++j)
-                    holds = heardAt(j) == tracks[next][static_cast<std::size_t>(j)];
-                if (holds)
-                    heard = next;
-            }
-            QVERIFY2(heard != before,
-                     qPrintable(QStringLiteral("sample %1 (bar %2) is off every track")
-                                    .arg(k)
-                                    .arg(double(k) / double(bar))));
-        }
-        QCOMPARE(heard, tracks.size() - 1);
+        const test::TrackWalk walk = test::walkTracks(track, first, tracks, bar);
+        QVERIFY2(walk.offAt < 0, qPrintable(QStringLiteral("sample %1 (bar %2) is off every track")
+                                                .arg(walk.offAt)
+                                                .arg(double(walk.offAt) / double(bar))));
+        QCOMPARE(walk.heard, tracks.size() - 1);
     }
 };
 

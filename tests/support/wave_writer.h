@@ -66,4 +66,42 @@ inline std::int64_t firstNonZero(const std::vector<std::int16_t> &s, std::int64_
     return -1;
 }
 
+// What was heard from sample `first` on, against `tracks` (the sounds in the order they were
+// asked for): each change is found where the sound first differs from the track heard before
+// it, and a later track must hold from that bar line on. `heard` is the last track heard;
+// `offAt`, when set, is the first sample that is off every track.
+struct TrackWalk
+{
+    std::size_t heard = 0;
+    std::int64_t offAt = -1;
+};
+inline TrackWalk walkTracks(const std::vector<std::int16_t> &track, std::int64_t first,
+                            const std::vector<std::vector<std::int16_t>> &tracks, std::int64_t bar)
+{
+    const auto heardAt = [&](std::int64_t k) {
+        return track[static_cast<std::size_t>(first + k)];
+    };
+    const auto length = static_cast<std::int64_t>(tracks[0].size());
+    TrackWalk walk;
+    for (std::int64_t k = 0; k < length; ++k) {
+        if (heardAt(k) == tracks[walk.heard][static_cast<std::size_t>(k)])
+            continue;
+        const std::int64_t barLine = k / bar * bar;
+        const std::size_t before = walk.heard;
+        for (std::size_t next = walk.heard + 1; next < tracks.size() && walk.heard == before;
+             ++next) {
+            bool holds = true;
+            for (std::int64_t j = barLine; j <= k && holds; ++j)
+                holds = heardAt(j) == tracks[next][static_cast<std::size_t>(j)];
+            if (holds)
+                walk.heard = next;
+        }
+        if (walk.heard == before) {
+            walk.offAt = k;
+            return walk;
+        }
+    }
+    return walk;
+}
+
 } // namespace taktora::test

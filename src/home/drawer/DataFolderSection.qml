@@ -36,22 +36,18 @@ FoldingSection {
     }
     RowLayout {
         spacing: 8
-        Button {
+        // The theme's outlined buttons, as elsewhere in the program.
+        ThemeButton {
             objectName: "dataFolderChoose"
-            focusPolicy: Qt.TabFocus
             enabled: !section.folder.moving
             text: L10n.tr.dataFolderChoose ?? ""
-            Accessible.onPressAction: clicked()
             onClicked: section.folder.choose()
         }
-        Button {
+        ThemeButton {
             objectName: "dataFolderUseDefault"
-            focusPolicy: Qt.TabFocus
             visible: !section.folder.isDefault
             enabled: !section.folder.moving
-            flat: true
             text: L10n.tr.dataFolderUseDefault ?? ""
-            Accessible.onPressAction: clicked()
             onClicked: section.folder.useDefault()
         }
     }

@@ -81,18 +81,12 @@ public:
     // After the saves asked for before: copies the data folder's files to `directory` and goes
     // on there; `done(false)`, on the interface thread, when it cannot be written (nothing
     // changes then).
-    virtual void moveTo(QString /*directory*/, std::function<void(bool)> done)
-    {
-        const auto answer = std::move(done);
-        answer(true);
-    }
+    virtual void moveTo(QString directory, std::function<void(bool)> done) = 0;
     // Delivers, on the interface thread, the seconds per day of those years that the data folder
     // holds beyond this computer's log (other computers' practice); a log kept on one computer
     // only delivers nothing.
-    virtual void readElsewhere(std::vector<int> /*years*/,
-                               std::function<void(PracticeSecondsMap)> /*done*/)
-    {
-    }
+    virtual void readElsewhere(std::vector<int> years,
+                               std::function<void(PracticeSecondsMap)> done) = 0;
 };
 
 struct HomeServices

@@ -28,7 +28,7 @@ QString deviceId(PreferenceStore &preferences)
     static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9]{8}$"));
     if (const auto stored = preferences.getString(key); stored && shape.match(*stored).hasMatch())
         return *stored;
-    const QString id = makeDeviceId();
+    QString id = makeDeviceId();
     preferences.setString(key, id);
     preferences.sync();
     return id;

@@ -6,7 +6,10 @@ set_property(CACHE TAKTORA_SANITIZE PROPERTY STRINGS OFF ON thread)
 
 if(TAKTORA_SANITIZE STREQUAL "thread")
   # -O1: unoptimized code under ThreadSanitizer is too slow for the engine's real-time tests.
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
+  # -Wno-tsan: Qt's Q_GLOBAL_STATIC ends with a memory fence, which GCC reports in every file
+  # that expands one (the QML loader among them); ThreadSanitizer does not model fences, and the
+  # suppressions file covers what that may cost.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -Wno-tsan)
   add_link_options(-fsanitize=thread)
 elseif(TAKTORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

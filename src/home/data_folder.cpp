@@ -54,9 +54,24 @@ void DataFolder::choose()
     QPointer<DataFolder> guard(this);
     PlatformServices::instance().fileChooser().chooseFolder(
         request, [guard](SaveFileChooser::Outcome outcome, const QUrl &folder) {
-            if (guard && outcome == SaveFileChooser::Outcome::chosen && folder.isLocalFile())
-                guard->moveTo(folder.toLocalFile());
+            if (!guard)
+                return;
+            if (outcome == SaveFileChooser::Outcome::chosen)
+                guard->chooseFrom(folder);
+            else if (outcome == SaveFileChooser::Outcome::unavailable)
+                emit guard->builtInDialogRequested();
         });
+}
+
+void DataFolder::chooseFrom(const QUrl &folder)
+{
+    if (folder.isLocalFile() && !folder.toLocalFile().isEmpty())
+        moveTo(folder.toLocalFile());
+}
+
+QUrl DataFolder::folderUrl() const
+{
+    return m_hooks.currentFolder ? QUrl::fromLocalFile(m_hooks.currentFolder()) : QUrl();
 }
 
 void DataFolder::useDefault()

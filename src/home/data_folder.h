@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ class DataFolder : public QObject
     // Why the last folder chosen was refused; empty when it was not.
     Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
+    // The folder in use, where the program's own folder dialog opens.
+    Q_PROPERTY(QUrl folderUrl READ folderUrl NOTIFY changed)
 
 public:
     struct Hooks
@@ -50,9 +53,13 @@ public:
     QString computer() const { return m_hooks.computer ? m_hooks.computer() : QString(); }
     QString refusal() const;
     bool moving() const { return m_moving; }
+    QUrl folderUrl() const;
 
-    // Asks for a folder in the desktop's folder dialog, then moves there.
+    // Asks for a folder in the desktop's folder dialog, then moves there; without one, asks for
+    // the program's own dialog (builtInDialogRequested).
     Q_INVOKABLE void choose();
+    // The folder picked in the program's own dialog; anything but a local folder is ignored.
+    Q_INVOKABLE void chooseFrom(const QUrl &folder);
     // Back to the standard folder, the files copied there the same way.
     Q_INVOKABLE void useDefault();
     // Copies the files to `folder` and goes on there (empty: the standard folder).
@@ -62,6 +69,7 @@ signals:
     void changed();
     void refusalChanged();
     void movingChanged();
+    void builtInDialogRequested();
 
 private:
     void setRefused(bool refused);

@@ -11,6 +11,7 @@
 #include "platform/single_instance.h"
 #include "platform/unix_signals.h"
 #include "shell/app_main.h"
+#include "stats/stats_page_state.h"
 
 #include <QGuiApplication>
 #include <QQuickView>

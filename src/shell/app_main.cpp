@@ -2,10 +2,8 @@
 #include "shell/app_main.h"
 
 #include "platform/platform_services.h"
-#include "practice/practice_log_files.h"
 #include "shell/locale_controller.h"
 #include "shell/localizer.h"
-#include "stats/stats_page_state.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,7 +13,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
-#include <cstdio>
 #include <fontconfig/fontconfig.h>
 
 namespace taktora {
@@ -88,24 +85,6 @@ void appMain(QQuickView &view)
         QTimer::singleShot(0, &view, [&view] { view.show(); });
 
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Taktora/shell/TaktoraApp.qml")));
-}
-
-int exportLogCommand(const QString &target)
-{
-    // A reader only: every computer's file is summed, none is written, so this may run beside
-    // the program.
-    const PracticeLogFiles files(PlatformServices::instance().appData().path(), {});
-    const std::string csv = historyCsvText(files, {});
-    if (target == QLatin1String("-")) {
-        const bool written = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size() &&
-                             std::fflush(stdout) == 0;
-        return written ? 0 : 1;
-    }
-    if (!writeFileAtomically(target, csv)) {
-        std::fprintf(stderr, "taktora: could not write %s\n", qPrintable(target));
-        return 1;
-    }
-    return 0;
 }
 
 } // namespace taktora

@@ -16,9 +16,5 @@ void useControlsStyle(QQmlEngine &engine);
 // Adds the small font of note symbols and arrows as the fallback tried first after the
 // interface font. Needs the application object.
 void useSymbolFont();
-// `taktora --export-log FILE.csv|-`: writes the practice history as the statistics page exports
-// it, summed over the computers' files in the data folder, to the file or standard output,
-// without a window. The exit status: 0 when written.
-int exportLogCommand(const QString &target);
 
 } // namespace taktora

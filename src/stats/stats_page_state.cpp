@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace taktora {
 
@@ -290,6 +291,24 @@ void StatsPageState::setExportState(ExportState state)
         return;
     m_exportState = state;
     emit exportStateChanged();
+}
+
+int exportLogCommand(const QString &target)
+{
+    // A reader only: every computer's file is summed, none is written, so this may run beside
+    // the program.
+    const PracticeLogFiles files(PlatformServices::instance().appData().path(), {});
+    const std::string csv = historyCsvText(files, {});
+    if (target == QLatin1String("-")) {
+        const bool written = std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size() &&
+                             std::fflush(stdout) == 0;
+        return written ? 0 : 1;
+    }
+    if (!writeFileAtomically(target, csv)) {
+        std::fprintf(stderr, "taktora: could not write %s\n", qPrintable(target));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace taktora

@@ -28,6 +28,10 @@ class PracticeLogFiles;
 std::string historyCsvText(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory);
 bool writeHistoryCsv(const PracticeLogFiles &files, const PracticeSecondsMap &ownMemory,
                      const QString &path);
+// `taktora --export-log FILE.csv|-`: writes the practice history as the statistics page exports
+// it, summed over the computers' files in the data folder, to the file or standard output,
+// without a window. The exit status: 0 when written.
+int exportLogCommand(const QString &target);
 
 class PracticeStore;
 

@@ -67,6 +67,24 @@ private slots:
         QCOMPARE(h.log->moves.size(), std::size_t(3));
     }
 
+    // Without the desktop's folder dialog the program's own is asked for; what it picks moves
+    // the data there, and anything but a local folder is ignored.
+    void dataFolderWithoutTheDesktopsDialog()
+    {
+        HomeHarness h;
+        DataFolder *folder = h.state->dataFolder();
+        QSignalSpy builtIn(folder, &DataFolder::builtInDialogRequested);
+        folder->choose();
+        QCOMPARE(builtIn.count(), 1);
+        QVERIFY(h.log->moves.empty());
+        folder->chooseFrom(QUrl(QStringLiteral("https://example.org/folder")));
+        folder->chooseFrom(QUrl());
+        QVERIFY(h.log->moves.empty());
+        folder->chooseFrom(QUrl::fromLocalFile(QStringLiteral("/media/sync/Taktora")));
+        QCOMPARE(h.log->moves, std::vector<QString>{"/media/sync/Taktora"});
+        QCOMPARE(h.store->getString("dataFolder").value_or(""), "/media/sync/Taktora");
+    }
+
     // A voice slider while stopped stores the value and starts no sound; a release writes it.
     void voiceVolumeWhileStopped()
     {

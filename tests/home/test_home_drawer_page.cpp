@@ -274,6 +274,25 @@ private slots:
     }
 
     // One screenshot per section, open alone and scrolled to its header.
+    // Without the desktop's folder dialog, "Choose folder" opens the program's own.
+    void dataFolderDialogWithoutTheDesktops()
+    {
+        unfoldOnly({QStringLiteral("dataFolder")});
+        openDrawer();
+        QQuickItem *choose = item("dataFolderChoose");
+        QVERIFY(choose);
+        scrollTo(choose);
+        QTRY_VERIFY(inSight(choose));
+        QObject *dialog = m_view->rootObject()->findChild<QObject *>("dataFolderDialog");
+        QVERIFY(dialog && !dialog->property("visible").toBool());
+        click(choose);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        waitForFrames();
+        grabAndMaybeSave(*m_view, QStringLiteral("drawer_data_folder_dialog"));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
     void screenshotPerSection_data()
     {
         QTest::addColumn<QString>("name");

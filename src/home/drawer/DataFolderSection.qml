@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Taktora
 
@@ -9,6 +10,20 @@ FoldingSection {
     id: section
     required property DataFolder folder
     title: L10n.tr.dataFolderTitle ?? ""
+
+    // The desktop's own dialog is asked first; this one shows where there is none.
+    Connections {
+        target: section.folder
+        function onBuiltInDialogRequested() { folderDialog.open() }
+    }
+    FolderDialog {
+        id: folderDialog
+        objectName: "dataFolderDialog"
+        title: L10n.tr.dataFolderTitle ?? ""
+        acceptLabel: L10n.tr.dataFolderChoose ?? ""
+        currentFolder: section.folder.folderUrl
+        onAccepted: section.folder.chooseFrom(selectedFolder)
+    }
 
     Text {
         Layout.fillWidth: true

@@ -124,6 +124,10 @@ private slots:
     void heardStaysTrueAroundStops();
     void outputIsLookedAfter_data();
     void outputIsLookedAfter();
+    void outputGoesWhereItIsChosen_data();
+    void outputGoesWhereItIsChosen();
+    void heardStaysTrueOnSlowOutputs_data();
+    void heardStaysTrueOnSlowOutputs();
 };
 
 void TestMetronomeEngine::lastRequestWins_data()
@@ -920,6 +924,166 @@ void TestMetronomeEngine::outputIsLookedAfter()
         QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
         QVERIFY(rig.engine->hasVoice());
     }
+}
+
+void TestMetronomeEngine::outputGoesWhereItIsChosen_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("chosen while playing: on from the next bar line") << "choose";
+    QTest::newRow("chosen one not connected: the default, then the chosen one") << "missing";
+    QTest::newRow("chosen one lost: the default at the next beat, back at a bar") << "lost";
+}
+
+// The engine plays on the output chosen by name, on the default while that one is missing. A
+// stream moving to another device keeps the grid the listener hears: it starts one output
+// latency (100 ms here) ahead of what is heard and stays silent up to the next bar line, or the
+// next beat when the device was lost, so the sound is back at once.
+void TestMetronomeEngine::outputGoesWhereItIsChosen()
+{
+    QFETCH(QString, scenario);
+    Rig rig;
+    rig.backend->latency = 0.1;
+    rig.backend->newStreamsFromZero = true;
+    const std::string chosen = "Studio-B";
+    rig.backend->setListed(chosen, scenario != "missing");
+    constexpr std::int64_t ahead = 4410;
+    constexpr std::int64_t heardAt = 30000;
+    constexpr std::int64_t bar = 88200;
+    const auto loop = ClickSynth::buildLoopedMeasure(
+        ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1);
+    // The newest stream, heard from stream sample `heard` on: nothing jumped, and it is silent
+    // up to stream sample `join`, then the loop from there on.
+    const auto joinsAt = [&](std::int64_t heard, std::int64_t join) {
+        QCOMPARE(rig.engine->heard().micros, heard * 1'000'000 / 44100);
+        const std::int64_t silence = join - heard - ahead;
+        rig.playTo(silence, 0.1, true);
+        const auto queued = rig.backend->openStreams();
+        QCOMPARE(queued.size(), std::size_t(1));
+        const auto &samples = queued.front();
+        QVERIFY(std::int64_t(samples.size()) > silence + 4410);
+        QVERIFY(
+            std::all_of(samples.begin(), samples.begin() + silence, [](auto v) { return v == 0; }));
+        const auto &measure = join < bar ? loop.first : loop.carried;
+        QVERIFY(std::equal(samples.begin() + silence, samples.begin() + silence + 4410,
+                           measure.begin() + join % bar));
+    };
+    const auto opened = [&rig] {
+        const auto all = rig.backend->openedOutputs();
+        return all.empty() ? std::string("none") : all.back();
+    };
+
+    if (scenario == "choose") {
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.playTo(heardAt, 0.0, true);
+        rig.engine->setOutputDevice(chosen);
+        QTRY_COMPARE(opened(), chosen);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        QCOMPARE(rig.engine->outputLatencyMs(), 100);
+        joinsAt(heardAt, bar);
+    } else if (scenario == "missing") {
+        QSignalSpy changed(rig.engine.get(), &MetronomeEngine::outputChanged);
+        rig.engine->setOutputDevice(chosen);
+        QTRY_VERIFY(rig.engine->chosenOutputMissing());
+        QCOMPARE(opened(), std::string());
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        QVERIFY(rig.engine->outputAvailable());
+        rig.playTo(heardAt + ahead, 0.1, true);
+        // Plugged in: found at a look, joined at the next bar line.
+        rig.backend->setListed(chosen, true);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        joinsAt(heardAt, bar);
+    } else {
+        rig.engine->setOutputDevice(chosen);
+        QTRY_COMPARE(opened(), chosen);
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.playTo(heardAt + ahead, 0.1, true);
+        rig.backend->setListed(chosen, false);
+        rig.backend->report({heardAt + ahead, 0.1, true, false, true});
+        rig.engine->feedNow();
+        QTRY_VERIFY(rig.engine->chosenOutputMissing());
+        QCOMPARE(opened(), std::string());
+        QVERIFY(rig.engine->outputAvailable());
+        joinsAt(heardAt, 44100); // beat 3 of the bar, the first one still ahead
+        rig.backend->setListed(chosen, true);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        joinsAt(44100 - ahead, bar);
+    }
+}
+
+void TestMetronomeEngine::heardStaysTrueOnSlowOutputs_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    for (int ms : {20, 150, 300, 500})
+        QTest::addRow("%d ms", ms) << ms;
+}
+
+// Outputs with long latencies (Bluetooth): a sound is kept until it has been heard, not only
+// mixed, so what is heard, the time until a trainer's next stage is heard and the time until
+// everything is heard stay within 2 ms of the truth all along a count-in and two stages.
+void TestMetronomeEngine::heardStaysTrueOnSlowOutputs()
+{
+    QFETCH(int, latencyMs);
+    Rig rig;
+    const WavImage countInWav = ClickSynth::buildCountInWav(1, 120);
+    const auto countIn = rig.engine->playOnce(countInWav);
+    const std::uint64_t countInSerial = rig.engine->lastSerial();
+    const auto first = rig.engine->startNext(MeasureSound{ClickVoices{}, 4, 120, 1}, 2);
+    const std::uint64_t firstSerial = rig.engine->lastSerial();
+    const auto second = rig.engine->startNext(MeasureSound{ClickVoices{}, 3, 140, 1}, 1);
+    const std::uint64_t secondSerial = rig.engine->lastSerial();
+    QCOMPARE(await(countIn), PlayOutcome::played);
+    QCOMPARE(await(first), PlayOutcome::played);
+    QCOMPARE(await(second), PlayOutcome::played);
+
+    const auto countInLength = std::int64_t(decodeWav(countInWav)->samples.size());
+    const std::vector<std::pair<std::uint64_t, std::int64_t>> starts{
+        {countInSerial, 0},
+        {firstSerial, countInLength},
+        {secondSerial, countInLength + 2 * ClickSynth::samplesPerMeasure(4, 120)}};
+    const std::int64_t total = starts.back().second + ClickSynth::samplesPerMeasure(3, 140);
+    const auto toMicros = [](double samples) {
+        return std::int64_t(std::llround(samples * 1'000'000.0 / ClickSynth::sampleRate));
+    };
+    constexpr std::int64_t tolerance = 2000;
+    constexpr double near = 2e-3 * ClickSynth::sampleRate;
+    std::int64_t worst = 0;
+    const std::int64_t startNs = rig.clock->now;
+    for (std::int64_t us = 0;; us += 1000) {
+        // The device mixes in real time; what it mixes is heard one latency later.
+        rig.clock->now = startNs + us * 1000;
+        const std::int64_t mixed = us * ClickSynth::sampleRate / 1'000'000;
+        rig.backend->report(
+            {std::min(mixed, total), latencyMs / 1000.0, true, mixed < total, false});
+        rig.engine->feedNow();
+        const double truth = double(mixed) - latencyMs * ClickSynth::sampleRate / 1000.0;
+        if (truth > double(total) + near)
+            break;
+        auto sounding = starts.front();
+        for (const auto &start : starts) {
+            if (double(start.second) <= truth)
+                sounding = start;
+        }
+        const auto heard = rig.engine->heard();
+        const bool byABoundary = std::any_of(starts.begin() + 1, starts.end(), [&](const auto &s) {
+            return std::abs(double(s.second) - truth) <= near;
+        });
+        if (!byABoundary) {
+            QCOMPARE(heard.serial, sounding.first);
+            worst =
+                std::max(worst, std::abs(heard.micros -
+                                         toMicros(std::max(0.0, truth - double(sounding.second)))));
+        }
+        worst = std::max(worst, std::abs(rig.engine->microsUntilAllHeard() -
+                                         toMicros(std::max(0.0, double(total) - truth))));
+        worst = std::max(worst,
+                         std::abs(rig.engine->microsUntilHeard(secondSerial) -
+                                  toMicros(std::max(0.0, double(starts.back().second) - truth))));
+    }
+    QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+    QVERIFY(rig.engine->heard().ended);
 }
 
 QTEST_GUILESS_MAIN(TestMetronomeEngine)

@@ -397,6 +397,20 @@ std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, std::int64_t 
     return std::min({best, played + maxRunOnSamples, _queuedEnd});
 }
 
+// Where the stream is heard by the clock, run on from the device's readings without the limits
+// that stop the lights on a stalled device: a device that went away stopped reporting some time
+// before it was seen gone, and the music goes on by the clock meanwhile.
+std::int64_t MetronomeEngine::_heardByClockLocked() const
+{
+    if (_readings.empty())
+        return _heardSampleLocked();
+    const std::int64_t now = _time->nowNs();
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    for (const Reading &r : _readings)
+        best = std::max(best, r.sample + samplesIn(now - r.ns));
+    return best - _latencySamples;
+}
+
 MetronomeEngine::Heard MetronomeEngine::heard() const
 {
     const std::lock_guard lock(_feedLock);
@@ -510,8 +524,7 @@ void MetronomeEngine::_moveOutput(Join join)
         const std::lock_guard lock(_feedLock);
         _lossSeen = false;
         if (_stream) {
-            // What the device had played when it went: the last position it reported.
-            const std::int64_t at = _session ? _heardSampleLocked() : 0;
+            const std::int64_t at = _session ? _heardByClockLocked() : 0;
             _backend->closeStream(*_stream);
             _stream.reset();
             if (_session) {
@@ -523,6 +536,8 @@ void MetronomeEngine::_moveOutput(Join join)
     stopEffect();
     _backend->shutdown();
     _openOutput(join);
+    // A device opened while nothing sounds may rest again.
+    _sleepTimer.start();
 }
 
 // Opens the chosen device, or the default. A stream that has been keeping time silently joins it

@@ -195,6 +195,7 @@ private:
     bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
     std::int64_t _heardSampleLocked() const;
+    std::int64_t _heardByClockLocked() const;
     std::int64_t _heardFromLocked(const SoundBackend::StreamStatus &status) const;
     std::int64_t _smoothedLocked(std::int64_t played, std::int64_t now) const;
     void _feederLoop();

@@ -342,10 +342,10 @@ bool OpenAlBackend::init()
     return true;
 }
 
-void OpenAlBackend::chooseOutput(std::string name)
+void OpenAlBackend::chooseOutput(const std::string &name)
 {
     const std::lock_guard guard(d->lock);
-    d->chosen = std::move(name);
+    d->chosen = name;
 }
 
 bool OpenAlBackend::onChosenOutput() const

@@ -22,7 +22,7 @@ public:
     ~OpenAlBackend() override;
 
     bool init() override;
-    void chooseOutput(std::string name) override;
+    void chooseOutput(const std::string &name) override;
     bool onChosenOutput() const override;
     bool outputListed(const std::string &name) const override;
     std::optional<double> outputLatencySeconds() const override;

@@ -52,7 +52,7 @@ public:
     virtual bool init() = 0;
     // The output init() opens from now on: the device of that name as the library lists it, or
     // the system default when the name is empty or no such device opens.
-    virtual void chooseOutput(std::string /*name*/) {}
+    virtual void chooseOutput(const std::string & /*name*/) {}
     // False while a chosen output could not be opened and the default plays in its place.
     virtual bool onChosenOutput() const { return true; }
     // Whether the library lists an output of that name now. Asks it, which may take a while;

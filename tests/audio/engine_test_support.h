@@ -66,7 +66,7 @@ public:
         }
         return initialized;
     }
-    void chooseOutput(std::string name) override { chosen = std::move(name); }
+    void chooseOutput(const std::string &name) override { chosen = name; }
     bool onChosenOutput() const override { return onChosen; }
     // Asked on the engine's worker.
     bool outputListed(const std::string &name) const override

@@ -1018,6 +1018,10 @@ private slots:
             QCOMPARE(std::string_view(key) == "outputDevice" ? read.outputDevice : read.inputDevice,
                      expected);
         }
+        // The input is read again when listening starts (tuner, coach), checked the same way.
+        MemoryPreferenceStore store;
+        store.setRaw(QStringLiteral("inputDevice"), stored);
+        QCOMPARE(storedInputDevice(store), expected);
     }
 };
 

@@ -150,8 +150,10 @@ void SoundDevicesView::choose(QString MainSettings::*field, const std::vector<st
     m_settings.update([field, name](MainSettings &s) { s.*field = name; });
     // Stored at once: the next listening start reads it; the output moves now.
     m_settings.flushSave();
-    if (field == &MainSettings::outputDevice && m_player)
+    if (field == &MainSettings::outputDevice && m_player) {
+        m_toldOutput = name;
         m_player->setOutputDevice(name);
+    }
     emit changed();
 }
 
@@ -169,9 +171,12 @@ void SoundDevicesView::chooseInput(int index)
 
 void SoundDevicesView::settingsChanged()
 {
-    // The player ignores a name it already plays on.
-    if (m_player)
-        m_player->setOutputDevice(m_settings.read().outputDevice);
+    // Every change of a setting comes here; the player hears only of another output.
+    const QString &output = m_settings.read().outputDevice;
+    if (m_player && m_toldOutput != output) {
+        m_toldOutput = output;
+        m_player->setOutputDevice(output);
+    }
     emit changed();
 }
 

@@ -81,6 +81,7 @@ private:
     SettingsAccess m_settings;
     Lister m_lister;
     std::shared_ptr<MetronomePlayer> m_player;
+    std::optional<QString> m_toldOutput; // the output the player was last told
     std::optional<SoundDeviceList> m_devices;
     QThreadPool m_worker;
     QTimer m_refresh;

@@ -315,7 +315,10 @@ void MetronomeEngine::_feedLocked()
         return;
     }
     const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
-    const std::int64_t heard = _heardFromLocked(*status);
+    if (_joining)
+        _joinLocked(*status, played);
+    const std::int64_t heard =
+        _joining ? _silentOrigin + samplesIn(_silentClock.elapsedNs()) : _heardFromLocked(*status);
     if (status->latencyKnown && _takeLatency(status->latencySeconds))
         QMetaObject::invokeMethod(this, "_announceLatency", Qt::QueuedConnection);
     // Everything heard and nothing more to come: the engine rests as after a stop.
@@ -329,14 +332,20 @@ void MetronomeEngine::_feedLocked()
     while (_segments.size() > 1 && _segments[1]->start <= heard)
         _segments.pop_front();
     while (_queuedEnd - played < leadSamples) {
+        // Joining a device, only silence goes out until the stream is set to the device's
+        // latency, and not all of it: the stream may yet move either way.
+        const std::span<std::int16_t> piece =
+            _joining ? std::span(_piece).first(static_cast<std::size_t>(std::clamp<std::int64_t>(
+                           _mutedUntil - leadSamples / 2 - _queuedEnd, 0, pieceSamples)))
+                     : std::span(_piece);
         std::size_t filled = 0;
         for (const auto &segment : _segments) {
-            if (filled == _piece.size())
+            if (filled == piece.size())
                 break;
             const std::int64_t at = _queuedEnd + std::int64_t(filled);
             if (segment->end() <= at || segment->start > at)
                 continue;
-            filled += segment->copy(at, std::span(_piece).subspan(filled));
+            filled += segment->copy(at, piece.subspan(filled));
         }
         if (filled == 0)
             return;
@@ -344,9 +353,34 @@ void MetronomeEngine::_feedLocked()
             const auto muted = std::min<std::int64_t>(_mutedUntil - _queuedEnd, filled);
             std::fill_n(_piece.begin(), muted, std::int16_t(0));
         }
-        if (!_backend->queueSamples(*_stream, std::span(_piece).first(filled)))
+        if (!_backend->queueSamples(*_stream, piece.first(filled)))
             return;
         _queuedEnd += std::int64_t(filled);
+    }
+}
+
+// A stream joining a device plays silence up to the grid line it joins at, while the clock kept
+// since the last device still tells what is heard. The device's latency figure when it opens
+// may be far from the one it settles on as it plays (a sound server's buffer filling), so just
+// before the sound comes in the stream is set once more by the figure of the moment, to sound
+// on the clock's grid.
+void MetronomeEngine::_joinLocked(const SoundBackend::StreamStatus &status, std::int64_t played)
+{
+    if (_mutedUntil - played >= leadSamples)
+        return;
+    _joining = false;
+    _readings.clear();
+    _dryNs.reset();
+    if (!status.playing || !status.latencyKnown)
+        return;
+    _latencySamples = std::llround(status.latencySeconds * ClickSynth::sampleRate);
+    const std::int64_t clock = _silentOrigin + samplesIn(_silentClock.elapsedNs());
+    const std::int64_t shift = clock - (played - _latencySamples);
+    // Only silence has gone out, ending half a lead before the grid line: the stream moves freely
+    // as long as it stays silence.
+    if (_queuedEnd + shift <= _mutedUntil) {
+        _streamOrigin += shift;
+        _queuedEnd += shift;
     }
 }
 
@@ -354,7 +388,7 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
 {
     if (!_session)
         return 0;
-    if (!_stream)
+    if (!_stream || _joining)
         return _silentOrigin + samplesIn(_silentClock.elapsedNs());
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
@@ -563,6 +597,7 @@ void MetronomeEngine::_openOutput(Join join)
                 _streamOrigin = now;
                 _queuedEnd = now;
                 _mutedUntil = _resumePointLocked(now, join);
+                _joining = _mutedUntil > now;
                 // Readings of the device before say nothing of this one.
                 _readings.clear();
                 _dryNs.reset();
@@ -1115,6 +1150,7 @@ void MetronomeEngine::_endStreamLocked()
     _dryNs.reset();
     _latencySamples = 0;
     _restPosted = false;
+    _joining = false;
 }
 
 void MetronomeEngine::_stopCurrent()

@@ -194,6 +194,7 @@ private:
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
     bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
+    void _joinLocked(const SoundBackend::StreamStatus &status, std::int64_t played);
     std::int64_t _heardSampleLocked() const;
     std::int64_t _heardByClockLocked() const;
     std::int64_t _heardFromLocked(const SoundBackend::StreamStatus &status) const;
@@ -251,6 +252,7 @@ private:
     std::int64_t _queuedEnd = 0;                    // stream samples handed to the device
     std::int64_t _streamOrigin = 0; // stream sample of the device stream's first sample
     std::int64_t _mutedUntil = 0;   // queued as silence before this stream sample
+    bool _joining = false;          // the silence before it goes out, the clock still tells
     Stopwatch _silentClock;         // the stream's time without a device…
     std::int64_t _silentOrigin = 0; // …counted from this stream sample
     bool _lossSeen = false;         // the device was found gone; the recovery is on its way

@@ -162,7 +162,8 @@ public:
         if (streams[stream - 1].closed)
             return std::nullopt;
         if (newStreamsFromZero && stream > reportedFor)
-            return StreamStatus{0, latency.value_or(0.0), true, true, false};
+            return StreamStatus{0, streamLatency.value_or(latency.value_or(0.0)), true, true,
+                                false};
         StreamStatus status = reportedStatus;
         status.playedSamples = std::min<std::int64_t>(
             status.playedSamples, std::int64_t(streams[stream - 1].samples.size()));
@@ -232,7 +233,8 @@ public:
     bool onChosen = true;
     std::set<std::string> outputs; // named outputs that are there
     std::vector<std::string> opened;
-    std::optional<double> latency;
+    std::optional<double> latency;       // told by the device when it opens…
+    std::optional<double> streamLatency; // …and by a fresh stream as it plays (else the same)
     // A stream opened after the last report() starts from nothing, at the device's latency.
     std::atomic<bool> newStreamsFromZero = false;
     std::size_t reportedFor = 0;

@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QTest>
-#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace taktora;
@@ -90,7 +89,8 @@ private slots:
     }
 
     // The chosen sink goes while the metronome plays: the sound goes on on the default, and
-    // comes back when the sink does, the clock running on throughout.
+    // comes back when the sink does. (Whether the clicks stay on one grid is the fake-backend
+    // test's: a null sink on a busy machine does not keep time well enough to tell.)
     void followsTheChosenSinkAsItGoesAndComes()
     {
         QTRY_VERIFY_WITH_TIMEOUT(sinkOfStream().isEmpty(), 10000);
@@ -113,13 +113,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sinkOfStream(), u"taktora_b"_s, 10000);
         qInfo("back on the chosen sink %lld ms after it came", moved.elapsed());
         QTRY_VERIFY(!engine.chosenOutputMissing());
-        // One grid throughout: what is heard follows the stopwatch of the start, an output
-        // latency behind, however often the device changed.
-        const std::int64_t behind = engine.elapsedUs() - engine.heard().micros;
-        qInfo("heard %lld ms behind the stopwatch, output latency %d ms", qint64(behind / 1000),
-              engine.outputLatencyMs());
-        QVERIFY2(std::abs(behind - engine.outputLatencyMs() * 1000) < 250'000,
-                 qPrintable(QString::number(behind)));
         QCOMPARE(await(engine.stop()), PlayOutcome::stopped);
     }
 

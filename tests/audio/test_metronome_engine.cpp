@@ -452,9 +452,14 @@ void TestMetronomeEngine::outputComesBackOnTheNextBar()
     QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
     QCOMPARE(rig.engine->heard().micros, 1200000);
 
-    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again.
+    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again. The device
+    // plays in real time.
     const std::int64_t toBar = 88200 - 52920;
-    rig.playTo(toBar, 0.0, true);
+    for (std::int64_t mixed = 441; mixed <= toBar; mixed += 441) {
+        rig.clock->advanceMs(10);
+        rig.backend->report({mixed, 0.0, true, true, false});
+        rig.engine->feedNow();
+    }
     const auto queued = rig.backend->openStreams().front();
     QVERIFY(std::int64_t(queued.size()) > toBar + 4410);
     QVERIFY(std::all_of(queued.begin(), queued.begin() + toBar, [](auto v) { return v == 0; }));
@@ -929,20 +934,28 @@ void TestMetronomeEngine::outputIsLookedAfter()
 void TestMetronomeEngine::outputGoesWhereItIsChosen_data()
 {
     QTest::addColumn<QString>("scenario");
-    QTest::newRow("chosen while playing: on from the next bar line") << "choose";
-    QTest::newRow("chosen one not connected: the default, then the chosen one") << "missing";
-    QTest::newRow("chosen one lost: the default at the next beat, back at a bar") << "lost";
+    QTest::addColumn<double>("playingLatency"); // the device says 100 ms when it opens
+    QTest::newRow("chosen while playing: on from the next bar line") << "choose" << 0.1;
+    QTest::newRow("chosen while playing, its latency settling lower as it plays")
+        << "choose" << 0.04;
+    QTest::newRow("chosen while playing, its latency settling higher as it plays")
+        << "choose" << 0.13;
+    QTest::newRow("chosen one not connected: the default, then the chosen one") << "missing" << 0.1;
+    QTest::newRow("chosen one lost: the default at the next beat, back at a bar") << "lost" << 0.1;
 }
 
 // The engine plays on the output chosen by name, on the default while that one is missing. A
-// stream moving to another device keeps the grid the listener hears: it starts one output
-// latency (100 ms here) ahead of what is heard and stays silent up to the next bar line, or the
-// next beat when the device was lost, so the sound is back at once.
+// stream moving to another device keeps the grid the listener hears: what is heard runs on by
+// the clock, the new stream is silent up to the next bar line (the next beat when the device
+// was lost, so the sound is back at once) and its clicks come in on the clock's grid, with the
+// latency the device tells as it plays, not the one it told when it opened.
 void TestMetronomeEngine::outputGoesWhereItIsChosen()
 {
     QFETCH(QString, scenario);
+    QFETCH(double, playingLatency);
     Rig rig;
     rig.backend->latency = 0.1;
+    rig.backend->streamLatency = playingLatency;
     rig.backend->newStreamsFromZero = true;
     const std::string chosen = "Studio-B";
     rig.backend->setListed(chosen, scenario != "missing");
@@ -951,21 +964,39 @@ void TestMetronomeEngine::outputGoesWhereItIsChosen()
     constexpr std::int64_t bar = 88200;
     const auto loop = ClickSynth::buildLoopedMeasure(
         ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1);
-    // The newest stream, heard from stream sample `heard` on: nothing jumped, and it is silent
-    // up to stream sample `join`, then the loop from there on.
-    const auto joinsAt = [&](std::int64_t heard, std::int64_t join) {
-        QCOMPARE(rig.engine->heard().micros, heard * 1'000'000 / 44100);
-        const std::int64_t silence = join - heard - ahead;
-        rig.playTo(silence, 0.1, true);
+    // The newest stream, opened while stream sample `heard` was heard: nothing jumps, and as the
+    // device plays in real time the stream is silent up to stream sample `join`, then the loop
+    // from there on, where it is heard on time. Returns the stream sample heard at the end.
+    const auto joinsAt = [&](std::int64_t heard, std::int64_t join) -> std::int64_t {
+        const auto fails = [](const char *what) {
+            qWarning("%s", what);
+            return std::int64_t(-1);
+        };
+        if (rig.engine->heard().micros != heard * 1'000'000 / 44100)
+            return fails("what is heard jumped at the move");
+        const auto latency = std::int64_t(std::llround(playingLatency * 44100));
+        const std::int64_t silence = join - heard - latency;
+        std::int64_t mixed = 0;
+        while (mixed < silence) {
+            rig.clock->advanceMs(10);
+            mixed += 441;
+            rig.backend->report({mixed, playingLatency, true, true, false});
+            rig.engine->feedNow();
+            if (std::abs(rig.engine->heard().micros - (heard + mixed) * 1'000'000 / 44100) > 1000)
+                return fails("what is heard strays from the clock");
+        }
         const auto queued = rig.backend->openStreams();
-        QCOMPARE(queued.size(), std::size_t(1));
+        if (queued.size() != 1)
+            return fails("not one stream");
         const auto &samples = queued.front();
-        QVERIFY(std::int64_t(samples.size()) > silence + 4410);
-        QVERIFY(
-            std::all_of(samples.begin(), samples.begin() + silence, [](auto v) { return v == 0; }));
+        if (std::int64_t(samples.size()) <= silence + 4410 ||
+            !std::all_of(samples.begin(), samples.begin() + silence, [](auto v) { return v == 0; }))
+            return fails("not silent up to the join");
         const auto &measure = join < bar ? loop.first : loop.carried;
-        QVERIFY(std::equal(samples.begin() + silence, samples.begin() + silence + 4410,
-                           measure.begin() + join % bar));
+        if (!std::equal(samples.begin() + silence, samples.begin() + silence + 4410,
+                        measure.begin() + join % bar))
+            return fails("the loop does not come in at the join");
+        return heard + mixed;
     };
     const auto opened = [&rig] {
         const auto all = rig.backend->openedOutputs();
@@ -978,8 +1009,8 @@ void TestMetronomeEngine::outputGoesWhereItIsChosen()
         rig.engine->setOutputDevice(chosen);
         QTRY_COMPARE(opened(), chosen);
         QVERIFY(!rig.engine->chosenOutputMissing());
-        QCOMPARE(rig.engine->outputLatencyMs(), 100);
-        joinsAt(heardAt, bar);
+        QVERIFY(joinsAt(heardAt, bar) > 0);
+        QCOMPARE(rig.engine->outputLatencyMs(), int(std::lround(playingLatency * 1000)));
     } else if (scenario == "missing") {
         QSignalSpy changed(rig.engine.get(), &MetronomeEngine::outputChanged);
         rig.engine->setOutputDevice(chosen);
@@ -993,7 +1024,7 @@ void TestMetronomeEngine::outputGoesWhereItIsChosen()
         rig.backend->setListed(chosen, true);
         QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
         QVERIFY(!rig.engine->chosenOutputMissing());
-        joinsAt(heardAt, bar);
+        QVERIFY(joinsAt(heardAt, bar) > 0);
     } else {
         rig.engine->setOutputDevice(chosen);
         QTRY_COMPARE(opened(), chosen);
@@ -1005,11 +1036,12 @@ void TestMetronomeEngine::outputGoesWhereItIsChosen()
         QTRY_VERIFY(rig.engine->chosenOutputMissing());
         QCOMPARE(opened(), std::string());
         QVERIFY(rig.engine->outputAvailable());
-        joinsAt(heardAt, 44100); // beat 3 of the bar, the first one still ahead
+        const std::int64_t heard = joinsAt(heardAt, 44100); // beat 3, the first still ahead
+        QVERIFY(heard > 0);
         rig.backend->setListed(chosen, true);
         QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
         QVERIFY(!rig.engine->chosenOutputMissing());
-        joinsAt(44100 - ahead, bar);
+        QVERIFY(joinsAt(heard, bar) > 0);
     }
 }
 

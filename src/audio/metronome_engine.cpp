@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -247,6 +248,7 @@ MetronomeEngine::MetronomeEngine(std::unique_ptr<SoundBackend> backend,
     // A stream notices the device going on its own; with none open it is asked now and then.
     _deviceCheckTimer.setInterval(deviceCheckIntervalMs);
     connect(&_deviceCheckTimer, &QTimer::timeout, this, [this] {
+        _lookForChosenOutput();
         {
             const std::lock_guard lock(_feedLock);
             if (_stream || _lossSeen || !_backend->isInitialized() || !_backend->deviceLost())
@@ -313,25 +315,37 @@ void MetronomeEngine::_feedLocked()
         return;
     }
     const std::int64_t played = std::min(_streamOrigin + status->playedSamples, _queuedEnd);
-    const std::int64_t heard = _heardFromLocked(*status);
+    if (_joining)
+        _joinLocked(*status, played);
+    const std::int64_t heard =
+        _joining ? _silentOrigin + samplesIn(_silentClock.elapsedNs()) : _heardFromLocked(*status);
+    if (status->latencyKnown && _takeLatency(status->latencySeconds))
+        QMetaObject::invokeMethod(this, "_announceLatency", Qt::QueuedConnection);
     // Everything heard and nothing more to come: the engine rests as after a stop.
     if (!status->playing && !_restPosted && !_segments.empty() &&
         heard >= _segments.back()->end()) {
         _restPosted = true;
         QMetaObject::invokeMethod(this, "_restIfDone", Qt::QueuedConnection);
     }
-    // Sounds heard to their end are forgotten; the last one stays to report the position.
-    while (_segments.size() > 1 && _segments[1]->start <= played - leadSamples)
+    // Sounds heard to their end are forgotten; the last one stays to report the position. A
+    // sound mixed long ago may still be on its way (Bluetooth takes up to half a second).
+    while (_segments.size() > 1 && _segments[1]->start <= heard)
         _segments.pop_front();
     while (_queuedEnd - played < leadSamples) {
+        // Joining a device, only silence goes out until the stream is set to the device's
+        // latency, and not all of it: the stream may yet move either way.
+        const std::span<std::int16_t> piece =
+            _joining ? std::span(_piece).first(static_cast<std::size_t>(std::clamp<std::int64_t>(
+                           _mutedUntil - leadSamples / 2 - _queuedEnd, 0, pieceSamples)))
+                     : std::span(_piece);
         std::size_t filled = 0;
         for (const auto &segment : _segments) {
-            if (filled == _piece.size())
+            if (filled == piece.size())
                 break;
             const std::int64_t at = _queuedEnd + std::int64_t(filled);
             if (segment->end() <= at || segment->start > at)
                 continue;
-            filled += segment->copy(at, std::span(_piece).subspan(filled));
+            filled += segment->copy(at, piece.subspan(filled));
         }
         if (filled == 0)
             return;
@@ -339,9 +353,34 @@ void MetronomeEngine::_feedLocked()
             const auto muted = std::min<std::int64_t>(_mutedUntil - _queuedEnd, filled);
             std::fill_n(_piece.begin(), muted, std::int16_t(0));
         }
-        if (!_backend->queueSamples(*_stream, std::span(_piece).first(filled)))
+        if (!_backend->queueSamples(*_stream, piece.first(filled)))
             return;
         _queuedEnd += std::int64_t(filled);
+    }
+}
+
+// A stream joining a device plays silence up to the grid line it joins at, while the clock kept
+// since the last device still tells what is heard. The device's latency figure when it opens
+// may be far from the one it settles on as it plays (a sound server's buffer filling), so just
+// before the sound comes in the stream is set once more by the figure of the moment, to sound
+// on the clock's grid.
+void MetronomeEngine::_joinLocked(const SoundBackend::StreamStatus &status, std::int64_t played)
+{
+    if (_mutedUntil - played >= leadSamples)
+        return;
+    _joining = false;
+    _readings.clear();
+    _dryNs.reset();
+    if (!status.playing || !status.latencyKnown)
+        return;
+    _latencySamples = std::llround(status.latencySeconds * ClickSynth::sampleRate);
+    const std::int64_t clock = _silentOrigin + samplesIn(_silentClock.elapsedNs());
+    const std::int64_t shift = clock - (played - _latencySamples);
+    // Only silence has gone out, ending half a lead before the grid line: the stream moves freely
+    // as long as it stays silence.
+    if (_queuedEnd + shift <= _mutedUntil) {
+        _streamOrigin += shift;
+        _queuedEnd += shift;
     }
 }
 
@@ -349,7 +388,7 @@ std::int64_t MetronomeEngine::_heardSampleLocked() const
 {
     if (!_session)
         return 0;
-    if (!_stream)
+    if (!_stream || _joining)
         return _silentOrigin + samplesIn(_silentClock.elapsedNs());
     const auto status = _backend->streamStatus(*_stream);
     if (!status)
@@ -390,6 +429,20 @@ std::int64_t MetronomeEngine::_smoothedLocked(std::int64_t played, std::int64_t 
     for (const Reading &r : _readings)
         best = std::max(best, r.sample + samplesIn(now - r.ns));
     return std::min({best, played + maxRunOnSamples, _queuedEnd});
+}
+
+// Where the stream is heard by the clock, run on from the device's readings without the limits
+// that stop the lights on a stalled device: a device that went away stopped reporting some time
+// before it was seen gone, and the music goes on by the clock meanwhile.
+std::int64_t MetronomeEngine::_heardByClockLocked() const
+{
+    if (_readings.empty())
+        return _heardSampleLocked();
+    const std::int64_t now = _time->nowNs();
+    std::int64_t best = std::numeric_limits<std::int64_t>::min();
+    for (const Reading &r : _readings)
+        best = std::max(best, r.sample + samplesIn(now - r.ns));
+    return best - _latencySamples;
 }
 
 MetronomeEngine::Heard MetronomeEngine::heard() const
@@ -483,8 +536,8 @@ void MetronomeEngine::_setOutputAvailable(bool available)
     emit outputAvailableChanged();
 }
 
-// The device is gone: the stream goes silent but keeps time from where it was heard, until a
-// device is open again.
+// The device is gone: the stream goes silent but keeps time from where it was heard, and goes
+// on at once on the default device, or as soon as a device opens again.
 void MetronomeEngine::_onDeviceLost()
 {
     _enqueue([this] {
@@ -492,40 +545,63 @@ void MetronomeEngine::_onDeviceLost()
             const std::lock_guard lock(_feedLock);
             if (!_lossSeen)
                 return;
-            _lossSeen = false;
-            if (_stream) {
-                // What the device had played when it went: the last position it reported.
-                const std::int64_t at = _session ? _heardSampleLocked() : 0;
-                _backend->closeStream(*_stream);
-                _stream.reset();
-                if (_session) {
-                    _silentOrigin = at;
-                    _silentClock.restart();
-                }
-            }
         }
-        stopEffect();
-        _backend->shutdown();
-        _openOutput();
+        _moveOutput(Join::beat);
     });
 }
 
-// Opens the default device. A stream that has been keeping time silently joins it on the next
-// bar line, so the music goes on in time rather than from wherever the device came back.
-void MetronomeEngine::_openOutput()
+// Gives the open device up and opens the chosen one (or the default); meanwhile the stream keeps
+// time silently from where it was heard.
+void MetronomeEngine::_moveOutput(Join join)
+{
+    {
+        const std::lock_guard lock(_feedLock);
+        _lossSeen = false;
+        if (_stream) {
+            const std::int64_t at = _session ? _heardByClockLocked() : 0;
+            _backend->closeStream(*_stream);
+            _stream.reset();
+            if (_session) {
+                _silentOrigin = at;
+                _silentClock.restart();
+            }
+        }
+    }
+    stopEffect();
+    _backend->shutdown();
+    _openOutput(join);
+    // A device opened while nothing sounds may rest again.
+    _sleepTimer.start();
+}
+
+// Opens the chosen device, or the default. A stream that has been keeping time silently joins it
+// on the next grid line, so the music goes on in time rather than from wherever the device came.
+void MetronomeEngine::_openOutput(Join join)
 {
     bool available = _backend->init();
+    bool latencyChanged = false;
     if (available) {
         _backend->setGlobalVolume(_masterVolume);
+        const auto latency = _backend->outputLatencySeconds();
+        latencyChanged = latency && _takeLatency(*latency);
         const std::lock_guard lock(_feedLock);
         if (_session && !_stream) {
-            const std::int64_t now = _heardSampleLocked();
+            // The first sample queued is heard one output latency from now: the stream starts
+            // that much further on, so its clicks fall on the grid the listener heard.
+            const std::int64_t ahead =
+                latency ? std::llround(std::clamp(*latency, 0.0, 1.0) * ClickSynth::sampleRate) : 0;
+            const std::int64_t now = _heardSampleLocked() + ahead;
             _backend->setDeviceAwake(true);
             _stream = _backend->openStream();
             if (_stream) {
                 _streamOrigin = now;
                 _queuedEnd = now;
-                _mutedUntil = _resumePointLocked(now);
+                _mutedUntil = _resumePointLocked(now, join);
+                _joining = _mutedUntil > now;
+                // Readings of the device before say nothing of this one.
+                _readings.clear();
+                _dryNs.reset();
+                _latencySamples = ahead;
                 _feedLocked();
                 _feedWake.notify_all();
             } else {
@@ -536,11 +612,85 @@ void MetronomeEngine::_openOutput()
         }
     }
     _setOutputAvailable(available);
+    _updateOutputState();
+    if (latencyChanged)
+        emit outputChanged();
 }
 
-// The first bar line of a loop at or after stream sample `at`; a one-shot, which has no bars
-// the engine knows of, goes on from `at` itself.
-std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
+void MetronomeEngine::setOutputDevice(std::string name)
+{
+    _enqueue([this, name = std::move(name)]() mutable {
+        if (name == _outputName)
+            return;
+        _outputName = std::move(name);
+        _backend->chooseOutput(_outputName);
+        if (_backend->isInitialized())
+            _moveOutput(Join::bar);
+        else
+            _updateOutputState();
+    });
+}
+
+void MetronomeEngine::_updateOutputState()
+{
+    const bool missing =
+        !_outputName.empty() && _backend->isInitialized() && !_backend->onChosenOutput();
+    if (missing == _chosenMissing)
+        return;
+    _chosenMissing = missing;
+    emit outputChanged();
+}
+
+// Asks on the worker whether the chosen output is listed again; the library may take a while.
+void MetronomeEngine::_lookForChosenOutput()
+{
+    if (!_chosenMissing || _lookingForChosen)
+        return;
+    _lookingForChosen = true;
+    _loader.start([this, name = _outputName] {
+        _chosenListed = _backend->outputListed(name);
+        QMetaObject::invokeMethod(this, "_chosenOutputListed", Qt::QueuedConnection);
+    });
+}
+
+void MetronomeEngine::_chosenOutputListed()
+{
+    _lookingForChosen = false;
+    if (!_chosenListed.load()) {
+        _chosenRefused = false;
+        return;
+    }
+    if (_chosenRefused)
+        return;
+    _enqueue([this] {
+        if (!_chosenMissing || !_backend->isInitialized())
+            return;
+        _moveOutput(Join::bar);
+        // Listed but it would not open: not tried again until it has left the list, so the
+        // sound does not break off at every look.
+        _chosenRefused = _chosenMissing;
+    });
+}
+
+bool MetronomeEngine::_takeLatency(double seconds)
+{
+    const int ms = static_cast<int>(std::lround(std::clamp(seconds, 0.0, 10.0) * 1000.0));
+    // A millisecond or two of jitter in the device's figure is not news.
+    const int shown = _latencyMs.load();
+    if (shown >= 0 && std::abs(ms - shown) <= 2)
+        return false;
+    _latencyMs.store(ms);
+    return true;
+}
+
+void MetronomeEngine::_announceLatency()
+{
+    emit outputChanged();
+}
+
+// The first bar line (or beat) of a loop at or after stream sample `at`; a one-shot, which has no
+// bars the engine knows of, goes on from `at` itself.
+std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at, Join join) const
 {
     for (const auto &segment : _segments) {
         if (segment->start > at || segment->end() <= at)
@@ -550,6 +700,15 @@ std::int64_t MetronomeEngine::_resumePointLocked(std::int64_t at) const
             return at;
         const std::int64_t barLine = segment->start - segment->lead;
         const std::int64_t into = at - barLine;
+        if (join == Join::beat && segment->measure) {
+            const std::int64_t barStart = barLine + into / bar * bar;
+            for (int beat = 0; beat < segment->measure->beats; ++beat) {
+                const std::int64_t beatAt =
+                    barStart + ClickSynth::beatOffset(segment->measure->bpm, beat);
+                if (beatAt >= at)
+                    return std::min(segment->end(), beatAt);
+            }
+        }
         return std::min(segment->end(), barLine + (into + bar - 1) / bar * bar);
     }
     return at;
@@ -991,6 +1150,7 @@ void MetronomeEngine::_endStreamLocked()
     _dryNs.reset();
     _latencySamples = 0;
     _restPosted = false;
+    _joining = false;
 }
 
 void MetronomeEngine::_stopCurrent()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -33,8 +34,11 @@ namespace taktora {
 // Play and stop requests run one after another on the event loop; a request overtaken by a
 // later one before or during its preparation never sounds. Images are decoded and measures
 // rendered on a worker thread, so the interface never waits for them.
+// It plays on the output chosen by name, or on the system default while that one is missing.
 // When the output device goes away (headphones unplugged) the engine keeps time silently,
-// opens the default device again as soon as it can and goes on at the next bar line.
+// opens the default device at once and goes on at the next beat; any other change of device
+// (a new choice, the chosen one back) goes on at the next bar line. Either way the stream joins
+// the new device on the grid it had, its output latency allowed for.
 class MetronomeEngine : public QObject
 {
     Q_OBJECT
@@ -73,6 +77,14 @@ public:
     bool isInitialized() const;
     // False from a failed init or a lost device until a device is open again.
     bool outputAvailable() const { return _outputAvailable; }
+    // Plays on the output of that name from now on (empty: the system default), moving what
+    // sounds at its next bar line. While no device of that name opens the default plays, and
+    // the engine looks for the chosen one now and then.
+    void setOutputDevice(std::string name);
+    // True while a chosen output is missing and the default device plays in its place.
+    bool chosenOutputMissing() const { return _chosenMissing; }
+    // The output latency in use, in milliseconds; negative until a device has told it.
+    int outputLatencyMs() const { return _latencyMs.load(); }
 
     // Plays what `request` describes where it says: a loop is rendered on the worker; with
     // Where::over the one-shot plays as playEffect() does. The named requests below are
@@ -148,6 +160,8 @@ signals:
     void voiceStarted();
     void voiceStopped();
     void outputAvailableChanged();
+    // chosenOutputMissing() or outputLatencyMs() changed.
+    void outputChanged();
 
 private:
     using Step = std::function<void()>;
@@ -180,14 +194,29 @@ private:
     bool _commit(std::shared_ptr<Segment> segment, Placement placement);
     bool _changeLocked(std::shared_ptr<Segment> &segment, Placement placement);
     void _feedLocked();
+    void _joinLocked(const SoundBackend::StreamStatus &status, std::int64_t played);
     std::int64_t _heardSampleLocked() const;
+    std::int64_t _heardByClockLocked() const;
     std::int64_t _heardFromLocked(const SoundBackend::StreamStatus &status) const;
     std::int64_t _smoothedLocked(std::int64_t played, std::int64_t now) const;
     void _feederLoop();
     Q_INVOKABLE void _onDeviceLost();
-    void _openOutput();
+    // Which grid line a stream joining a device waits for.
+    enum class Join
+    {
+        beat,
+        bar,
+    };
+    void _moveOutput(Join join);
+    void _openOutput(Join join = Join::bar);
     void _setOutputAvailable(bool available);
-    std::int64_t _resumePointLocked(std::int64_t at) const;
+    void _updateOutputState();
+    void _lookForChosenOutput();
+    Q_INVOKABLE void _chosenOutputListed();
+    Q_INVOKABLE void _announceLatency();
+    // Keeps the figure the drawer shows; true when it changed by more than jitter. Any thread.
+    bool _takeLatency(double seconds);
+    std::int64_t _resumePointLocked(std::int64_t at, Join join) const;
 
     std::unique_ptr<SoundBackend> _backend;
     std::shared_ptr<const MonotonicClock> _time;
@@ -202,6 +231,12 @@ private:
     std::uint64_t _generation = 0;
     double _masterVolume = 1.0;
     bool _outputAvailable = true;
+    std::string _outputName;     // the output asked for; empty: the system default
+    bool _chosenMissing = false; // …and the default plays in its place
+    bool _lookingForChosen = false;
+    bool _chosenRefused = false; // listed, yet it did not open
+    std::atomic<bool> _chosenListed = false;
+    std::atomic<int> _latencyMs = -1;
     QTimer _reopenTimer;
     QTimer _sleepTimer;
     QTimer _deviceCheckTimer;
@@ -217,6 +252,7 @@ private:
     std::int64_t _queuedEnd = 0;                    // stream samples handed to the device
     std::int64_t _streamOrigin = 0; // stream sample of the device stream's first sample
     std::int64_t _mutedUntil = 0;   // queued as silence before this stream sample
+    bool _joining = false;          // the silence before it goes out, the clock still tells
     Stopwatch _silentClock;         // the stream's time without a device…
     std::int64_t _silentOrigin = 0; // …counted from this stream sample
     bool _lossSeen = false;         // the device was found gone; the recovery is on its way

@@ -2,10 +2,12 @@
 #include "audio/openal_backend.h"
 
 #include "audio/click_synth.h"
+#include "audio/sound_devices.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -153,6 +155,8 @@ struct OpenAlBackend::Impl
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     bool asleep = false;
+    std::string chosen;               // the output asked for; empty: the system default
+    bool onChosen = true;             // the open device is the one asked for
     std::map<ALuint, Source> sources; // by buffer id
     std::map<ALuint, ALuint> voices;  // source id → buffer id
     std::map<ALuint, Stream> streams; // by source id
@@ -305,7 +309,12 @@ bool OpenAlBackend::init()
                                      0};
         d->context = alcCreateContext(d->device, attributes);
     } else {
-        d->device = alcOpenDevice(nullptr);
+        // A chosen output that is not connected: the default plays instead.
+        if (!d->chosen.empty())
+            d->device = alcOpenDevice(d->chosen.c_str());
+        d->onChosen = d->device != nullptr || d->chosen.empty();
+        if (!d->device)
+            d->device = alcOpenDevice(nullptr);
         if (!d->device)
             return false;
         d->context = alcCreateContext(d->device, nullptr);
@@ -331,6 +340,41 @@ bool OpenAlBackend::init()
         d->getSourcedv =
             reinterpret_cast<LPALGETSOURCEDVSOFT>(alGetProcAddress("alGetSourcedvSOFT"));
     return true;
+}
+
+void OpenAlBackend::chooseOutput(const std::string &name)
+{
+    const std::lock_guard guard(d->lock);
+    d->chosen = name;
+}
+
+bool OpenAlBackend::onChosenOutput() const
+{
+    const std::lock_guard guard(d->lock);
+    return d->onChosen;
+}
+
+bool OpenAlBackend::outputListed(const std::string &name) const
+{
+    // The library's own list, not the device: no lock, nothing of this backend is touched.
+    const auto outputs = listOpenAlOutputs();
+    return std::find(outputs.begin(), outputs.end(), name) != outputs.end();
+}
+
+std::optional<double> OpenAlBackend::outputLatencySeconds() const
+{
+    const std::lock_guard guard(d->lock);
+    if (!d->device || !alcIsExtensionPresent(d->device, "ALC_SOFT_device_clock"))
+        return std::nullopt;
+    auto getInteger64 = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+        alcGetProcAddress(d->device, "alcGetInteger64vSOFT"));
+    if (!getInteger64)
+        return std::nullopt;
+    ALCint64SOFT latencyNs = 0;
+    getInteger64(d->device, ALC_DEVICE_LATENCY_SOFT, 1, &latencyNs);
+    if (alcGetError(d->device) != ALC_NO_ERROR || latencyNs < 0)
+        return std::nullopt;
+    return static_cast<double>(latencyNs) / 1e9;
 }
 
 void OpenAlBackend::setDeviceAwake(bool awake)

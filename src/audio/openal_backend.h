@@ -22,6 +22,10 @@ public:
     ~OpenAlBackend() override;
 
     bool init() override;
+    void chooseOutput(const std::string &name) override;
+    bool onChosenOutput() const override;
+    bool outputListed(const std::string &name) const override;
+    std::optional<double> outputLatencySeconds() const override;
     bool isInitialized() const override;
     void setGlobalVolume(double volume) override;
     std::unique_ptr<PreparedSound> prepare(std::vector<std::uint8_t> wav) const override;

@@ -38,19 +38,24 @@ std::vector<std::string> defaultFirst(const ALCchar *defaultName, std::vector<st
 
 } // namespace
 
-SoundDeviceList listOpenAlDevices()
+std::vector<std::string> listOpenAlOutputs()
 {
     // Without a sound card OpenAL Soft would report its failures on the console.
     if (!std::getenv("ALSOFT_LOGLEVEL"))
         setenv("ALSOFT_LOGLEVEL", "0", 0);
-    SoundDeviceList devices;
     const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
     const ALCenum listName = all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER;
     const ALCenum defaultName =
         all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER;
     // The default is asked after the list: OpenAL Soft fills it while enumerating.
     auto outputs = splitList(alcGetString(nullptr, listName));
-    devices.outputs = defaultFirst(alcGetString(nullptr, defaultName), std::move(outputs));
+    return defaultFirst(alcGetString(nullptr, defaultName), std::move(outputs));
+}
+
+SoundDeviceList listOpenAlDevices()
+{
+    SoundDeviceList devices;
+    devices.outputs = listOpenAlOutputs();
     auto inputs = splitList(alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER));
     devices.inputs = defaultFirst(alcGetString(nullptr, ALC_CAPTURE_DEFAULT_DEVICE_SPECIFIER),
                                   std::move(inputs));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,16 @@ public:
 
     // Opens the output with default settings; false when no device could be opened.
     virtual bool init() = 0;
+    // The output init() opens from now on: the device of that name as the library lists it, or
+    // the system default when the name is empty or no such device opens.
+    virtual void chooseOutput(const std::string & /*name*/) {}
+    // False while a chosen output could not be opened and the default plays in its place.
+    virtual bool onChosenOutput() const { return true; }
+    // Whether the library lists an output of that name now. Asks it, which may take a while;
+    // may run on a worker thread while the owning thread makes the other calls.
+    virtual bool outputListed(const std::string & /*name*/) const { return false; }
+    // Time from mixing to the speaker on the open device; none when it cannot tell.
+    virtual std::optional<double> outputLatencySeconds() const { return std::nullopt; }
     virtual bool isInitialized() const = 0;
     // 0…1, scales every voice at once, also one already sounding.
     virtual void setGlobalVolume(double volume) = 0;

@@ -17,6 +17,8 @@ struct SoundDeviceList
 
 // Through OpenAL Soft's enumeration extensions.
 SoundDeviceList listOpenAlDevices();
+// The outputs alone (asked while playing, to see whether a chosen device is back).
+std::vector<std::string> listOpenAlOutputs();
 
 // One line per device, "output: NAME" then "input: NAME" (what `taktora --list-devices` prints).
 std::string deviceListText(const SoundDeviceList &devices);

@@ -4,6 +4,7 @@
 #include "audio/metronome_engine.h"
 #include "audio/sound_capture.h"
 #include "home/home_services.h"
+#include "home/main_settings.h"
 #include "platform/device_id.h"
 #include "platform/platform_services.h"
 #include "practice/practice_store.h"
@@ -47,8 +48,17 @@ public:
     }
     void stop(Done done) override { whenDone(m_engine.stop(), done); }
     bool outputAvailable() const override { return m_engine.outputAvailable(); }
+    void setOutputDevice(const QString &name) override
+    {
+        m_engine.setOutputDevice(name.toStdString());
+    }
+    Output output() const override
+    {
+        return {m_engine.chosenOutputMissing(), m_engine.outputLatencyMs()};
+    }
     void watchOutput(std::function<void()> changed) override
     {
+        QObject::connect(&m_engine, &MetronomeEngine::outputChanged, &m_engine, changed);
         QObject::connect(&m_engine, &MetronomeEngine::outputAvailableChanged, &m_engine,
                          std::move(changed));
     }
@@ -157,11 +167,8 @@ HomeServices makeDefaultHomeServices()
     services.listDevices = &listOpenAlDevices;
     // The input chosen in the options drawer, read when listening starts.
     services.capture = [] {
-        const QString name = PlatformServices::instance()
-                                 .preferences()
-                                 .getString(QStringLiteral("inputDevice"))
-                                 .value_or(QString());
-        return makeOpenAlCaptureOn(name.toStdString());
+        return makeOpenAlCaptureOn(
+            storedInputDevice(PlatformServices::instance().preferences()).toStdString());
     };
     return services;
 }

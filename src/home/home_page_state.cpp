@@ -124,8 +124,11 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     connect(this, &HomePageState::settingsChanged, m_drawer, &DrawerState::settingsChanged);
     connect(m_trainer, &TrainerController::runningChanged, m_drawer,
             &DrawerState::trainerRunningChanged);
-    m_devices = new SoundDevicesView(_settingsAccess(), m_services.listDevices, this);
+    m_devices =
+        new SoundDevicesView(_settingsAccess(), m_services.listDevices, m_services.player, this);
     connect(this, &HomePageState::settingsChanged, m_devices, &SoundDevicesView::settingsChanged);
+    connect(m_transport, &Transport::soundOutputChanged, m_devices,
+            &SoundDevicesView::outputChanged);
     CoachPart::Hooks coachHooks;
     coachHooks.heardClicks = [this] {
         const Transport::HeardLoop loop = m_transport->heardLoop();
@@ -171,7 +174,8 @@ void HomePageState::setUp()
     if (m_setUp)
         return;
     m_setUp = true;
-    // Nothing here waits for another step.
+    // Nothing here waits for another step. The stored output is the first one opened.
+    m_services.player->setOutputDevice(readMainSettings(m_services.preferences()).outputDevice);
     m_services.player->init();
     m_transport->updateFrameNeeded();
     _loadSettings();

@@ -50,7 +50,17 @@ public:
     virtual void stop(Done done = {}) = 0;
     // False while no output device can be opened; the player keeps looking for one quietly.
     virtual bool outputAvailable() const { return true; }
-    // `changed` runs on the interface thread whenever outputAvailable() changes.
+    // The output to play on, by the name the audio library gives it (empty: the system default).
+    virtual void setOutputDevice(const QString & /*name*/) {}
+    // What plays now: whether a chosen output is missing, so the default plays in its place, and
+    // the output latency in use (negative until known).
+    struct Output
+    {
+        bool chosenMissing = false;
+        int latencyMs = -1;
+    };
+    virtual Output output() const { return {}; }
+    // `changed` runs on the interface thread whenever outputAvailable() or output() changes.
     // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep what they are given
     virtual void watchOutput(std::function<void()> /*changed*/) {}
     // Time until the latest requested sound is first heard; 0 once it is.

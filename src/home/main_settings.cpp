@@ -221,6 +221,12 @@ bool isDeviceName(const QString &name)
                         [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+QString storedInputDevice(const PreferenceStore &prefs)
+{
+    const QString name = prefs.getString(QStringLiteral("inputDevice")).value_or(QString());
+    return isDeviceName(name) ? name : QString();
+}
+
 std::string drawerSectionsText(std::uint32_t open)
 {
     std::string text;

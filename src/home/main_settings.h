@@ -81,6 +81,9 @@ inline constexpr int maxCoachLatencyMs = 500;
 inline constexpr int maxDeviceNameLength = 512;
 // A device name as stored: at most maxDeviceNameLength characters, no control characters.
 bool isDeviceName(const QString &name);
+// The input device stored in `prefs`, read when listening starts: empty (the system default)
+// when what is stored is no device name.
+QString storedInputDevice(const PreferenceStore &prefs);
 
 // The options drawer's folding sections, top to bottom. A new section adds its name here (at
 // the end, or stored choices shift) and its QML file to the drawer.

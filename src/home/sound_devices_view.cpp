@@ -7,8 +7,10 @@
 
 namespace taktora {
 
-SoundDevicesView::SoundDevicesView(SettingsAccess settings, Lister lister, QObject *parent)
-    : QObject(parent), m_settings(std::move(settings)), m_lister(std::move(lister))
+SoundDevicesView::SoundDevicesView(SettingsAccess settings, Lister lister,
+                                   std::shared_ptr<MetronomePlayer> player, QObject *parent)
+    : QObject(parent), m_settings(std::move(settings)), m_lister(std::move(lister)),
+      m_player(std::move(player))
 {
     m_worker.setMaxThreadCount(1);
     m_refresh.setInterval(refreshIntervalMs);
@@ -120,11 +122,20 @@ int SoundDevicesView::inputIndex() const
 QString SoundDevicesView::notice() const
 {
     const QString &chosen = m_settings.read().outputDevice;
-    // Said only once the library has answered: before that nothing is known to be missing.
-    if (chosen.isEmpty() || !m_devices || indexOf(m_devices->outputs, chosen) >= 0)
+    // Said from what the player opened: a listed device may still refuse to open.
+    if (chosen.isEmpty() || !m_player || !m_player->output().chosenMissing)
         return {};
     const auto *l10n = Localizer::instance();
     return l10n ? l10n->catalog().playingOnDefaultDevice(chosen) : QString();
+}
+
+QString SoundDevicesView::latency() const
+{
+    const int ms = m_player ? m_player->output().latencyMs : -1;
+    const auto *l10n = Localizer::instance();
+    if (ms < 0 || !l10n)
+        return {};
+    return l10n->catalog().outputLatency(ms);
 }
 
 void SoundDevicesView::choose(QString MainSettings::*field, const std::vector<std::string> &known,
@@ -137,8 +148,12 @@ void SoundDevicesView::choose(QString MainSettings::*field, const std::vector<st
     if (m_settings.read().*field == name)
         return;
     m_settings.update([field, name](MainSettings &s) { s.*field = name; });
-    // Stored at once: the next listening or playing start reads it.
+    // Stored at once: the next listening start reads it; the output moves now.
     m_settings.flushSave();
+    if (field == &MainSettings::outputDevice && m_player) {
+        m_toldOutput = name;
+        m_player->setOutputDevice(name);
+    }
     emit changed();
 }
 
@@ -155,6 +170,17 @@ void SoundDevicesView::chooseInput(int index)
 }
 
 void SoundDevicesView::settingsChanged()
+{
+    // Every change of a setting comes here; the player hears only of another output.
+    const QString &output = m_settings.read().outputDevice;
+    if (m_player && m_toldOutput != output) {
+        m_toldOutput = output;
+        m_player->setOutputDevice(output);
+    }
+    emit changed();
+}
+
+void SoundDevicesView::outputChanged()
 {
     emit changed();
 }

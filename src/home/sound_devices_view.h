@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/sound_devices.h"
+#include "home/home_services.h"
 #include "home/settings_access.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace taktora {
@@ -28,8 +30,10 @@ class SoundDevicesView : public QObject
     Q_PROPERTY(QStringList inputNames READ inputNames NOTIFY changed)
     Q_PROPERTY(int outputIndex READ outputIndex NOTIFY changed)
     Q_PROPERTY(int inputIndex READ inputIndex NOTIFY changed)
-    // One line when the chosen output is not connected; empty otherwise.
+    // One line while the chosen output is missing and the default plays; empty otherwise.
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    // "Output latency: 42 ms", the latency in use; empty until a device has told it.
+    Q_PROPERTY(QString latency READ latency NOTIFY changed)
     // True while the drawer shows the lists.
     Q_PROPERTY(bool watching READ watching WRITE setWatching NOTIFY watchingChanged)
 
@@ -37,7 +41,9 @@ public:
     using Lister = std::function<SoundDeviceList()>;
     static constexpr int refreshIntervalMs = 3000;
 
-    SoundDevicesView(SettingsAccess settings, Lister lister, QObject *parent = nullptr);
+    // The player is told the chosen output and tells where it plays.
+    SoundDevicesView(SettingsAccess settings, Lister lister,
+                     std::shared_ptr<MetronomePlayer> player, QObject *parent = nullptr);
     ~SoundDevicesView() override;
 
     QStringList outputNames() const;
@@ -45,6 +51,7 @@ public:
     int outputIndex() const;
     int inputIndex() const;
     QString notice() const;
+    QString latency() const;
     bool watching() const { return m_refresh.isActive(); }
     void setWatching(bool watching);
 
@@ -56,6 +63,8 @@ public:
 
     // The settings changed (loaded, reset): the chosen names may have.
     void settingsChanged();
+    // The player's output changed (another device, another latency).
+    void outputChanged();
     // Whether the lists were read at least once (tests wait on it).
     bool listed() const { return m_devices.has_value(); }
 
@@ -71,6 +80,8 @@ private:
 
     SettingsAccess m_settings;
     Lister m_lister;
+    std::shared_ptr<MetronomePlayer> m_player;
+    std::optional<QString> m_toldOutput; // the output the player was last told
     std::optional<SoundDeviceList> m_devices;
     QThreadPool m_worker;
     QTimer m_refresh;

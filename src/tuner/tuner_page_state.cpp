@@ -2,6 +2,7 @@
 #include "tuner/tuner_page_state.h"
 
 #include "audio/sound_capture.h"
+#include "home/main_settings.h"
 #include "platform/platform_services.h"
 #include "platform/preference_store.h"
 #include "shell/localizer.h"
@@ -61,8 +62,7 @@ PitchListener::CaptureFactory TunerPageState::chosenInput() const
     // The input chosen in the options drawer, read when listening starts; a name no device has
     // listens on the default.
     return [this] {
-        const QString name = store().getString(QStringLiteral("inputDevice")).value_or(QString());
-        return makeOpenAlCaptureOn(name.toStdString());
+        return makeOpenAlCaptureOn(storedInputDevice(store()).toStdString());
     };
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,9 +58,37 @@ public:
     bool init() override
     {
         initialized = deviceAvailable;
-        if (initialized)
+        if (initialized) {
             lost = false;
+            const std::lock_guard lock(streamLock);
+            onChosen = chosen.empty() || outputs.count(chosen) > 0;
+            opened.push_back(onChosen ? chosen : std::string());
+        }
         return initialized;
+    }
+    void chooseOutput(const std::string &name) override { chosen = name; }
+    bool onChosenOutput() const override { return onChosen; }
+    // Asked on the engine's worker.
+    bool outputListed(const std::string &name) const override
+    {
+        const std::lock_guard lock(streamLock);
+        return outputs.count(name) > 0;
+    }
+    std::optional<double> outputLatencySeconds() const override { return latency; }
+    // An output of that name comes or goes.
+    void setListed(const std::string &name, bool listed)
+    {
+        const std::lock_guard lock(streamLock);
+        if (listed)
+            outputs.insert(name);
+        else
+            outputs.erase(name);
+    }
+    // The output each init() opened, the default as "".
+    std::vector<std::string> openedOutputs() const
+    {
+        const std::lock_guard lock(streamLock);
+        return opened;
     }
     bool isInitialized() const override { return initialized; }
     void setGlobalVolume(double v) override { volumes.push_back(v); }
@@ -132,6 +161,9 @@ public:
         const std::lock_guard lock(streamLock);
         if (streams[stream - 1].closed)
             return std::nullopt;
+        if (newStreamsFromZero && stream > reportedFor)
+            return StreamStatus{0, streamLatency.value_or(latency.value_or(0.0)), true, true,
+                                false};
         StreamStatus status = reportedStatus;
         status.playedSamples = std::min<std::int64_t>(
             status.playedSamples, std::int64_t(streams[stream - 1].samples.size()));
@@ -167,6 +199,7 @@ public:
     {
         const std::lock_guard lock(streamLock);
         reportedStatus = status;
+        reportedFor = streams.size();
     }
     std::vector<std::string> logged() const
     {
@@ -196,6 +229,15 @@ public:
     }
 
     bool deviceAvailable = true;
+    std::string chosen;
+    bool onChosen = true;
+    std::set<std::string> outputs; // named outputs that are there
+    std::vector<std::string> opened;
+    std::optional<double> latency;       // told by the device when it opens…
+    std::optional<double> streamLatency; // …and by a fresh stream as it plays (else the same)
+    // A stream opened after the last report() starts from nothing, at the device's latency.
+    std::atomic<bool> newStreamsFromZero = false;
+    std::size_t reportedFor = 0;
     bool awake = true;
     bool initialized = false;
     bool failLoads = false;

@@ -124,6 +124,10 @@ private slots:
     void heardStaysTrueAroundStops();
     void outputIsLookedAfter_data();
     void outputIsLookedAfter();
+    void outputGoesWhereItIsChosen_data();
+    void outputGoesWhereItIsChosen();
+    void heardStaysTrueOnSlowOutputs_data();
+    void heardStaysTrueOnSlowOutputs();
 };
 
 void TestMetronomeEngine::lastRequestWins_data()
@@ -448,9 +452,14 @@ void TestMetronomeEngine::outputComesBackOnTheNextBar()
     QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
     QCOMPARE(rig.engine->heard().micros, 1200000);
 
-    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again.
+    // 1.2 s into a 2 s measure: silence up to the bar line, then the measure again. The device
+    // plays in real time.
     const std::int64_t toBar = 88200 - 52920;
-    rig.playTo(toBar, 0.0, true);
+    for (std::int64_t mixed = 441; mixed <= toBar; mixed += 441) {
+        rig.clock->advanceMs(10);
+        rig.backend->report({mixed, 0.0, true, true, false});
+        rig.engine->feedNow();
+    }
     const auto queued = rig.backend->openStreams().front();
     QVERIFY(std::int64_t(queued.size()) > toBar + 4410);
     QVERIFY(std::all_of(queued.begin(), queued.begin() + toBar, [](auto v) { return v == 0; }));
@@ -920,6 +929,193 @@ void TestMetronomeEngine::outputIsLookedAfter()
         QCOMPARE(rig.backend->openStreams().size(), std::size_t(1));
         QVERIFY(rig.engine->hasVoice());
     }
+}
+
+void TestMetronomeEngine::outputGoesWhereItIsChosen_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<double>("playingLatency"); // the device says 100 ms when it opens
+    QTest::newRow("chosen while playing: on from the next bar line") << "choose" << 0.1;
+    QTest::newRow("chosen while playing, its latency settling lower as it plays")
+        << "choose" << 0.04;
+    QTest::newRow("chosen while playing, its latency settling higher as it plays")
+        << "choose" << 0.13;
+    QTest::newRow("chosen one not connected: the default, then the chosen one") << "missing" << 0.1;
+    QTest::newRow("chosen one lost: the default at the next beat, back at a bar") << "lost" << 0.1;
+}
+
+// The engine plays on the output chosen by name, on the default while that one is missing. A
+// stream moving to another device keeps the grid the listener hears: what is heard runs on by
+// the clock, the new stream is silent up to the next bar line (the next beat when the device
+// was lost, so the sound is back at once) and its clicks come in on the clock's grid, with the
+// latency the device tells as it plays, not the one it told when it opened.
+void TestMetronomeEngine::outputGoesWhereItIsChosen()
+{
+    QFETCH(QString, scenario);
+    QFETCH(double, playingLatency);
+    Rig rig;
+    rig.backend->latency = 0.1;
+    rig.backend->streamLatency = playingLatency;
+    rig.backend->newStreamsFromZero = true;
+    const std::string chosen = "Studio-B";
+    rig.backend->setListed(chosen, scenario != "missing");
+    constexpr std::int64_t ahead = 4410;
+    constexpr std::int64_t heardAt = 30000;
+    constexpr std::int64_t bar = 88200;
+    const auto loop = ClickSynth::buildLoopedMeasure(
+        ClickTimbre::beepHigh, 4, 120, 1, ClickTimbre::beepMid, ClickTimbre::beepLow, 1, 1, 1);
+    // The newest stream, opened while stream sample `heard` was heard: nothing jumps, and as the
+    // device plays in real time the stream is silent up to stream sample `join`, then the loop
+    // from there on, where it is heard on time. Returns the stream sample heard at the end.
+    const auto joinsAt = [&](std::int64_t heard, std::int64_t join) -> std::int64_t {
+        const auto fails = [](const char *what) {
+            qWarning("%s", what);
+            return std::int64_t(-1);
+        };
+        if (rig.engine->heard().micros != heard * 1'000'000 / 44100)
+            return fails("what is heard jumped at the move");
+        const auto latency = std::int64_t(std::llround(playingLatency * 44100));
+        const std::int64_t silence = join - heard - latency;
+        std::int64_t mixed = 0;
+        while (mixed < silence) {
+            rig.clock->advanceMs(10);
+            mixed += 441;
+            rig.backend->report({mixed, playingLatency, true, true, false});
+            rig.engine->feedNow();
+            if (std::abs(rig.engine->heard().micros - (heard + mixed) * 1'000'000 / 44100) > 1000)
+                return fails("what is heard strays from the clock");
+        }
+        const auto queued = rig.backend->openStreams();
+        if (queued.size() != 1)
+            return fails("not one stream");
+        const auto &samples = queued.front();
+        if (std::int64_t(samples.size()) <= silence + 4410 ||
+            !std::all_of(samples.begin(), samples.begin() + silence, [](auto v) { return v == 0; }))
+            return fails("not silent up to the join");
+        const auto &measure = join < bar ? loop.first : loop.carried;
+        if (!std::equal(samples.begin() + silence, samples.begin() + silence + 4410,
+                        measure.begin() + join % bar))
+            return fails("the loop does not come in at the join");
+        return heard + mixed;
+    };
+    const auto opened = [&rig] {
+        const auto all = rig.backend->openedOutputs();
+        return all.empty() ? std::string("none") : all.back();
+    };
+
+    if (scenario == "choose") {
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.playTo(heardAt, 0.0, true);
+        rig.engine->setOutputDevice(chosen);
+        QTRY_COMPARE(opened(), chosen);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        QVERIFY(joinsAt(heardAt, bar) > 0);
+        QCOMPARE(rig.engine->outputLatencyMs(), int(std::lround(playingLatency * 1000)));
+    } else if (scenario == "missing") {
+        QSignalSpy changed(rig.engine.get(), &MetronomeEngine::outputChanged);
+        rig.engine->setOutputDevice(chosen);
+        QTRY_VERIFY(rig.engine->chosenOutputMissing());
+        QCOMPARE(opened(), std::string());
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        QVERIFY(rig.engine->outputAvailable());
+        rig.playTo(heardAt + ahead, 0.1, true);
+        // Plugged in: found at a look, joined at the next bar line.
+        rig.backend->setListed(chosen, true);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        QVERIFY(joinsAt(heardAt, bar) > 0);
+    } else {
+        rig.engine->setOutputDevice(chosen);
+        QTRY_COMPARE(opened(), chosen);
+        QCOMPARE(await(rig.start(120)), PlayOutcome::played);
+        rig.playTo(heardAt + ahead, 0.1, true);
+        rig.backend->setListed(chosen, false);
+        rig.backend->report({heardAt + ahead, 0.1, true, false, true});
+        rig.engine->feedNow();
+        QTRY_VERIFY(rig.engine->chosenOutputMissing());
+        QCOMPARE(opened(), std::string());
+        QVERIFY(rig.engine->outputAvailable());
+        const std::int64_t heard = joinsAt(heardAt, 44100); // beat 3, the first still ahead
+        QVERIFY(heard > 0);
+        rig.backend->setListed(chosen, true);
+        QTRY_COMPARE_WITH_TIMEOUT(opened(), chosen, 5000);
+        QVERIFY(!rig.engine->chosenOutputMissing());
+        QVERIFY(joinsAt(heard, bar) > 0);
+    }
+}
+
+void TestMetronomeEngine::heardStaysTrueOnSlowOutputs_data()
+{
+    QTest::addColumn<int>("latencyMs");
+    for (int ms : {20, 150, 300, 500})
+        QTest::addRow("%d ms", ms) << ms;
+}
+
+// Outputs with long latencies (Bluetooth): a sound is kept until it has been heard, not only
+// mixed, so what is heard, the time until a trainer's next stage is heard and the time until
+// everything is heard stay within 2 ms of the truth all along a count-in and two stages.
+void TestMetronomeEngine::heardStaysTrueOnSlowOutputs()
+{
+    QFETCH(int, latencyMs);
+    Rig rig;
+    const WavImage countInWav = ClickSynth::buildCountInWav(1, 120);
+    const auto countIn = rig.engine->playOnce(countInWav);
+    const std::uint64_t countInSerial = rig.engine->lastSerial();
+    const auto first = rig.engine->startNext(MeasureSound{ClickVoices{}, 4, 120, 1}, 2);
+    const std::uint64_t firstSerial = rig.engine->lastSerial();
+    const auto second = rig.engine->startNext(MeasureSound{ClickVoices{}, 3, 140, 1}, 1);
+    const std::uint64_t secondSerial = rig.engine->lastSerial();
+    QCOMPARE(await(countIn), PlayOutcome::played);
+    QCOMPARE(await(first), PlayOutcome::played);
+    QCOMPARE(await(second), PlayOutcome::played);
+
+    const auto countInLength = std::int64_t(decodeWav(countInWav)->samples.size());
+    const std::vector<std::pair<std::uint64_t, std::int64_t>> starts{
+        {countInSerial, 0},
+        {firstSerial, countInLength},
+        {secondSerial, countInLength + 2 * ClickSynth::samplesPerMeasure(4, 120)}};
+    const std::int64_t total = starts.back().second + ClickSynth::samplesPerMeasure(3, 140);
+    const auto toMicros = [](double samples) {
+        return std::int64_t(std::llround(samples * 1'000'000.0 / ClickSynth::sampleRate));
+    };
+    constexpr std::int64_t tolerance = 2000;
+    constexpr double near = 2e-3 * ClickSynth::sampleRate;
+    std::int64_t worst = 0;
+    const std::int64_t startNs = rig.clock->now;
+    for (std::int64_t us = 0;; us += 1000) {
+        // The device mixes in real time; what it mixes is heard one latency later.
+        rig.clock->now = startNs + us * 1000;
+        const std::int64_t mixed = us * ClickSynth::sampleRate / 1'000'000;
+        rig.backend->report(
+            {std::min(mixed, total), latencyMs / 1000.0, true, mixed < total, false});
+        rig.engine->feedNow();
+        const double truth = double(mixed) - latencyMs * ClickSynth::sampleRate / 1000.0;
+        if (truth > double(total) + near)
+            break;
+        auto sounding = starts.front();
+        for (const auto &start : starts) {
+            if (double(start.second) <= truth)
+                sounding = start;
+        }
+        const auto heard = rig.engine->heard();
+        const bool byABoundary = std::any_of(starts.begin() + 1, starts.end(), [&](const auto &s) {
+            return std::abs(double(s.second) - truth) <= near;
+        });
+        if (!byABoundary) {
+            QCOMPARE(heard.serial, sounding.first);
+            worst =
+                std::max(worst, std::abs(heard.micros -
+                                         toMicros(std::max(0.0, truth - double(sounding.second)))));
+        }
+        worst = std::max(worst, std::abs(rig.engine->microsUntilAllHeard() -
+                                         toMicros(std::max(0.0, double(total) - truth))));
+        worst = std::max(worst,
+                         std::abs(rig.engine->microsUntilHeard(secondSerial) -
+                                  toMicros(std::max(0.0, double(starts.back().second) - truth))));
+    }
+    QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+    QVERIFY(rig.engine->heard().ended);
 }
 
 QTEST_GUILESS_MAIN(TestMetronomeEngine)

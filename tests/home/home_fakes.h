@@ -72,7 +72,11 @@ public:
         bool changing = false; // a pattern changing the loop that sounds, not starting anew
     };
 
-    void init() override { ++inits; }
+    void init() override
+    {
+        ++inits;
+        outputAtInit = outputDevices.empty() ? QStringLiteral("(none told)") : outputDevices.back();
+    }
     // Sorted into the kinds of request the screens make.
     void play(SoundRequest sound, Done done) override
     {
@@ -97,6 +101,15 @@ public:
     void setAvailable(bool on)
     {
         available = on;
+        if (m_outputChanged)
+            m_outputChanged();
+    }
+    void setOutputDevice(const QString &name) override { outputDevices.push_back(name); }
+    Output output() const override { return outputNow; }
+    // The output the player tells of changes (a missing choice, another latency).
+    void setOutput(Output output)
+    {
+        outputNow = output;
         if (m_outputChanged)
             m_outputChanged();
     }
@@ -134,6 +147,9 @@ public:
     // Every request completes as a sound that could not be loaded or played.
     bool failing = false;
     bool available = true;
+    Output outputNow;
+    std::vector<QString> outputDevices; // every name the player was told, in order
+    QString outputAtInit;               // the last of them when the device was first opened
     int inits = 0;
     double masterVolume = -1.0;
     std::int64_t elapsedUs = 0;

@@ -154,6 +154,7 @@ private slots:
         m_state->meter()->chooseTimeSignature(12); // 7/8, which has accent groups
         m_state->sound()->setFlashEnabled(true);   // the downbeat-only switch is live
         m_state->coach()->setEnabled(true);        // the latency buttons are live
+        m_player->setOutput({false, 42});          // the output latency shows
         openDrawer();
         for (const QString &name : allSections()) {
             if (!bodyShown(name)) {
@@ -196,6 +197,7 @@ private slots:
                                         item("lightOffsetSlider"),
                                         item("lightOffsetUp"),
                                         item("outputDeviceSelector"),
+                                        item("outputLatencyLine"),
                                         item("inputDeviceSelector"),
                                         item("dataFolderChoose"),
                                         item("languageSelector"),
@@ -217,6 +219,29 @@ private slots:
     }
 
     // Which sections are open outlives the program.
+    // The output latency in use is one line under the output list, read out as it shows, and
+    // follows the player.
+    void outputLatencyIsShownAndRead()
+    {
+        m_player->setOutput({false, 42});
+        openDrawer();
+        if (!bodyShown(QStringLiteral("devices"))) {
+            scrollTo(header(QStringLiteral("devices")));
+            click(header(QStringLiteral("devices")));
+            QTRY_VERIFY(bodyShown(QStringLiteral("devices")));
+        }
+        QQuickItem *line = item("outputLatencyLine");
+        QVERIFY(line);
+        QTRY_VERIFY(line->isVisible());
+        QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(line);
+        QVERIFY(a11y);
+        QCOMPARE(a11y->text(QAccessible::Name), QStringLiteral("Output latency: 42 ms"));
+        m_player->setOutput({false, 180});
+        QTRY_COMPARE(a11y->text(QAccessible::Name), QStringLiteral("Output latency: 180 ms"));
+        m_player->setOutput({false, -1});
+        QTRY_VERIFY(!line->isVisible());
+    }
+
     void rememberedAfterRestart()
     {
         openDrawer();

@@ -908,7 +908,9 @@ private slots:
         QTEST(subs[2], "subdivision");
     }
     // The device lists: the system default first, then what the library lists; a chosen device
-    // that is not there stays chosen and marked, with one line saying where the sound goes.
+    // that is not there stays chosen and marked. The chosen output goes to the player, and the
+    // line saying where the sound goes is the player's word, not the list's: a listed device
+    // may still refuse to open.
     void deviceListsKeepTheChoice()
     {
         MainSettings settings = MainSettings::defaults();
@@ -924,10 +926,13 @@ private slots:
             ++flushes;
         };
         SoundDeviceList listed{{"Speakers", "USB Interface"}, {"Webcam"}};
-        SoundDevicesView view(access, [&] { return listed; });
+        auto player = std::make_shared<FakePlayer>();
+        SoundDevicesView view(
+            access, [&] { return listed; }, player);
         const QString systemDefault = QStringLiteral("System default");
         QCOMPARE(view.outputNames(), QStringList{systemDefault});
         QCOMPARE(view.outputIndex(), 0);
+        QVERIFY(view.latency().isEmpty());
 
         view.refresh();
         QTRY_VERIFY(view.listed());
@@ -935,27 +940,61 @@ private slots:
                                                   QStringLiteral("USB Interface")}));
         view.chooseOutput(2);
         QCOMPARE(settings.outputDevice, QStringLiteral("USB Interface"));
+        QCOMPARE(player->outputDevices, std::vector<QString>{QStringLiteral("USB Interface")});
         QCOMPARE(view.outputIndex(), 2);
         QCOMPARE(flushes, 1);
         QVERIFY(view.notice().isEmpty());
         view.chooseInput(1);
         QCOMPARE(settings.inputDevice, QStringLiteral("Webcam"));
+        QCOMPARE(player->outputDevices.size(), std::size_t(1)); // the input is not the player's
 
-        // Unplugged: the next listing no longer has it.
-        listed.outputs = {"Speakers"};
+        const QString onDefault =
+            QStringLiteral("Playing on the system default: USB Interface is not connected");
         QSignalSpy changed(&view, &SoundDevicesView::changed);
+        // Listed, yet the player could not open it.
+        player->setOutput({true, 42});
+        view.outputChanged();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(view.notice(), onDefault);
+        QCOMPARE(view.latency(), QStringLiteral("Output latency: 42 ms"));
+        player->setOutput({false, 180});
+        view.outputChanged();
+        QVERIFY(view.notice().isEmpty());
+        QCOMPARE(view.latency(), QStringLiteral("Output latency: 180 ms"));
+
+        // Unplugged: the next listing no longer has it, and the player plays on the default.
+        listed.outputs = {"Speakers"};
+        changed.clear();
         view.refresh();
         QTRY_VERIFY(!changed.isEmpty());
+        player->setOutput({true, 20});
         QCOMPARE(view.outputNames().last(), QStringLiteral("USB Interface (not connected)"));
         QCOMPARE(view.outputIndex(), 2);
-        QCOMPARE(view.notice(),
-                 QStringLiteral("Playing on the system default: USB Interface is not connected"));
+        QCOMPARE(view.notice(), onDefault);
         // Picking the marked entry again changes nothing; the default clears the choice.
         view.chooseOutput(2);
         QCOMPARE(settings.outputDevice, QStringLiteral("USB Interface"));
+        QCOMPARE(player->outputDevices.size(), std::size_t(1));
         view.chooseOutput(0);
         QVERIFY(settings.outputDevice.isEmpty());
+        QCOMPARE(player->outputDevices.back(), QString());
         QVERIFY(view.notice().isEmpty());
+    }
+
+    // The stored output is the one the player opens first (not the default, then a move), and
+    // settings loaded or reset tell it again.
+    void storedOutputIsOpenedFirst()
+    {
+        const std::map<QString, QVariant> stored{
+            {QStringLiteral("outputDevice"), QStringLiteral("USB Interface")}};
+        Harness h(stored);
+        QCOMPARE(h.player->inits, 1);
+        QCOMPARE(h.player->outputAtInit, QStringLiteral("USB Interface"));
+        QCOMPARE(h.player->outputDevices.back(), QStringLiteral("USB Interface"));
+        h.player->setOutput({true, 30});
+        QCOMPARE(h.state->devices()->notice(),
+                 QStringLiteral("Playing on the system default: USB Interface is not connected"));
+        QCOMPARE(h.state->devices()->latency(), QStringLiteral("Output latency: 30 ms"));
     }
 
     void storedDeviceNamesAreChecked_data()
@@ -979,6 +1018,10 @@ private slots:
             QCOMPARE(std::string_view(key) == "outputDevice" ? read.outputDevice : read.inputDevice,
                      expected);
         }
+        // The input is read again when listening starts (tuner, coach), checked the same way.
+        MemoryPreferenceStore store;
+        store.setRaw(QStringLiteral("inputDevice"), stored);
+        QCOMPARE(storedInputDevice(store), expected);
     }
 };
 

@@ -40,7 +40,7 @@ bool PrivatePulse::run(const QString &program, const QStringList &arguments, QBy
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool PrivatePulse::start(const QStringList &sinks)
+bool PrivatePulse::start(const QStringList &sinks, const QStringList &descriptions)
 {
     if (!m_runtime.isValid() || sinks.isEmpty())
         return false;
@@ -50,8 +50,12 @@ bool PrivatePulse::start(const QStringList &sinks)
     qputenv("ALSOFT_DRIVERS", "pulse");
     QStringList arguments{u"--daemonize=yes"_s, u"--exit-idle-time=-1"_s, u"-n"_s,
                           u"--load=module-native-protocol-unix"_s};
-    for (const QString &sink : sinks)
-        arguments << u"--load=module-null-sink sink_name="_s + sink;
+    for (qsizetype i = 0; i < sinks.size(); ++i) {
+        QString load = u"--load=module-null-sink sink_name="_s + sinks[i];
+        if (i < descriptions.size())
+            load += u" sink_properties=device.description="_s + descriptions[i];
+        arguments << load;
+    }
     if (!run(u"pulseaudio"_s, arguments))
         return false;
     m_started = true;

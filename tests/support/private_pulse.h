@@ -24,7 +24,8 @@ public:
     static bool run(const QString &program, const QStringList &arguments,
                     QByteArray *out = nullptr);
 
-    bool start(const QStringList &sinks);
+    // `descriptions`, when given, are the names the sinks show to programs (one word each).
+    bool start(const QStringList &sinks, const QStringList &descriptions = {});
     // Ends the server (also to show the program a lost device); the destructor does it too.
     bool kill();
     // A file in the private runtime folder, for the test's own sounds.

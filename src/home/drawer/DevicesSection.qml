@@ -44,6 +44,26 @@ FoldingSection {
         font.pixelSize: 12
         color: Theme.error
     }
+    // The latency in use; a stop for the keyboard, so a screen reader reads it out.
+    Label {
+        objectName: "outputLatencyLine"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: section.devices.latency
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.textOnSurface
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.focusable: true
+        background: Rectangle {
+            color: "transparent"
+            border.width: parent.activeFocus ? 1 : 0
+            border.color: Theme.primary
+            radius: 4
+        }
+    }
     Label {
         text: L10n.tr.inputDeviceLabel ?? ""
         color: Theme.textOnSurface

@@ -221,6 +221,11 @@ QString AppLocalizations::playingOnDefaultDevice(const QString &device) const
     return message(TextKey::playingOnDefaultDevice, PluralForm::other, {{"device", device}});
 }
 
+QString AppLocalizations::outputLatency(int ms) const
+{
+    return message(TextKey::outputLatency, PluralForm::other, {{"ms", QString::number(ms)}});
+}
+
 QString AppLocalizations::polyrhythmAgainst(int clicks, int beats) const
 {
     return message(TextKey::polyrhythmAgainst, PluralForm::other,

@@ -277,6 +277,7 @@ namespace taktora {
     X(congratsBody6)                                                                               \
     X(a11yTempoDial)                                                                               \
     X(playingOnDefaultDevice)                                                                      \
+    X(outputLatency)                                                                               \
     X(polyrhythmAgainst)
 
 enum class TextKey
@@ -386,6 +387,7 @@ public:
     QString congratsBody6(int hours) const;
     QString a11yTempoDial(int bpm) const;
     QString playingOnDefaultDevice(const QString &device) const;
+    QString outputLatency(int ms) const;
     // "3 against 4": polyrhythm clicks against the meter's beats.
     QString polyrhythmAgainst(int clicks, int beats) const;
 

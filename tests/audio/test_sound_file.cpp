@@ -67,7 +67,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(writeSoundFile(path("click.wav"), kWavFloat, 44100, 1, struckTone(200, 3000, 44100)));
+        QVERIFY(
+            writeSoundFile(path("click.wav"), kWavFloat, 44100, 1, struckTone(200, 3000, 44100)));
         QVERIFY(writeSoundFile(path("long.wav"), kWavFloat, 44100, 1, struckTone(0, 88200, 44100)));
         m_click = loadSoundFile(path("click.wav")).sample;
         m_long = loadSoundFile(path("long.wav")).sample;
@@ -109,8 +110,8 @@ private slots:
         QFETCH(double, tolerance);
         const std::vector<float> tone = struckTone(silence, length, rate);
         const std::string file = path("fixture") + (format == kOgg ? ".ogg" : ".wav");
-        QVERIFY(writeSoundFile(file, format, rate, channels,
-                               channels == 2 ? stereoOf(tone) : tone));
+        QVERIFY(
+            writeSoundFile(file, format, rate, channels, channels == 2 ? stereoOf(tone) : tone));
         const SoundFileResult loaded = loadSoundFile(file);
         QCOMPARE(loaded.error, SoundFileError::none);
         QVERIFY(loaded.sample);
@@ -134,9 +135,8 @@ private slots:
         QVERIFY2(std::abs(qsizetype(got.size()) - expectedLength) <= (tolerance < 0 ? 441 : 4),
                  qPrintable(QString::number(got.size())));
         if (tolerance < 0) {
-            const float peak = *std::max_element(got.begin(), got.end(), [](float a, float b) {
-                return std::abs(a) < std::abs(b);
-            });
+            const float peak = *std::max_element(
+                got.begin(), got.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
             const float mixed = channels == 2 ? (1.0F + 0.25F) / 2 : 1.0F;
             QVERIFY2(std::abs(std::abs(peak) - 0.8F * mixed) < 0.05F,
                      qPrintable(QString::number(peak)));
@@ -162,9 +162,8 @@ private slots:
         QTest::newRow("text") << QByteArray("not a sound at all\n") << "bytes"
                               << SoundFileError::notAudio;
         QTest::newRow("empty") << QByteArray() << "bytes" << SoundFileError::empty;
-        QTest::newRow("a WAV header cut short")
-            << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << "bytes"
-            << SoundFileError::notAudio;
+        QTest::newRow("a WAV header cut short") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16)
+                                                << "bytes" << SoundFileError::notAudio;
         QTest::newRow("missing") << QByteArray() << "missing" << SoundFileError::unreadable;
         QTest::newRow("a folder") << QByteArray() << "folder" << SoundFileError::unreadable;
         QTest::newRow("no frames") << QByteArray() << "frames 0" << SoundFileError::empty;
@@ -292,12 +291,13 @@ private slots:
     // whole track does.
     void loopsBarsAndSeamsEqualTheTrack()
     {
-        MeasureSound sound{{ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6},
-                           3,
-                           400,
-                           2,
-                           0,
-                           50.0};
+        MeasureSound sound{
+            {ClickTimbre::tick, ClickTimbre::wood, ClickTimbre::beepLow, 1, 0.8, 0.6},
+            3,
+            400,
+            2,
+            0,
+            50.0};
         sound.voices.normalSample = m_long;
         sound.voices.subSample = m_click;
         const BeatPattern levels = *parseBeatPattern("ANS", 3);

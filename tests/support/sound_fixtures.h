@@ -2,10 +2,9 @@
 #pragma once
 // Small sound files written with libsndfile, for the tests of sound-file clicks (header only).
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <numbers>
+#include <sndfile.h>
 #include <string>
 #include <vector>
 

@@ -153,6 +153,9 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     folderHooks.standardFolder = m_services.standardDataDirectory;
     folderHooks.currentFolder = m_services.dataDirectory;
     folderHooks.log = m_services.practiceLog;
+    folderHooks.moved = [this](const QString &from, const QString &to) {
+        m_sound->soundFiles().carry(from, to);
+    };
     m_dataFolder = new DataFolder(std::move(folderHooks), this);
     coachHooks.logDevice = m_services.deviceId;
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,

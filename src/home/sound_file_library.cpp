@@ -164,6 +164,27 @@ void SoundFileLibrary::open(const QString &name, Done done)
     });
 }
 
+void SoundFileLibrary::carry(const QString &from, const QString &to)
+{
+    const QString sounds = QStringLiteral("sounds");
+    m_worker.start([source = QDir(from).filePath(sounds), target = QDir(to).filePath(sounds)] {
+        const QDir in(source);
+        const QDir out(target);
+        const QStringList names = in.entryList(QDir::Files);
+        if (names.isEmpty() || in == out || !out.mkpath(QStringLiteral(".")))
+            return;
+        for (const QString &name : names) {
+            if (!isSoundFileName(name) || name.endsWith(QLatin1String(".part")) ||
+                QFileInfo::exists(out.filePath(name)))
+                continue;
+            const QString part = out.filePath(name + QStringLiteral(".part"));
+            QFile::remove(part);
+            if (!QFile::copy(in.filePath(name), part) || !QFile::rename(part, out.filePath(name)))
+                QFile::remove(part);
+        }
+    });
+}
+
 std::shared_ptr<const SoundSample> SoundFileLibrary::cached(const QString &name) const
 {
     return m_cache.value(name);

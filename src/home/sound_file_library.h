@@ -55,6 +55,9 @@ public:
     void import(const QString &source, Done done);
     // Reads the copy `name` from the sounds folder; a copy read before answers at once.
     void open(const QString &name, Done done);
+    // Copies the sound files of the data folder `from` into the data folder `to`, where a
+    // file of that name is not already; later reads and copies wait for it.
+    void carry(const QString &from, const QString &to);
     // The copy `name` as read before, if it was.
     std::shared_ptr<const SoundSample> cached(const QString &name) const;
     // Whether `name` is being read.

@@ -149,6 +149,7 @@ void SoundOptions::setCategoryVolume(int voice, double value)
     double ClickVoices::*target = voice == 0   ? &ClickVoices::accentVolume
                                   : voice == 1 ? &ClickVoices::normalVolume
                                   : voice == 2 ? &ClickVoices::subVolume
+                                  : voice == 3 ? &ClickVoices::polyVolume
                                                : nullptr;
     const double v = unit(value);
     if (!target || settings().voices.*target == v)

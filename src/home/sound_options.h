@@ -26,10 +26,12 @@ class SoundOptions : public QObject
     Q_PROPERTY(double volAccent READ volAccent NOTIFY changed)
     Q_PROPERTY(double volNormal READ volNormal NOTIFY changed)
     Q_PROPERTY(double volSub READ volSub NOTIFY changed)
+    Q_PROPERTY(double volPoly READ volPoly NOTIFY changed)
     Q_PROPERTY(QString masterVolumeText READ masterVolumeText NOTIFY volumeTextsChanged)
     Q_PROPERTY(QString volAccentText READ volAccentText NOTIFY volumeTextsChanged)
     Q_PROPERTY(QString volNormalText READ volNormalText NOTIFY volumeTextsChanged)
     Q_PROPERTY(QString volSubText READ volSubText NOTIFY volumeTextsChanged)
+    Q_PROPERTY(QString volPolyText READ volPolyText NOTIFY volumeTextsChanged)
     Q_PROPERTY(int soundAccent READ soundAccentIndex NOTIFY changed)
     Q_PROPERTY(int soundNormal READ soundNormalIndex NOTIFY changed)
     Q_PROPERTY(int soundSub READ soundSubIndex NOTIFY changed)
@@ -66,12 +68,14 @@ public:
     double volAccent() const { return settings().voices.accentVolume; }
     double volNormal() const { return settings().voices.normalVolume; }
     double volSub() const { return settings().voices.subVolume; }
+    double volPoly() const { return settings().voices.polyVolume; }
     // "Muted" at or below 0.001, else the rounded percentage.
     static QString volumeText(double value);
     QString masterVolumeText() const { return volumeText(masterVolume()); }
     QString volAccentText() const { return volumeText(volAccent()); }
     QString volNormalText() const { return volumeText(volNormal()); }
     QString volSubText() const { return volumeText(volSub()); }
+    QString volPolyText() const { return volumeText(volPoly()); }
     ClickTimbre soundAccent() const { return settings().voices.accentTimbre; }
     ClickTimbre soundNormal() const { return settings().voices.normalTimbre; }
     ClickTimbre soundSub() const { return settings().voices.subTimbre; }
@@ -113,7 +117,7 @@ public:
     static QString lightOffsetTextFor(int ms);
 
     Q_INVOKABLE void setMasterVolume(double value);
-    // voice: 0 downbeat, 1 weak beats, 2 subdivision.
+    // voice: 0 downbeat, 1 weak beats, 2 subdivision, 3 polyrhythm.
     Q_INVOKABLE void setCategoryVolume(int voice, double value);
     // voice: 0 downbeat, 1 weak beats, 2 subdivision, 3 polyrhythm; `item` of its choices: a
     // timbre, the voice's file (heard again), or the last, which asks for a file.

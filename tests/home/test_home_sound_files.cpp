@@ -187,6 +187,19 @@ private slots:
         QCOMPARE(h.state->sound()->soundFileMessage(), QString());
     }
 
+    // A new data folder gets the sound files too: the voices keep playing them from there.
+    void soundsFollowTheDataFolder()
+    {
+        HomeHarness h;
+        h.state->sound()->useSoundFile(1, QUrl::fromLocalFile(fixture("rim.wav")));
+        QTRY_COMPARE(h.state->sound()->soundFile(SoundVoice::normal), QString("rim.wav"));
+        const QString synced = m_dir.filePath("synced");
+        h.state->dataFolder()->moveTo(synced);
+        QCOMPARE(h.log->moves, std::vector<QString>{synced});
+        QTRY_VERIFY(QFile::exists(synced + "/sounds/rim.wav"));
+        QVERIFY(QFile::exists(QDir(soundsFolder()).filePath("rim.wav")));
+    }
+
     // Two different files of one name are both kept; the same file chosen again is one copy.
     void copiesNeverReplaceEachOther()
     {

@@ -160,7 +160,8 @@ public:
     // The first samples after a loop changes inside a measure: the clicks of `from` that
     // sounded before its sample `fromAt` ring on, and `to` goes on from its beat `beat`. As long
     // as the longest click, or up to the end of `to`'s measure; from there on `to`'s own
-    // measure, from that beat, is exact.
+    // measure, from that beat, is exact. A sound file may ring past the end of that measure:
+    // what of it falls beyond is not in the seam, so such a change is exact at a bar line only.
     static std::vector<std::int16_t> buildSeam(const MeasureSound &from, std::int64_t fromAt,
                                                const MeasureSound &to, int beat);
     // The same for loops at beat levels with silenced beats: `from` at `fromLevels`, silencing

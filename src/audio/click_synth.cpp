@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <utility>
 
 namespace taktora {
 
@@ -149,11 +150,41 @@ template <typename Add> void forEachNoiseValue(std::int64_t count, double gain, 
     }
 }
 
+// What one voice sounds: its timbre, or a sound file's click in its place.
+struct VoiceSound
+{
+    ClickTimbre timbre;
+    const SoundSample *sample;
+};
+
+// How many samples of a sound file's click a measure of `barLength` plays: all, up to a bar.
+std::int64_t sampleRing(const SoundSample *sample, std::int64_t barLength)
+{
+    return sample ? std::min<std::int64_t>(static_cast<std::int64_t>(sample->samples.size()),
+                                           barLength)
+                  : 0;
+}
+
 // Every click of a partial at a given gain is the same sequence of doubles: compute it once per
 // render and add it, in the original order, wherever the partial sounds.
 class PartialCache
 {
 public:
+    // A sound file's click at `gain`, cut to `length` samples.
+    const std::vector<double> &values(const SoundSample &sample, double gain, std::int64_t length)
+    {
+        for (const auto &entry : m_samples) {
+            if (entry.sample == &sample && entry.gain == gain && entry.length == length)
+                return entry.values;
+        }
+        SampleEntry entry{&sample, gain, length, {}};
+        entry.values.resize(static_cast<std::size_t>(length));
+        for (std::size_t i = 0; i < entry.values.size(); ++i)
+            entry.values[i] = gain * static_cast<double>(sample.samples[i]);
+        m_samples.push_back(std::move(entry));
+        return m_samples.back().values;
+    }
+
     const std::vector<double> &values(const Partial &p, double gain)
     {
         const double partialGain = gain * p.gainFactor;
@@ -186,6 +217,14 @@ private:
         std::vector<double> values;
     };
     std::vector<Entry> m_entries;
+    struct SampleEntry
+    {
+        const SoundSample *sample;
+        double gain;
+        std::int64_t length;
+        std::vector<double> values;
+    };
+    std::vector<SampleEntry> m_samples;
 };
 
 // Whether beat `beat` starts nothing in this bar.
@@ -195,7 +234,7 @@ bool beatSilenced(const std::vector<bool> *silenced, int beat)
            (*silenced)[static_cast<std::size_t>(beat)];
 }
 
-// Calls fn(position in the measure, timbre, gain) for every audible click of one measure, in
+// Calls fn(position in the measure, voice sound, gain) for every audible click of one measure, in
 // the order a measure is rendered (which fixes the sums to the last bit): the beats with their
 // subdivisions, then the polyrhythm. Beats for which `silenced` is true start no click, nor
 // does a polyrhythm click that falls within them; a muted level mutes only the beat's own voices.
@@ -208,6 +247,9 @@ void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> level
     const double softGain = normalGain * softGainFactor;
     const double subGain = clampVolume(m.voices.subVolume) * 0.45;
     const bool ownLevels = levels.size() == static_cast<std::size_t>(m.beats);
+    const VoiceSound accent{m.voices.accentTimbre, m.voices.accentSample.get()};
+    const VoiceSound normal{m.voices.normalTimbre, m.voices.normalSample.get()};
+    const VoiceSound sub{m.voices.subTimbre, m.voices.subSample.get()};
     for (int j = 0; j < m.beats; ++j) {
         const BeatLevel level = ownLevels ? levels[static_cast<std::size_t>(j)]
                                 : j == 0  ? BeatLevel::accent
@@ -218,15 +260,15 @@ void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> level
             const std::int64_t position = clickOffset(m, j, k);
             if (k > 0) {
                 if (subGain > 0)
-                    fn(position, m.voices.subTimbre, subGain);
+                    fn(position, sub, subGain);
             } else if (level == BeatLevel::accent) {
                 if (accentGain > 0)
-                    fn(position, m.voices.accentTimbre, accentGain);
+                    fn(position, accent, accentGain);
             } else if (level == BeatLevel::normal) {
                 if (normalGain > 0)
-                    fn(position, m.voices.normalTimbre, normalGain);
+                    fn(position, normal, normalGain);
             } else if (softGain > 0) {
-                fn(position, m.voices.normalTimbre, softGain);
+                fn(position, normal, softGain);
             }
         }
     }
@@ -241,7 +283,7 @@ void forEachClick(const MeasureSound &m, Fn fn, std::span<const BeatLevel> level
         while (beat + 1 < m.beats && ClickSynth::beatOffset(m.bpm, beat + 1) <= position)
             ++beat;
         if (!beatSilenced(silenced, beat))
-            fn(position, m.voices.polyTimbre, polyGain);
+            fn(position, VoiceSound{m.voices.polyTimbre, m.voices.polySample.get()}, polyGain);
     }
 }
 
@@ -255,6 +297,18 @@ MeasureSound sanitized(MeasureSound m)
     m.polyrhythm = effectivePolyrhythm(m.polyrhythm);
     m.swingPercent = effectiveSwingPercent(m.swingPercent);
     return m;
+}
+
+// How long a click of this measure may ring, in samples: the synthesized clicks' length, or a
+// sound file's up to a bar. A bar hears only its own clicks and the tails of the bar before.
+std::int64_t ringLength(const MeasureSound &m)
+{
+    const std::int64_t bar = ClickSynth::samplesPerMeasure(m.beats, m.bpm);
+    std::int64_t ring = kClickLength;
+    for (const auto *sample : {m.voices.accentSample.get(), m.voices.normalSample.get(),
+                               m.voices.subSample.get(), m.voices.polySample.get()})
+        ring = std::max(ring, sampleRing(sample, bar));
+    return ring;
 }
 
 std::int16_t toSample(double x)
@@ -275,10 +329,17 @@ void addValues(std::span<double> buffer, std::int64_t start, const std::vector<d
         out[i] += in[i];
 }
 
-void addClick(std::span<double> buffer, std::int64_t start, ClickTimbre timbre, double gain,
-              PartialCache &cache)
+// `barLength` is the measure's the click belongs to, which a sound file's click rings no longer
+// than.
+void addClick(std::span<double> buffer, std::int64_t start, VoiceSound voice, double gain,
+              std::int64_t barLength, PartialCache &cache)
 {
-    const TimbreRecipe recipe = recipeOf(timbre);
+    if (voice.sample) {
+        addValues(buffer, start,
+                  cache.values(*voice.sample, gain, sampleRing(voice.sample, barLength)));
+        return;
+    }
+    const TimbreRecipe recipe = recipeOf(voice.timbre);
     for (int p = 0; p < recipe.count; ++p)
         addValues(buffer, start, cache.values(recipe.partials[p], gain));
 }
@@ -414,7 +475,13 @@ std::vector<double> toneFrequencies(ClickTimbre timbre)
 std::vector<double> toneFrequencies(const ClickVoices &voices)
 {
     std::vector<double> tones;
-    for (ClickTimbre timbre : {voices.accentTimbre, voices.normalTimbre, voices.subTimbre}) {
+    const std::pair<ClickTimbre, const SoundSample *> sounds[] = {
+        {voices.accentTimbre, voices.accentSample.get()},
+        {voices.normalTimbre, voices.normalSample.get()},
+        {voices.subTimbre, voices.subSample.get()}};
+    for (const auto &[timbre, sample] : sounds) {
+        if (sample)
+            continue;
         for (double tone : toneFrequencies(timbre)) {
             if (std::find(tones.begin(), tones.end(), tone) == tones.end())
                 tones.push_back(tone);
@@ -510,9 +577,9 @@ ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(ClickTimbre accentTimbr
 ClickSynth::LoopedMeasure ClickSynth::buildLoopedMeasure(const MeasureSound &sound,
                                                          std::span<const BeatLevel> levels)
 {
-    // A click rings for at most 3528 samples and the shortest measure (1/4 at 400) lasts 6615,
-    // so a tail never reaches past the measure after its own: the second of two rendered
-    // measures is what every later pass sounds like.
+    // A click rings for at most a bar (a synthesized one for 2205 samples, a sound file's cut
+    // at the bar), so a tail never reaches past the measure after its own: the second of two
+    // rendered measures is what every later pass sounds like.
     const auto two = decodeWav(buildTrackWav(sound, levels, 2));
     LoopedMeasure loop;
     if (!two)
@@ -542,31 +609,33 @@ std::vector<std::int16_t> ClickSynth::buildSeam(const MeasureSound &from, const 
     const MeasureSound a = sanitized(from);
     const MeasureSound b = sanitized(to);
     const std::int64_t fromMeasure = samplesPerMeasure(a.beats, a.bpm);
+    const std::int64_t toMeasure = samplesPerMeasure(b.beats, b.bpm);
     const std::int64_t toAt = beatOffset(b.bpm, std::clamp(beat, 0, b.beats - 1));
-    const std::int64_t length = std::min(kClickLength, samplesPerMeasure(b.beats, b.bpm) - toAt);
+    const std::int64_t ring = std::max(ringLength(a), ringLength(b));
+    const std::int64_t length = std::min(ring, toMeasure - toAt);
     // The seam, led by room for the clicks of `from` that started before it.
-    std::vector<double> buffer(static_cast<std::size_t>(kClickLength + length), 0.0);
+    std::vector<double> buffer(static_cast<std::size_t>(ring + length), 0.0);
     PartialCache cache;
     for (const std::int64_t measureStart : {-fromMeasure, std::int64_t(0)}) {
         forEachClick(
             a,
-            [&](std::int64_t position, ClickTimbre timbre, double gain) {
+            [&](std::int64_t position, VoiceSound voice, double gain) {
                 const std::int64_t onset = measureStart + position - fromAt;
                 if (onset < 0)
-                    addClick(buffer, kClickLength + onset, timbre, gain, cache);
+                    addClick(buffer, ring + onset, voice, gain, fromMeasure, cache);
             },
             fromSide.levels, measureStart < 0 ? fromSide.previous : fromSide.current);
     }
     forEachClick(
         b,
-        [&](std::int64_t position, ClickTimbre timbre, double gain) {
+        [&](std::int64_t position, VoiceSound voice, double gain) {
             if (position >= toAt && position - toAt < length)
-                addClick(buffer, kClickLength + position - toAt, timbre, gain, cache);
+                addClick(buffer, ring + position - toAt, voice, gain, toMeasure, cache);
         },
         toSide.levels, toSide.current);
     std::vector<std::int16_t> seam(static_cast<std::size_t>(length));
     for (std::size_t i = 0; i < seam.size(); ++i)
-        seam[i] = toSample(buffer[std::size_t(kClickLength) + i]);
+        seam[i] = toSample(buffer[static_cast<std::size_t>(ring) + i]);
     return seam;
 }
 
@@ -600,7 +669,8 @@ WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, std::span<cons
     // one bar and the tails it leaves; a bar whose pair repeats the previous one's is a copy.
     const std::vector<BarMutes> mutes = barMuteSequence(gaps, sound.beats, firstBar, measures);
     const BarMutes before(static_cast<std::size_t>(sound.beats), true); // nothing before bar 0
-    std::vector<double> buffer(static_cast<std::size_t>(perMeasure + kClickLength), 0.0);
+    const std::int64_t ring = ringLength(sound);
+    std::vector<double> buffer(static_cast<std::size_t>(perMeasure + ring), 0.0);
     const std::size_t measureBytes = 2 * static_cast<std::size_t>(perMeasure);
     PartialCache cache;
     for (int m = 0; m < measures; ++m) {
@@ -614,8 +684,8 @@ WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, std::span<cons
         }
         forEachClick(
             sound,
-            [&](std::int64_t position, ClickTimbre timbre, double gain) {
-                addClick(buffer, position, timbre, gain, cache);
+            [&](std::int64_t position, VoiceSound voice, double gain) {
+                addClick(buffer, position, voice, gain, perMeasure, cache);
             },
             levels, &current);
         encodeInto(image, m * perMeasure,
@@ -623,7 +693,7 @@ WavImage ClickSynth::buildTrackWav(const MeasureSound &requested, std::span<cons
         // The tails move to the front; the rest starts silent again.
         const auto tail = buffer.begin() + perMeasure;
         std::copy(tail, buffer.end(), buffer.begin());
-        std::fill(buffer.begin() + kClickLength, buffer.end(), 0.0);
+        std::fill(buffer.begin() + ring, buffer.end(), 0.0);
     }
     return image;
 }
@@ -642,6 +712,15 @@ WavImage ClickSynth::buildPreviewWav(ClickTimbre timbre)
 {
     std::vector<double> buffer(static_cast<std::size_t>(roundToInt(0.35 * kRate)), 0.0);
     _addTimbre(buffer, 0, timbre, 0.9);
+    return encodeWav(buffer);
+}
+
+WavImage ClickSynth::buildPreviewWav(const SoundSample &sample)
+{
+    std::vector<double> buffer(
+        std::max(static_cast<std::size_t>(roundToInt(0.35 * kRate)), sample.samples.size()), 0.0);
+    for (std::size_t i = 0; i < sample.samples.size(); ++i)
+        buffer[i] = 0.9 * static_cast<double>(sample.samples[i]);
     return encodeWav(buffer);
 }
 
@@ -804,8 +883,8 @@ std::vector<std::int16_t> renderBar(const MeasureSound &requested,
     std::vector<double> buffer(static_cast<std::size_t>(2 * perMeasure), 0.0);
     PartialCache cache;
     std::int64_t start = 0;
-    const auto add = [&](std::int64_t position, ClickTimbre timbre, double gain) {
-        addClick(buffer, start + position, timbre, gain, cache);
+    const auto add = [&](std::int64_t position, VoiceSound voice, double gain) {
+        addClick(buffer, start + position, voice, gain, perMeasure, cache);
     };
     forEachClick(sound, add, levels, &previous);
     start = perMeasure;

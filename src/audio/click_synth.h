@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +101,15 @@ std::vector<double> toneFrequencies(ClickTimbre timbre);
 
 struct MeasureSound;
 
+// A click read from a sound file (see sound_file.h): mono samples, nominally −1…1, at 44100 Hz,
+// its first sample being its attack. A voice plays it in place of its synthesized sound; it
+// rings for at most one bar, so at fast tempi a long file is cut at the bar's length.
+struct SoundSample
+{
+    std::string name; // the file's name
+    std::vector<float> samples;
+};
+
 // Renders clicks and tones into WAV images. Pure functions: the same inputs always give the
 // same bytes, on every platform.
 class ClickSynth
@@ -149,7 +160,8 @@ public:
     // The first samples after a loop changes inside a measure: the clicks of `from` that
     // sounded before its sample `fromAt` ring on, and `to` goes on from its beat `beat`. As long
     // as the longest click, or up to the end of `to`'s measure; from there on `to`'s own
-    // measure, from that beat, is exact.
+    // measure, from that beat, is exact. A sound file may ring past the end of that measure:
+    // what of it falls beyond is not in the seam, so such a change is exact at a bar line only.
     static std::vector<std::int16_t> buildSeam(const MeasureSound &from, std::int64_t fromAt,
                                                const MeasureSound &to, int beat);
     // The same for loops at beat levels with silenced beats: `from` at `fromLevels`, silencing
@@ -168,6 +180,8 @@ public:
     static WavImage buildCountInWav(int beats, int bpm);
     // One click of a timbre, 15435 samples.
     static WavImage buildPreviewWav(ClickTimbre timbre);
+    // The same for a sound file's click: the click at the preview's gain, at least as long.
+    static WavImage buildPreviewWav(const SoundSample &sample);
     // A plucked string (Karplus–Strong): smoothing 0 < s ≤ 1, lengths in seconds, pitch in Hz.
     static WavImage buildPluckWav(double smoothing, double toneLength, double decayTime,
                                   double frequency);
@@ -199,11 +213,18 @@ struct ClickVoices
     // The polyrhythm's voice, heard only while a polyrhythm is set.
     ClickTimbre polyTimbre = ClickTimbre::wood;
     double polyVolume = 1.0;
+    // Sound files played in place of the timbres above (none: the timbre). Shared, never
+    // changed once loaded, so measures on every thread may hold them.
+    std::shared_ptr<const SoundSample> accentSample = nullptr;
+    std::shared_ptr<const SoundSample> normalSample = nullptr;
+    std::shared_ptr<const SoundSample> subSample = nullptr;
+    std::shared_ptr<const SoundSample> polySample = nullptr;
 
     friend bool operator==(const ClickVoices &, const ClickVoices &) = default;
 };
 
-// The tones of the three voices' sounds (toneFrequencies), each once.
+// The tones of the three voices' synthesized sounds (toneFrequencies), each once; a voice
+// playing a sound file has none.
 std::vector<double> toneFrequencies(const ClickVoices &voices);
 
 // Where a change of the sounding loop takes effect.

@@ -24,6 +24,18 @@ taktora_warnings(taktora_audio_engine)
 
 list(APPEND APP_LIBS taktora_audio_engine taktora_audio_synth)
 
+# Sound files read as clicks (libsndfile, libsamplerate): pure C++, linked by taktora-render and
+# by the listening library, which the program loads only when it needs them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET GLOBAL sndfile)
+pkg_check_modules(SAMPLERATE REQUIRED IMPORTED_TARGET samplerate)
+add_library(taktora_audio_sound_file STATIC audio/sound_file.h audio/sound_file.cpp)
+set_target_properties(taktora_audio_sound_file PROPERTIES AUTOMOC OFF)
+target_include_directories(taktora_audio_sound_file PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(taktora_audio_sound_file PUBLIC taktora_audio_synth
+  PRIVATE PkgConfig::SNDFILE PkgConfig::SAMPLERATE)
+taktora_warnings(taktora_audio_sound_file)
+
 # The default sound input (OpenAL Soft's capture extension), used by the tuner's listening mode.
 add_library(taktora_audio_capture STATIC audio/sound_capture.h audio/openal_capture.cpp)
 set_target_properties(taktora_audio_capture PROPERTIES AUTOMOC OFF)

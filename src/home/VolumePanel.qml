@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Taktora
 
-// Master loudness and the three voices. Every release writes the value at once.
+// Master loudness and the four voices. Every release writes the value at once.
 Popup {
     id: panel
     focus: true
@@ -84,6 +84,13 @@ Popup {
             value: panel.sound.volSub
             valueText: panel.sound.volSubText
             onMoved: v => panel.sound.setCategoryVolume(2, v)
+        }
+        VolumeRow {
+            objectName: "polyRow"
+            label: L10n.tr.polyrhythmLabel ?? ""
+            value: panel.sound.volPoly
+            valueText: panel.sound.volPolyText
+            onMoved: v => panel.sound.setCategoryVolume(3, v)
         }
     }
 

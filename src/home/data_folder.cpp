@@ -85,11 +85,12 @@ void DataFolder::moveTo(const QString &folder)
     if (m_moving)
         return;
     const QString target = folder.isEmpty() ? m_hooks.standardFolder() : folder;
+    const QString from = m_hooks.currentFolder();
     m_moving = true;
     emit movingChanged();
     QPointer<DataFolder> guard(this);
     // The store copies after the saves queued before, on its own thread, and goes on there.
-    m_hooks.log->moveTo(target, [guard, folder](bool moved) {
+    m_hooks.log->moveTo(target, [guard, folder, from, target](bool moved) {
         if (!guard)
             return;
         guard->m_moving = false;
@@ -103,6 +104,8 @@ void DataFolder::moveTo(const QString &folder)
         else
             preferences.setString(folderKey, folder);
         preferences.sync();
+        if (guard->m_hooks.moved)
+            guard->m_hooks.moved(from, target);
         emit guard->changed();
     });
 }

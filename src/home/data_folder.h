@@ -45,6 +45,9 @@ public:
         std::shared_ptr<PracticeLog> log;
         // This computer's id.
         std::function<QString()> computer;
+        // Called once the logs moved from one folder to the other: what else lives there
+        // follows (the sound files the voices play).
+        std::function<void(const QString &from, const QString &to)> moved;
     };
     explicit DataFolder(Hooks hooks, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "home/home_page_state.h"
 
+#include "listen/listen_module.h"
 #include "platform/platform_services.h"
 #include "shell/practice_log_notice.h"
 
@@ -92,7 +93,18 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     };
     m_tracker =
         new PracticeTracker(m_services.time, m_services.player, std::move(trackerHooks), this);
-    m_sound = new SoundOptions(_settingsAccess(), m_services.player, this);
+    SoundFileLibrary::Hooks soundFiles;
+    soundFiles.dataDirectory = m_services.dataDirectory;
+    soundFiles.read = m_services.readSoundFile;
+    if (!soundFiles.read) {
+        // libsndfile and its codecs are mapped only once a sound file is read.
+        soundFiles.read = [](const std::string &path) {
+            const ListenModule *module = listenModule();
+            return module ? module->loadSoundFile(path)
+                          : SoundFileResult{nullptr, SoundFileError::unreadable};
+        };
+    }
+    m_sound = new SoundOptions(_settingsAccess(), m_services.player, std::move(soundFiles), this);
     connect(this, &HomePageState::settingsChanged, m_sound, &SoundOptions::changed);
     m_tools = new PracticeTools(_settingsAccess(), this);
     connect(this, &HomePageState::settingsChanged, m_tools, &PracticeTools::changed);
@@ -144,6 +156,9 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     folderHooks.standardFolder = m_services.standardDataDirectory;
     folderHooks.currentFolder = m_services.dataDirectory;
     folderHooks.log = m_services.practiceLog;
+    folderHooks.moved = [this](const QString &from, const QString &to) {
+        m_sound->soundFiles().carry(from, to);
+    };
     m_dataFolder = new DataFolder(std::move(folderHooks), this);
     coachHooks.logDevice = m_services.deviceId;
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,

@@ -3,6 +3,7 @@
 
 #include "audio/click_synth.h"
 #include "audio/sound_devices.h"
+#include "audio/sound_file.h"
 #include "audio/sound_request.h"
 #include "platform/timer.h"
 #include "practice/practice_seconds_map.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace taktora {
@@ -119,6 +121,9 @@ struct HomeServices
     std::function<QString()> deviceId;
     // The sound devices the program could open; none listed when empty.
     std::function<SoundDeviceList()> listDevices;
+    // Reads a sound file as a click, on a worker thread; the listening library's reader when
+    // empty.
+    std::function<SoundFileResult(const std::string &)> readSoundFile;
 };
 
 // The given time, sound and log with the store, sleep inhibitor and window registered with

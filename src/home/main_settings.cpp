@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace taktora {
@@ -51,6 +52,39 @@ bool setByName(Enum &field, const QVariant &value,
             return setByName(s.expr, v, &(fromName));                                              \
         }
 
+// A voice's sound: a timbre's name, or the prefix and a sound file's name; anything else is the
+// row's default (a stored file whose name is unsafe plays the default timbre).
+#define TAKTORA_VOICE_SOUND(voice)                                                                 \
+    [](const MainSettings &s) { return voiceSoundText(s, voice); },                                \
+        [](MainSettings &s, const QVariant &v) {                                                   \
+            return setVoiceSound(s, voice, v);                                                     \
+        }
+
+QVariant voiceSoundText(const MainSettings &s, SoundVoice voice)
+{
+    const QString &file = s.soundFiles[static_cast<std::size_t>(voice)];
+    if (!file.isEmpty())
+        return QString(QLatin1String(soundFilePrefix) + file);
+    return nameOf(name(s.voices.*timbreOf(voice)));
+}
+
+bool setVoiceSound(MainSettings &s, SoundVoice voice, const QVariant &v)
+{
+    const QString text = v.toString();
+    QString &file = s.soundFiles[static_cast<std::size_t>(voice)];
+    if (text.startsWith(QLatin1String(soundFilePrefix))) {
+        const QString stored = text.mid(static_cast<qsizetype>(std::strlen(soundFilePrefix)));
+        if (!isSoundFileName(stored))
+            return false;
+        // Until the file is read, and should it be gone, the voice plays its default timbre.
+        s.voices.*timbreOf(voice) = ClickVoices{}.*timbreOf(voice);
+        file = stored;
+        return true;
+    }
+    file.clear();
+    return setByName(s.voices.*timbreOf(voice), v, &clickTimbreFromName);
+}
+
 const std::vector<SettingRow> &table()
 {
     static const std::vector<SettingRow> rows = {
@@ -89,11 +123,11 @@ const std::vector<SettingRow> &table()
         {"volAccent", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.accentVolume, double)},
         {"volSub", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.subVolume, double)},
         {"soundAccent", SettingType::name, QStringLiteral("beepHigh"), 0, 0,
-         TAKTORA_NAMED(voices.accentTimbre, clickTimbreFromName)},
+         TAKTORA_VOICE_SOUND(SoundVoice::accent)},
         {"soundNormal", SettingType::name, QStringLiteral("beepMid"), 0, 0,
-         TAKTORA_NAMED(voices.normalTimbre, clickTimbreFromName)},
+         TAKTORA_VOICE_SOUND(SoundVoice::normal)},
         {"soundSub", SettingType::name, QStringLiteral("beepLow"), 0, 0,
-         TAKTORA_NAMED(voices.subTimbre, clickTimbreFromName)},
+         TAKTORA_VOICE_SOUND(SoundVoice::sub)},
         {"flashAccentOnly", SettingType::flag, false, 0, 0, TAKTORA_FIELD(flashAccentOnly, bool)},
         {"volNormal", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.normalVolume, double)},
         {"alwaysOnTop", SettingType::flag, false, 0, 0, TAKTORA_FIELD(alwaysOnTop, bool)},
@@ -156,7 +190,7 @@ const std::vector<SettingRow> &table()
         {"outputDevice", SettingType::name, QString(), 0, 0, TAKTORA_DEVICE(outputDevice)},
         {"inputDevice", SettingType::name, QString(), 0, 0, TAKTORA_DEVICE(inputDevice)},
         {"soundPoly", SettingType::name, QStringLiteral("wood"), 0, 0,
-         TAKTORA_NAMED(voices.polyTimbre, clickTimbreFromName)},
+         TAKTORA_VOICE_SOUND(SoundVoice::poly)},
         {"volPoly", SettingType::unit, 1.0, 0, 0, TAKTORA_FIELD(voices.polyVolume, double)},
         {"polyrhythm", SettingType::whole, 0, 0, maxPolyrhythm,
          [](const MainSettings &s) { return QVariant(s.polyrhythm); },
@@ -213,6 +247,45 @@ QVariant storedValue(const PreferenceStore &prefs, const SettingRow &row)
 }
 
 } // namespace
+
+bool isSoundFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           name.toUtf8().size() <= 255 && std::none_of(name.begin(), name.end(), [](QChar c) {
+               return c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+                      c.category() == QChar::Other_Control;
+           });
+}
+
+ClickTimbre ClickVoices::*timbreOf(SoundVoice voice)
+{
+    switch (voice) {
+    case SoundVoice::accent:
+        return &ClickVoices::accentTimbre;
+    case SoundVoice::normal:
+        return &ClickVoices::normalTimbre;
+    case SoundVoice::sub:
+        return &ClickVoices::subTimbre;
+    case SoundVoice::poly:
+        return &ClickVoices::polyTimbre;
+    }
+    return &ClickVoices::accentTimbre;
+}
+
+std::shared_ptr<const SoundSample> ClickVoices::*sampleOf(SoundVoice voice)
+{
+    switch (voice) {
+    case SoundVoice::accent:
+        return &ClickVoices::accentSample;
+    case SoundVoice::normal:
+        return &ClickVoices::normalSample;
+    case SoundVoice::sub:
+        return &ClickVoices::subSample;
+    case SoundVoice::poly:
+        return &ClickVoices::polySample;
+    }
+    return &ClickVoices::accentSample;
+}
 
 bool isDeviceName(const QString &name)
 {

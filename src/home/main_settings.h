@@ -60,6 +60,10 @@ struct MainSettings
     bool lightsOnly = false;
     // Which sections of the options drawer are open: bit i for drawerSectionNames[i].
     std::uint32_t drawerOpenSections = 0;
+    // Per voice (soundVoice order), the name of the sound file in the data folder's sounds
+    // folder it plays instead of its timbre; empty: the timbre. The files themselves are read
+    // off the interface thread into voices' samples, which stay empty until then.
+    std::array<QString, 4> soundFiles;
     // The sound devices chosen by the names the audio library gives them; empty = the system's
     // default.
     QString outputDevice;
@@ -77,6 +81,25 @@ inline constexpr int lightOffsetStepMs = 10;
 inline constexpr int minPracticeTimerMinutes = 5;
 inline constexpr int maxPracticeTimerMinutes = 120;
 inline constexpr int maxCoachLatencyMs = 500;
+// The click voices as the sound settings number them.
+enum class SoundVoice
+{
+    accent,
+    normal,
+    sub,
+    poly,
+};
+inline constexpr std::array<SoundVoice, 4> allSoundVoices = {SoundVoice::accent, SoundVoice::normal,
+                                                             SoundVoice::sub, SoundVoice::poly};
+// A voice's sound setting holds "file:" and the file's name when it plays a sound file.
+inline constexpr const char *soundFilePrefix = "file:";
+// A name the sounds folder may hold: one plain file name (no folder, not "." or "..", no
+// control characters), at most 255 bytes.
+bool isSoundFileName(const QString &name);
+// The timbre and the sound-file sample of a voice.
+ClickTimbre ClickVoices::*timbreOf(SoundVoice voice);
+std::shared_ptr<const SoundSample> ClickVoices::*sampleOf(SoundVoice voice);
+
 // Longer stored device names are not names a device has.
 inline constexpr int maxDeviceNameLength = 512;
 // A device name as stored: at most maxDeviceNameLength characters, no control characters.

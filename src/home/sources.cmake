@@ -17,6 +17,7 @@ list(APPEND APP_SOURCES
   home/compact_window.cpp
   home/preset_slots.h home/preset_slots.cpp home/home_controls.cpp home/settings_access.h
   home/sound_options.h home/sound_options.cpp
+  home/sound_file_library.h home/sound_file_library.cpp
   home/practice_tools.h home/practice_tools.cpp
   home/practice_tracker.h home/practice_tracker.cpp
   home/activity_area.h home/activity_area.cpp

@@ -5,7 +5,8 @@
 extern "C" __attribute__((visibility("default"))) const taktora::ListenModule *
 taktora_listen_module()
 {
-    static const taktora::ListenModule module{
-        taktora::kListenModuleVersion, &taktora::makePitchDetector, &taktora::makeOnsetDetector};
+    static const taktora::ListenModule module{taktora::kListenModuleVersion,
+                                              &taktora::makePitchDetector,
+                                              &taktora::makeOnsetDetector, &taktora::loadSoundFile};
     return &module;
 }

@@ -19,7 +19,7 @@ const ListenModule *loadListenModule(const std::string &path, std::string &error
     auto entry = reinterpret_cast<Entry>(dlsym(library, kListenEntry));
     const ListenModule *module = entry ? entry() : nullptr;
     if (!module || module->version != kListenModuleVersion || !module->makePitchDetector ||
-        !module->makeOnsetDetector) {
+        !module->makeOnsetDetector || !module->loadSoundFile) {
         error = path + ": not a listening library of this version";
         dlclose(library);
         return nullptr;

@@ -11,13 +11,15 @@ add_library(taktora_listen SHARED
   listen/onset_detector.h listen/onset_detector.cpp)
 set_target_properties(taktora_listen PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_listen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(taktora_listen PRIVATE PkgConfig::AUBIO)
+target_link_libraries(taktora_listen PUBLIC taktora_audio_synth PRIVATE PkgConfig::AUBIO
+  taktora_audio_sound_file)
 taktora_warnings(taktora_listen)
 
 # Finds and loads it (QtCore for the warning only).
 add_library(taktora_listen_loader STATIC listen/listen_module.h listen/listen_module.cpp)
 set_target_properties(taktora_listen_loader PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_listen_loader PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(taktora_listen_loader PUBLIC Qt6::Core PRIVATE ${CMAKE_DL_LIBS})
+target_link_libraries(taktora_listen_loader PUBLIC Qt6::Core taktora_audio_synth
+  PRIVATE ${CMAKE_DL_LIBS})
 taktora_warnings(taktora_listen_loader)
 list(APPEND APP_LIBS taktora_listen_loader)

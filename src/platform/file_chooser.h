@@ -7,7 +7,8 @@
 
 namespace taktora {
 
-// Asks the user where to save a file, or which folder to use, in the desktop's own dialog.
+// Asks the user where to save a file, which file to open or which folder to use, in the
+// desktop's own dialog.
 class SaveFileChooser
 {
 public:
@@ -18,7 +19,7 @@ public:
         QUrl folder;
         QString fileName;
         QString filterName; // "CSV"
-        QString pattern;    // "*.csv"
+        QString pattern;    // "*.csv", or several separated by spaces
     };
     enum class Outcome
     {
@@ -33,6 +34,12 @@ public:
     virtual ~SaveFileChooser() = default;
     // Answers through `done`, later or at once, exactly once.
     virtual void chooseSaveFile(const Request &request, Done done) = 0;
+    // An existing file to read (the file name of the request is not used).
+    virtual void chooseOpenFile(const Request & /*request*/, Done done)
+    {
+        const Done answer = std::move(done);
+        answer(Outcome::unavailable, {});
+    }
     // A folder (only the title, accept label and starting folder of the request are used).
     virtual void chooseFolder(const Request & /*request*/, Done done)
     {

@@ -120,16 +120,22 @@ PortalFileChooser::PortalFileChooser(QObject *parent) : QObject(parent)
 
 void PortalFileChooser::chooseSaveFile(const Request &request, Done done)
 {
-    ask(request, false, std::move(done));
+    ask(request, Mode::save, std::move(done));
+}
+
+void PortalFileChooser::chooseOpenFile(const Request &request, Done done)
+{
+    ask(request, Mode::open, std::move(done));
 }
 
 void PortalFileChooser::chooseFolder(const Request &request, Done done)
 {
-    ask(request, true, std::move(done));
+    ask(request, Mode::folder, std::move(done));
 }
 
-void PortalFileChooser::ask(const Request &request, bool folder, Done done)
+void PortalFileChooser::ask(const Request &request, Mode mode, Done done)
 {
+    const bool folder = mode == Mode::folder;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         done(Outcome::unavailable, {});
@@ -171,18 +177,20 @@ void PortalFileChooser::ask(const Request &request, bool folder, Done done)
         options.insert(QStringLiteral("accept_label"), request.acceptLabel);
     if (folder)
         options.insert(QStringLiteral("directory"), true);
-    else
+    else if (mode == Mode::save)
         options.insert(QStringLiteral("current_name"), request.fileName);
     if (request.folder.isLocalFile())
         options.insert(QStringLiteral("current_folder"), pathBytes(request.folder.toLocalFile()));
     if (!folder && !request.pattern.isEmpty()) {
-        const Filter filter{request.filterName, {FilterRule{0, request.pattern}}};
+        Filter filter{request.filterName, {}};
+        for (const QString &pattern : request.pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            filter.rules.append(FilterRule{0, pattern});
         options.insert(QStringLiteral("filters"), QVariant::fromValue(QList<Filter>{filter}));
         options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       folder ? QStringLiteral("OpenFile")
-                                                              : QStringLiteral("SaveFile"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kService, kPath, kInterface,
+        mode == Mode::save ? QStringLiteral("SaveFile") : QStringLiteral("OpenFile"));
     call << parentWindow() << request.title << options;
     // The dialog stays open as long as the user likes: only the call itself is timed.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), listener);

@@ -16,10 +16,17 @@ class PortalFileChooser : public QObject, public SaveFileChooser
 public:
     explicit PortalFileChooser(QObject *parent = nullptr);
     void chooseSaveFile(const Request &request, Done done) override;
+    void chooseOpenFile(const Request &request, Done done) override;
     void chooseFolder(const Request &request, Done done) override;
 
 private:
-    void ask(const Request &request, bool folder, Done done);
+    enum class Mode
+    {
+        save,
+        open,
+        folder,
+    };
+    void ask(const Request &request, Mode mode, Done done);
 };
 
 } // namespace taktora

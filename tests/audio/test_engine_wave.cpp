@@ -2,6 +2,8 @@
 // The metronome with beat levels and gaps played in real time into OpenAL Soft's wave writer:
 // what is heard must be the render tool's track for the same settings, sample for sample.
 #include "audio/metronome_engine.h"
+#include "audio/sound_file.h"
+#include "sound_fixtures.h"
 #include "wave_writer.h"
 
 #include <QTemporaryDir>
@@ -31,12 +33,23 @@ class TestEngineWave : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    // A struck tone, 0.6 s long after a little silence, at 48000 Hz in stereo.
+    std::shared_ptr<const SoundSample> m_file;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(test::useWaveWriter(m_dir));
+        std::vector<float> frames;
+        for (const float x : test::struckTone(300, 28800, 48000, 520)) {
+            frames.push_back(x);
+            frames.push_back(x * 0.5F);
+        }
+        const std::string file = m_dir.filePath("struck.wav").toStdString();
+        QVERIFY(test::writeSoundFile(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, frames));
+        m_file = loadSoundFile(file).sample;
+        QVERIFY(m_file);
     }
 
     void liveEqualsRender_data()
@@ -49,15 +62,21 @@ private slots:
         QTest::addColumn<int>("bars");
         QTest::addColumn<int>("poly");
         QTest::addColumn<double>("swing");
+        QTest::addColumn<bool>("soundFile"); // the file on the beats and the polyrhythm
         QTest::newRow("7/8 as 2+2+3, 2 on 1 off")
-            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 0 << 50.0;
+            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 0 << 50.0 << false;
         QTest::newRow("soft and muted beats, 1 on 2 off, 25 % at random")
-            << 4 << 300 << 1 << "ASMN" << GapTraining{1, 2, 25, 1234} << 9 << 0 << 50.0;
-        QTest::newRow("levels only") << 5 << 360 << 3 << "SNANM" << GapTraining{} << 4 << 0 << 50.0;
+            << 4 << 300 << 1 << "ASMN" << GapTraining{1, 2, 25, 1234} << 9 << 0 << 50.0 << false;
+        QTest::newRow("levels only")
+            << 5 << 360 << 3 << "SNANM" << GapTraining{} << 4 << 0 << 50.0 << false;
         QTest::newRow("5 against 7/8, swung eighths, 2 on 1 off")
-            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 5 << 62.0;
+            << 7 << 400 << 2 << "ANANANN" << GapTraining{2, 1, 0, 0} << 6 << 5 << 62.0 << false;
         QTest::newRow("3 against 4, triplet-swung sixteenths")
-            << 4 << 240 << 4 << "ANSN" << GapTraining{} << 4 << 3 << 66.7;
+            << 4 << 240 << 4 << "ANSN" << GapTraining{} << 4 << 3 << 66.7 << false;
+        QTest::newRow("a sound file, 3 against 4, swung eighths")
+            << 4 << 240 << 2 << "ANSN" << GapTraining{} << 4 << 3 << 58.0 << true;
+        QTest::newRow("a sound file ringing past the bar, 5 against 3/4 at 400, 2 on 1 off")
+            << 3 << 400 << 2 << "ANN" << GapTraining{2, 1, 0, 0} << 6 << 5 << 62.0 << true;
     }
 
     // The voice starts, runs past the bars compared and stops; the bars heard from its first
@@ -72,13 +91,16 @@ private slots:
         QFETCH(int, bars);
         QFETCH(int, poly);
         QFETCH(double, swing);
-        const MeasureSound sound{{ClickTimbre::beepHigh, ClickTimbre::wood, ClickTimbre::tick, 1.0,
-                                  0.8, 0.6, ClickTimbre::beepLow, 0.7},
-                                 beats,
-                                 bpm,
-                                 clicks,
-                                 poly,
-                                 swing};
+        QFETCH(bool, soundFile);
+        MeasureSound sound{{ClickTimbre::beepHigh, ClickTimbre::wood, ClickTimbre::tick, 1.0, 0.8,
+                            0.6, ClickTimbre::beepLow, 0.7},
+                           beats,
+                           bpm,
+                           clicks,
+                           poly,
+                           swing};
+        if (soundFile)
+            sound.voices.normalSample = sound.voices.polySample = m_file;
         const BeatPattern pattern = *parseBeatPattern(levels.toStdString(), beats);
         const auto rendered = decodeWav(ClickSynth::buildTrackWav(sound, pattern, bars, gaps));
         QVERIFY(rendered);

@@ -92,7 +92,11 @@ private slots:
         h.state->sound()->setCategoryVolume(1, 0.3);
         h.state->sound()->setCategoryVolume(2, 1.7);
         h.state->sound()->setCategoryVolume(0, -1.0);
+        h.state->sound()->setCategoryVolume(3, 0.6);
+        h.state->sound()->setCategoryVolume(4, 0.2);
         QCOMPARE(h.state->sound()->volNormal(), 0.3);
+        QCOMPARE(h.state->sound()->volPoly(), 0.6);
+        QCOMPARE(h.state->sound()->volPolyText(), "60%");
         QCOMPARE(h.state->sound()->volSub(), 1.0);
         QCOMPARE(h.state->sound()->volAccent(), 0.0);
         QCOMPARE(h.state->sound()->volAccentText(), "Muted");
@@ -101,6 +105,7 @@ private slots:
         QVERIFY(!h.state->savePending());
         QCOMPARE(h.store->getDouble("volNormal").value_or(-1.0), 0.3);
         QCOMPARE(h.store->getDouble("volAccent").value_or(-1.0), 0.0);
+        QCOMPARE(h.store->getDouble("volPoly").value_or(-1.0), 0.6);
         h.time->advance(1000);
         QVERIFY(h.player->requests.empty());
     }

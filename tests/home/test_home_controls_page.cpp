@@ -83,11 +83,13 @@ private slots:
     {
         m_state->sound()->setMasterVolume(0.0);
         m_state->sound()->setCategoryVolume(1, 0.7);
+        m_state->sound()->setCategoryVolume(3, 0.4);
         click(item("volumeItem"));
         QTRY_VERIFY(popup("volumePanel")->property("opened").toBool());
         QCOMPARE(item("volumeValue", item("masterRow"))->property("text").toString(), "Muted");
         QCOMPARE(item("volumeValue", item("normalRow"))->property("text").toString(), "70%");
         QCOMPARE(item("volumeSlider", item("normalRow"))->property("value").toDouble(), 0.7);
+        QCOMPARE(item("volumeValue", item("polyRow"))->property("text").toString(), "40%");
         grabAndMaybeSave(*m_view, QStringLiteral("controls_volume_panel"));
     }
 

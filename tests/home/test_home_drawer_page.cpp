@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace taktora;
@@ -169,6 +170,7 @@ private slots:
         QList<QQuickItem *> controls = {within("accentSound", "timbreCombo"),
                                         within("normalSound", "timbreCombo"),
                                         within("subSound", "timbreCombo"),
+                                        within("polySound", "timbreCombo"),
                                         within("countInSwitch", "switch"),
                                         item("accentGroupDefault"),
                                         item("accentGroup0"),
@@ -216,6 +218,30 @@ private slots:
         for (QQuickItem *control : missing)
             names << control->parentItem()->objectName() + "/" + control->objectName();
         QVERIFY2(missing.isEmpty(), qPrintable(names.join(", ")));
+    }
+
+    // The last item of a voice's list asks for a file: with no desktop dialog (no portal on
+    // the test's bus) the program's own opens. A file that is no sound is named in the section.
+    void soundFileFromTheList()
+    {
+        openDrawer();
+        QObject *dialog = m_view->rootObject()->findChild<QObject *>("soundFileDialog");
+        QVERIFY(dialog);
+        QCOMPARE(m_state->sound()->accentChoices().size(), 6);
+        m_state->sound()->setTimbre(0, 5);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.wav");
+        QFile text(path);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a sound\n") > 0);
+        text.close();
+        m_state->sound()->useSoundFile(0, QUrl::fromLocalFile(path));
+        QQuickItem *message = item("soundFileMessage");
+        QTRY_VERIFY(message->isVisible());
+        QVERIFY(message->property("text").toString().contains("“notes.wav”"));
+        QCOMPARE(m_state->sound()->soundAccent(), ClickTimbre::beepHigh);
     }
 
     // Which sections are open outlives the program.

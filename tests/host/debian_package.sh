@@ -115,7 +115,7 @@ for module in $modules; do
     fail "no installed package ships the QML module $module"
   grep -qE "(^|[ ,|])$owner([ ,(|]|$)" <<<"$depends" || fail "no dependency on $owner ($module)"
 done
-for library in libc6 libqt6quick6 libopenal1 libicu72 libaubio5; do
+for library in libc6 libqt6quick6 libopenal1 libicu72 libaubio5 libsndfile1 libsamplerate0; do
   grep -qE "(^|[ ,])$library[ ,(]" <<<"$depends, " || fail "no dependency on $library"
 done
 # apt could install it here: every dependency exists in a version that fits.

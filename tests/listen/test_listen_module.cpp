@@ -27,6 +27,8 @@ void TestListenModule::loadedDetectorsHear()
     const ListenModule *module = loadListenModule(TAKTORA_LISTEN_FILE, error);
     QVERIFY2(module, error.c_str());
     QCOMPARE(module->version, kListenModuleVersion);
+    // The sound-file reader comes with it.
+    QCOMPARE(module->loadSoundFile("/no/such/click.wav").error, SoundFileError::unreadable);
 
     // Half a second of silence, then a 220 Hz sine at half scale.
     constexpr int kRate = PitchDetector::kSampleRate;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/click_synth.h"
+#include "audio/sound_file.h"
 #include "home/trainer/trainer_track.h"
 #include "practice/practice_plan.h"
 #include "render_tool.h"
+#include "sound_fixtures.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,6 +39,27 @@ Run run(const QStringList &args)
     return r;
 }
 
+// Sound files every test may use: a struck tone at 48000 Hz in stereo after some silence, one
+// at 22050 Hz as FLAC, a text file and an empty file.
+QTemporaryDir &fixtures()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString fixture(const char *name)
+{
+    return fixtures().filePath(QString::fromLatin1(name));
+}
+
+std::shared_ptr<const SoundSample> loaded(const char *name)
+{
+    auto sample = loadSoundFile(fixture(name).toStdString()).sample;
+    if (!sample)
+        qFatal("fixture %s did not load", name);
+    return sample;
+}
+
 QByteArray bytes(const WavImage &image)
 {
     return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
@@ -54,6 +77,7 @@ class TestRenderTool : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rendersWhatTheProgramRenders_data();
     void rendersWhatTheProgramRenders();
     void badUsageIsOneLineAndStatus2_data();
@@ -65,6 +89,27 @@ private slots:
     void helpListsEverything();
     void installedProgramWritesStandardOutput();
 };
+
+void TestRenderTool::initTestCase()
+{
+    using taktora::test::struckTone;
+    using taktora::test::writeSoundFile;
+    QVERIFY(fixtures().isValid());
+    std::vector<float> stereo;
+    for (const float x : struckTone(960, 4800, 48000)) {
+        stereo.push_back(x);
+        stereo.push_back(-x / 2);
+    }
+    QVERIFY(writeSoundFile(fixture("stereo48k.wav").toStdString(), SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                           48000, 2, stereo));
+    QVERIFY(writeSoundFile(fixture("wood.flac").toStdString(), SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                           22050, 1, struckTone(50, 30000, 22050, 400)));
+    QFile text(fixture("notes.wav"));
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write("practice notes\n") > 0);
+    text.close();
+    QFile empty(fixture("empty.flac"));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+}
 
 void TestRenderTool::rendersWhatTheProgramRenders_data()
 {
@@ -154,6 +199,56 @@ void TestRenderTool::rendersWhatTheProgramRenders_data()
                        "5",       "--swing",          "58",         "-o",
                        "-"}
         << bytes(ClickSynth::buildTrackWav({{}, 7, 400, 2, 5, 58.0}, {}, 1)) << "";
+    {
+        MeasureSound sound{{}, 4, 180, 2, 3, 62.0};
+        sound.voices.accentSample = loaded("stereo48k.wav");
+        sound.voices.normalSample = loaded("wood.flac");
+        sound.voices.subSample = loaded("wood.flac");
+        sound.voices.polySample = loaded("stereo48k.wav");
+        QTest::newRow("measure, every voice from a sound file")
+            << QStringList{"measure",
+                           "--bpm",
+                           "180",
+                           "--subdivision",
+                           "eighth",
+                           "--poly",
+                           "3",
+                           "--swing",
+                           "62",
+                           "--measures",
+                           "3",
+                           "--accent-sound-file",
+                           fixture("stereo48k.wav"),
+                           "--weak-sound-file",
+                           fixture("wood.flac"),
+                           "--sub-sound-file",
+                           fixture("wood.flac"),
+                           "--poly-sound-file",
+                           fixture("stereo48k.wav"),
+                           "-o",
+                           "-"}
+            << bytes(ClickSynth::buildTrackWav(sound, {}, 3)) << "";
+        // A file in place of one sound; the named sound of another voice still counts.
+        MeasureSound one{{T::beepHigh, T::tick, T::beepLow, 1, 0.5, 1}, 3, 400, 1};
+        one.voices.accentSample = loaded("wood.flac");
+        QTest::newRow("measure, a file on the downbeat at 400, cut at the bar")
+            << QStringList{"measure",
+                           "--time-signature",
+                           "threeFour",
+                           "--bpm",
+                           "400",
+                           "--weak-sound",
+                           "tick",
+                           "--weak-volume",
+                           "0.5",
+                           "--measures",
+                           "4",
+                           "--accent-sound-file",
+                           fixture("wood.flac"),
+                           "-o",
+                           "-"}
+            << bytes(ClickSynth::buildTrackWav(one, {}, 4)) << "";
+    }
     QTest::newRow("count-in, defaults")
         << QStringList{"count-in", "-o", "-"} << bytes(ClickSynth::buildCountInWav(4, 120)) << "";
     QTest::newRow("count-in, 7 beats at 90")
@@ -271,6 +366,18 @@ void TestRenderTool::badUsageIsOneLineAndStatus2_data()
     QTest::newRow("swing in tenths")
         << QStringList{"measure", "--swing", "60.5", "-o", "-"}
         << "--swing expects a whole percent from 50 to 75 or 66.7, not '60.5'";
+    QTest::newRow("accent sound file not audio")
+        << QStringList{"measure", "--accent-sound-file", fixture("notes.wav"), "-o", "-"}
+        << fixture("notes.wav") + "' is not a sound file";
+    QTest::newRow("weak sound file empty")
+        << QStringList{"measure", "--weak-sound-file", fixture("empty.flac"), "-o", "-"}
+        << "--weak-sound-file: '" + fixture("empty.flac") + "' holds no sound";
+    QTest::newRow("sub sound file missing")
+        << QStringList{"measure", "--sub-sound-file", fixture("gone.wav"), "-o", "-"}
+        << fixture("gone.wav") + "' cannot be read";
+    QTest::newRow("poly sound file a folder")
+        << QStringList{"measure", "--poly", "3", "--poly-sound-file", fixtures().path(), "-o", "-"}
+        << "--poly-sound-file: '" + fixtures().path() + "' cannot be read";
     QTest::newRow("seed not a number")
         << QStringList{"trainer", "--random-mute", "10", "--seed", "-3", "-o", "-"}
         << "--seed expects a whole number";
@@ -413,6 +520,11 @@ void TestRenderTool::helpListsEverything()
                                  "--poly-sound NAME",
                                  "--poly-volume X",
                                  "--swing PERCENT",
+                                 "--accent-sound-file PATH",
+                                 "--weak-sound-file PATH",
+                                 "--sub-sound-file PATH",
+                                 "--poly-sound-file PATH",
+                                 "FLAC",
                                  "66.7",
                                  "--instrument",
                                  "twelveEight",

@@ -3,6 +3,7 @@
 
 #include "args.h"
 #include "audio/click_synth.h"
+#include "audio/sound_file.h"
 #include "plan_command.h"
 #include "trainer_command.h"
 #include "tuner/tunings.h"
@@ -51,6 +52,22 @@ std::optional<double> swingOption(OptionParser &options)
         return std::nullopt;
     }
     return swing;
+}
+
+// A voice's sound file, read once: none when the option is not given, an error naming the
+// file when it gives no click.
+std::optional<std::shared_ptr<const SoundSample>> soundFileOption(OptionParser &options,
+                                                                  std::string_view option)
+{
+    const auto path = options.text(option);
+    if (!path)
+        return std::shared_ptr<const SoundSample>{};
+    SoundFileResult loaded = loadSoundFile(*path);
+    if (!loaded.sample) {
+        options.error(std::string(option) + ": " + describeSoundFileError(loaded.error, *path));
+        return std::nullopt;
+    }
+    return std::move(loaded.sample);
 }
 
 int runMeasure(OptionParser &options, std::ostream &out)
@@ -113,6 +130,18 @@ int runMeasure(OptionParser &options, std::ostream &out)
         return 2;
     if (!requireOutput(options))
         return 2;
+    const auto accentFile = soundFileOption(options, "--accent-sound-file");
+    if (!accentFile)
+        return 2;
+    const auto weakFile = soundFileOption(options, "--weak-sound-file");
+    if (!weakFile)
+        return 2;
+    const auto subFile = soundFileOption(options, "--sub-sound-file");
+    if (!subFile)
+        return 2;
+    const auto polyFile = soundFileOption(options, "--poly-sound-file");
+    if (!polyFile)
+        return 2;
 
     const int clickCount = clicks(*subdivisionFromName(*sub));
     const std::int64_t samples =
@@ -123,7 +152,7 @@ int runMeasure(OptionParser &options, std::ostream &out)
         return 2;
     }
     const MeasureSound sound{{*accent, *weak, *subSound, *accentVolume, *weakVolume, *subVolume,
-                              *polySound, *polyVolume},
+                              *polySound, *polyVolume, *accentFile, *weakFile, *subFile, *polyFile},
                              beatCount,
                              *bpm,
                              clickCount,
@@ -213,10 +242,29 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {
         {"measure",
-         {"--time-signature", "--subdivision", "--bpm", "--measures", "--accent-sound",
-          "--weak-sound", "--sub-sound", "--accent-volume", "--weak-volume", "--sub-volume",
-          "--levels", "--gap", "--random-mute", "--seed", "--poly", "--poly-sound", "--poly-volume",
-          "--swing", "-o"},
+         {"--time-signature",
+          "--subdivision",
+          "--bpm",
+          "--measures",
+          "--accent-sound",
+          "--weak-sound",
+          "--sub-sound",
+          "--accent-volume",
+          "--weak-volume",
+          "--sub-volume",
+          "--levels",
+          "--gap",
+          "--random-mute",
+          "--seed",
+          "--poly",
+          "--poly-sound",
+          "--poly-volume",
+          "--swing",
+          "--accent-sound-file",
+          "--weak-sound-file",
+          "--sub-sound-file",
+          "--poly-sound-file",
+          "-o"},
          runMeasure},
         {"count-in", {"--beats", "--bpm", "-o"}, runCountIn},
         {"preview", {"--sound", "-o"}, runPreview},
@@ -337,6 +385,8 @@ std::string usageText()
            "           [--accent-volume X] [--weak-volume X] [--sub-volume X]\n"
            "           [--levels LETTERS] [--gap ON:OFF] [--random-mute PERCENT [--seed N]]\n"
            "           [--poly M [--poly-sound NAME] [--poly-volume X]] [--swing PERCENT]\n"
+           "           [--accent-sound-file PATH] [--weak-sound-file PATH]\n"
+           "           [--sub-sound-file PATH] [--poly-sound-file PATH]\n"
            "           -o FILE\n"
            "           defaults: fourFour, quarter, 120 BPM, 1 measure, beepHigh, beepMid,\n"
            "           beepLow, volumes 1, beat 1 accented, no gaps, seed 1, no polyrhythm\n"
@@ -362,6 +412,9 @@ std::string usageText()
            "Swing PERCENT: the first note's share of each eighth pair, or of each sixteenth\n"
            "pair within a half beat: 50 (straight) to 75 (dotted) in whole percent, or 66.7\n"
            "(triplet feel); other subdivisions stay straight.\n"
+           "Sound files: WAV, FLAC or Ogg Vorbis in place of a voice's sound, mixed to mono,\n"
+           "converted to 44100 Hz, played from the first sample above -60 dBFS for at most\n"
+           "1 s (or one bar); a file that gives no sound exits with status 2.\n"
            "Time signatures: " +
            joined(namesOf(allTimeSignatures)) +
            "\n"

@@ -232,6 +232,31 @@ QString AppLocalizations::polyrhythmAgainst(int clicks, int beats) const
                    {{"clicks", QString::number(clicks)}, {"beats", QString::number(beats)}});
 }
 
+QString AppLocalizations::soundFileNotAudio(const QString &file) const
+{
+    return message(TextKey::soundFileNotAudio, PluralForm::other, {{"file", file}});
+}
+
+QString AppLocalizations::soundFileEmpty(const QString &file) const
+{
+    return message(TextKey::soundFileEmpty, PluralForm::other, {{"file", file}});
+}
+
+QString AppLocalizations::soundFileUnreadable(const QString &file) const
+{
+    return message(TextKey::soundFileUnreadable, PluralForm::other, {{"file", file}});
+}
+
+QString AppLocalizations::soundFileCannotCopy(const QString &file) const
+{
+    return message(TextKey::soundFileCannotCopy, PluralForm::other, {{"file", file}});
+}
+
+QString AppLocalizations::soundFileGone(const QString &file) const
+{
+    return message(TextKey::soundFileGone, PluralForm::other, {{"file", file}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

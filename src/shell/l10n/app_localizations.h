@@ -256,7 +256,10 @@ namespace taktora {
     X(swingStraight)                                                                               \
     X(swingStaysStraight)                                                                          \
     X(lightsOnlyTitle)                                                                             \
-    X(lightsOnlySubtitle)
+    X(lightsOnlySubtitle)                                                                          \
+    X(soundFileItem)                                                                               \
+    X(soundFileDialogTitle)                                                                        \
+    X(soundFileFilterName)
 
 // Every key with parameters; their operations are declared by hand below.
 #define TAKTORA_MESSAGE_KEYS(X)                                                                    \
@@ -277,8 +280,13 @@ namespace taktora {
     X(congratsBody6)                                                                               \
     X(a11yTempoDial)                                                                               \
     X(playingOnDefaultDevice)                                                                      \
-    X(outputLatency)                                                                               \
-    X(polyrhythmAgainst)
+    X(outputLatency)                                                                           \
+    X(polyrhythmAgainst)                                                                       \
+    X(soundFileNotAudio)                                                                       \
+    X(soundFileEmpty)                                                                          \
+    X(soundFileUnreadable)                                                                     \
+    X(soundFileCannotCopy)                                                                     \
+    X(soundFileGone)
 
 enum class TextKey
 {
@@ -390,6 +398,13 @@ public:
     QString outputLatency(int ms) const;
     // "3 against 4": polyrhythm clicks against the meter's beats.
     QString polyrhythmAgainst(int clicks, int beats) const;
+    // A sound file chosen for a voice, and why it could not be used.
+    QString soundFileNotAudio(const QString &file) const;
+    QString soundFileEmpty(const QString &file) const;
+    QString soundFileUnreadable(const QString &file) const;
+    QString soundFileCannotCopy(const QString &file) const;
+    // A stored sound file that is gone.
+    QString soundFileGone(const QString &file) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

@@ -280,12 +280,12 @@ namespace taktora {
     X(congratsBody6)                                                                               \
     X(a11yTempoDial)                                                                               \
     X(playingOnDefaultDevice)                                                                      \
-    X(outputLatency)                                                                           \
-    X(polyrhythmAgainst)                                                                       \
-    X(soundFileNotAudio)                                                                       \
-    X(soundFileEmpty)                                                                          \
-    X(soundFileUnreadable)                                                                     \
-    X(soundFileCannotCopy)                                                                     \
+    X(outputLatency)                                                                               \
+    X(polyrhythmAgainst)                                                                           \
+    X(soundFileNotAudio)                                                                           \
+    X(soundFileEmpty)                                                                              \
+    X(soundFileUnreadable)                                                                         \
+    X(soundFileCannotCopy)                                                                         \
     X(soundFileGone)
 
 enum class TextKey

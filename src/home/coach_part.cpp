@@ -5,6 +5,7 @@
 #include "coach/timing_log.h"
 #include "home/home_services.h"
 #include "platform/device_id.h"
+#include "shell/localizer.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -33,22 +34,31 @@ CoachPart::CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
             m_recent.removeFirst();
         emit readingChanged();
     });
+    // Shown only: a session never stores what it heard, the calibration does.
     connect(m_listener, &CoachListener::latencyDecided, this, [this](double ms, bool heard) {
         m_latencyMs = ms;
         m_latencyHeard = heard;
-        if (heard) {
-            const int rounded = int(std::lround(ms));
-            m_settings.update([rounded](MainSettings &s) { s.coachMeasuredLatencyMs = rounded; });
-        }
         emit latencyChanged();
+    });
+    connect(m_listener, &CoachListener::calibrated, this, [this](double ms, bool found) {
+        finishMeasuring(found ? std::optional(ms) : std::nullopt,
+                        m_measureWay == CalibrationWay::speakers
+                            ? QStringLiteral("coachMeasureFailedSpeakers")
+                            : QStringLiteral("coachMeasureFailedHeadphones"));
     });
     // Settings changed elsewhere (a reset): the figure shown follows until the clicks are heard.
     connect(this, &CoachPart::settingsChanged, this, [this] {
         if (!m_latencyHeard)
             m_latencyMs = fallbackLatencyMs();
         emit latencyChanged();
+        emit calibrationChanged();
     });
+    connect(Localizer::instance(), &Localizer::changed, this, &CoachPart::calibrationChanged);
     connect(m_listener, &CoachListener::failed, this, [this](bool) {
+        if (m_measuring) {
+            finishMeasuring(std::nullopt, QStringLiteral("coachNoInput"));
+            return;
+        }
         const bool wasListening = m_listener->isRunning();
         m_placeTimer->cancel();
         m_listener->stop();
@@ -136,6 +146,8 @@ void CoachPart::setEnabled(bool on)
 {
     if (on == enabled())
         return;
+    if (!on)
+        cancelMeasuring();
     m_settings.update([on](MainSettings &s) { s.coachEnabled = on; });
     emit settingsChanged();
     follow();
@@ -146,16 +158,108 @@ void CoachPart::setManualLatencyMs(int ms)
     const int clamped = std::clamp(ms, 0, maxManualLatencyMs);
     if (clamped == manualLatencyMs())
         return;
-    // A figure typed in replaces the last measured one until the clicks are heard again.
+    // A figure typed in replaces the last measured one until the next calibration.
     m_settings.update([clamped](MainSettings &s) {
         s.coachLatencyMs = clamped;
         s.coachMeasuredLatencyMs = -1;
+        s.coachCalibration = CoachCalibration::none;
+        s.coachCalibratedAt = 0;
     });
     emit settingsChanged();
 }
 
+void CoachPart::measureLatency(bool headphones)
+{
+    if (m_measuring || !m_hooks.playClicks)
+        return;
+    stopListening();
+    m_measuring = true;
+    m_measureWay = headphones ? CalibrationWay::headphones : CalibrationWay::speakers;
+    m_measureKey = headphones ? QStringLiteral("coachMeasuringHeadphones")
+                              : QStringLiteral("coachMeasuringSpeakers");
+    const unsigned token = ++m_measureToken;
+    m_listener->startCalibration(m_measureWay);
+    // The default sounds at full level, whatever the player chose: they are heard best.
+    SoundRequest clicks = SoundRequest::loop(
+        MeasureSound{ClickVoices{}, 4, LatencyCalibration::kBpm, 1}, SoundRequest::Where::now);
+    clicks.passes = LatencyCalibration::kClicks / 4;
+    m_hooks.playClicks(std::move(clicks), [this, token](std::optional<std::int64_t> untilHeard) {
+        if (token != m_measureToken || !m_measuring)
+            return;
+        if (!untilHeard) {
+            finishMeasuring(std::nullopt, QStringLiteral("noSoundOutput"));
+            return;
+        }
+        m_listener->setClicks(m_time->monotonicMicros() + *untilHeard,
+                              60e6 / LatencyCalibration::kBpm);
+    });
+    emit calibrationChanged();
+    emit listeningChanged();
+}
+
+void CoachPart::cancelMeasuring()
+{
+    if (!m_measuring)
+        return;
+    if (m_hooks.stopClicks)
+        m_hooks.stopClicks();
+    finishMeasuring(std::nullopt, QString());
+}
+
+void CoachPart::finishMeasuring(std::optional<double> latencyMs, const QString &failureKey)
+{
+    if (!m_measuring)
+        return;
+    m_measuring = false;
+    ++m_measureToken;
+    m_listener->stop();
+    m_measureKey = latencyMs ? QString() : failureKey;
+    if (latencyMs) {
+        // A player leading the clicks in headphones counts as no delay at all.
+        const int rounded = std::clamp(int(std::lround(*latencyMs)), 0, maxManualLatencyMs);
+        const CoachCalibration way = m_measureWay == CalibrationWay::speakers
+                                         ? CoachCalibration::speakers
+                                         : CoachCalibration::headphones;
+        const std::int64_t at = m_time->nowMicros() / 1'000'000;
+        m_settings.update([rounded, way, at](MainSettings &s) {
+            s.coachMeasuredLatencyMs = rounded;
+            s.coachCalibration = way;
+            s.coachCalibratedAt = at;
+        });
+        emit settingsChanged();
+    }
+    emit calibrationChanged();
+    emit listeningChanged();
+}
+
+QString CoachPart::calibrationText() const
+{
+    const MainSettings &s = m_settings.read();
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    if (s.coachMeasuredLatencyMs < 0)
+        return l10n.coachNotMeasured();
+    // Stored before the way was kept: those came from the clicks heard.
+    const bool headphones = s.coachCalibration == CoachCalibration::headphones;
+    const QDate today = QDateTime::fromMSecsSinceEpoch(m_time->nowMicros() / 1000).date();
+    const QDate measured =
+        QDateTime::fromSecsSinceEpoch(s.coachCalibratedAt, Qt::UTC).toLocalTime().date();
+    const qint64 days = s.coachCalibratedAt > 0 ? measured.daysTo(today) : -1;
+    // Unknown, or after today (the clock was set back): said without the time.
+    if (days < 0 || days > 100000)
+        return headphones ? l10n.coachCalibratedHeadphones() : l10n.coachCalibratedSpeakers();
+    const QString when = days == 0 ? l10n.coachCalibratedToday() : l10n.coachDaysAgo(int(days));
+    return headphones ? l10n.coachCalibratedHeadphonesWhen(when)
+                      : l10n.coachCalibratedSpeakersWhen(when);
+}
+
 void CoachPart::follow()
 {
+    // Playing started while measuring: the clicks are gone, the calibration with them.
+    if (m_measuring) {
+        if (!(m_hooks.playing && m_hooks.playing()))
+            return;
+        finishMeasuring(std::nullopt, QString());
+    }
     const bool wanted = enabled() && m_hooks.playing && m_hooks.playing();
     if (wanted && !m_listener->isRunning() && !m_noInput)
         startListening();
@@ -165,6 +269,7 @@ void CoachPart::follow()
 
 void CoachPart::tearDown()
 {
+    cancelMeasuring();
     stopListening();
 }
 
@@ -176,7 +281,14 @@ void CoachPart::startListening()
     m_latencyMs = fallbackLatencyMs();
     m_sessionClicks = {};
     placeClicks();
-    m_listener->start(m_latencyMs, m_settings.read().coachMeasuredLatencyMs >= 0);
+    // Without a calibration the clicks are looked for anywhere in the first bars (the figure
+    // heard is shown, never stored); with one, only near it, or not at all with headphones.
+    const MainSettings &s = m_settings.read();
+    std::optional<CalibrationWay> measuredBy;
+    if (s.coachMeasuredLatencyMs >= 0)
+        measuredBy = s.coachCalibration == CoachCalibration::headphones ? CalibrationWay::headphones
+                                                                        : CalibrationWay::speakers;
+    m_listener->start(m_latencyMs, measuredBy);
     m_placeTimer->start(kPlaceIntervalMs);
     emit readingChanged();
     emit latencyChanged();

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coach as the screen sees it: it listens only while playing with the switch on, shows the
-// readings, keeps the coached stretch in the timing log and says so when there is no input.
+// readings, keeps the coached stretch in the timing log and says so when there is no input; its
+// calibration plays its clicks, stores the figure with how and when, and says why it failed.
 
 #include "audio/sound_capture.h"
 #include "coach/timing_log.h"
 #include "fake_timers.h"
 #include "home/coach_part.h"
 #include "home/home_services.h"
+#include "shell/localizer.h"
 
 #include <QDate>
 #include <QProcess>
@@ -92,11 +94,30 @@ std::vector<float> pluck()
     return samples;
 }
 
+// The calibration's 8 clicks, as the engine plays them.
+std::vector<float> calibrationClicks()
+{
+    const WavImage wav = ClickSynth::buildStepWav(
+        ClickTimbre::beepHigh, 4, LatencyCalibration::kBpm, 1, LatencyCalibration::kClicks / 4,
+        ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow);
+    std::vector<float> samples((wav.size() - ClickSynth::headerSize) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, wav.data() + ClickSynth::headerSize + 2 * i, 2);
+        samples[i] = float(s) / 32768.0F;
+    }
+    return samples;
+}
+
 struct Fixture
 {
     MainSettings settings = MainSettings::defaults();
     std::shared_ptr<DeviceTime> time = std::make_shared<DeviceTime>();
     bool playing = false;
+    // The calibration's clicks: asked for, and whether they sound (heard from the loop start).
+    std::vector<SoundRequest> clickRequests;
+    bool soundOutput = true;
+    int clickStops = 0;
     QTemporaryDir dir;
     std::unique_ptr<CoachPart> coach;
 
@@ -127,6 +148,15 @@ struct Fixture
         hooks.logDirectory = [this] {
             return dir.path();
         };
+        hooks.playClicks = [this](SoundRequest clicks,
+                                  const std::function<void(std::optional<std::int64_t>)> &started) {
+            clickRequests.push_back(std::move(clicks));
+            started(soundOutput ? std::optional(kLoopStartMicros - time->monotonicMicros())
+                                : std::nullopt);
+        };
+        hooks.stopClicks = [this] {
+            ++clickStops;
+        };
         CoachListener::CaptureFactory capture;
         if (audio) {
             capture = [this, audio, loseAtEnd] {
@@ -153,6 +183,12 @@ private slots:
     void coachedStretchIsShownAndKept();
     void withoutInputTheMetronomeIsUntouched();
     void latencySaysWhereItCameFrom();
+    void measuringStoresTheLatency_data();
+    void measuringStoresTheLatency();
+    void measuringEndsWithoutAFigure_data();
+    void measuringEndsWithoutAFigure();
+    void calibrationSaysHowAndWhen_data();
+    void calibrationSaysHowAndWhen();
 };
 
 void TestCoachPart::coachedStretchIsShownAndKept_data()
@@ -231,7 +267,8 @@ void TestCoachPart::withoutInputTheMetronomeIsUntouched()
 }
 
 // The figure shown is the one in use: stored from an earlier measurement, then the manual one
-// typed in, and once the clicks are heard the measured one, which a typed figure no longer moves.
+// typed in, and once a session hears the clicks the one heard, which a typed figure no longer
+// moves. A session never stores what it heard: only the calibration does.
 void TestCoachPart::latencySaysWhereItCameFrom()
 {
     Fixture f(nullptr);
@@ -250,10 +287,170 @@ void TestCoachPart::latencySaysWhereItCameFrom()
     QVERIFY(listener);
     emit listener->latencyDecided(12.4, true);
     QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyMeasured"));
-    QCOMPARE(f.settings.coachMeasuredLatencyMs, 12);
+    QCOMPARE(f.settings.coachMeasuredLatencyMs, -1);
+    QCOMPARE(f.settings.coachCalibration, CoachCalibration::none);
     f.coach->stepManualLatency(2);
     QCOMPARE(f.coach->manualLatencyMs(), 10);
     QCOMPARE(f.coach->latencyText(), QStringLiteral("12 ms"));
+}
+
+void TestCoachPart::measuringStoresTheLatency_data()
+{
+    QTest::addColumn<bool>("headphones");
+    QTest::addColumn<double>("roundTripMs");
+    QTest::newRow("speakers") << false << 80.0;
+    QTest::newRow("headphones") << true << 95.0;
+}
+
+// The calibration's clicks sound from 1.3 s after the input opened; the input hears them (or,
+// with headphones, the player's notes on them) `roundTripMs` late. The figure is stored with
+// the way and the time, the drawer says so, and the next session starts from it.
+void TestCoachPart::measuringStoresTheLatency()
+{
+    QFETCH(bool, headphones);
+    QFETCH(double, roundTripMs);
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        QSKIP("sox is not installed");
+    std::vector<float> audio(std::size_t(10 * kRate), 0.0F);
+    const auto mix = [&audio](const std::vector<float> &sound, double seconds) {
+        const auto at = std::size_t(std::lround(seconds * kRate));
+        for (std::size_t k = 0; k < sound.size() && at + k < audio.size(); ++k)
+            audio[at + k] += sound[k];
+    };
+    const double heard = 1.3 + roundTripMs / 1000;
+    if (headphones) {
+        const std::vector<float> note = pluck();
+        for (int k = 0; k < LatencyCalibration::kClicks; ++k)
+            mix(note, heard + k * 60.0 / LatencyCalibration::kBpm);
+    } else {
+        mix(calibrationClicks(), heard);
+    }
+    Fixture f(&audio);
+    f.settings.coachEnabled = true;
+    f.settings.coachLatencyMs = 20;
+    QSignalSpy settingsChanged(f.coach.get(), &CoachPart::settingsChanged);
+
+    f.coach->measureLatency(headphones);
+    QVERIFY(f.coach->measuring());
+    QVERIFY(!f.coach->listening());
+    QCOMPARE(f.coach->measureKey(), headphones ? QStringLiteral("coachMeasuringHeadphones")
+                                               : QStringLiteral("coachMeasuringSpeakers"));
+    QCOMPARE(f.clickRequests.size(), std::size_t(1));
+    const SoundRequest &clicks = f.clickRequests[0];
+    QVERIFY(clicks.isLoop());
+    QCOMPARE(clicks.measure.bpm, LatencyCalibration::kBpm);
+    QCOMPARE(clicks.measure.beats * clicks.passes, LatencyCalibration::kClicks);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.coach->measuring(), 20000);
+
+    QCOMPARE(f.coach->measureKey(), QString());
+    QVERIFY2(std::abs(f.settings.coachMeasuredLatencyMs - roundTripMs) <= 2,
+             qPrintable(QString::number(f.settings.coachMeasuredLatencyMs)));
+    QCOMPARE(f.settings.coachCalibration,
+             headphones ? CoachCalibration::headphones : CoachCalibration::speakers);
+    QCOMPARE(f.settings.coachCalibratedAt, f.time->nowMicros() / 1'000'000);
+    QCOMPARE(f.settings.coachLatencyMs, 20);
+    QVERIFY(settingsChanged.size() >= 1);
+    QCOMPARE(f.coach->latencySourceKey(), QStringLiteral("coachLatencyStored"));
+    QCOMPARE(f.coach->latencyMs(), double(f.settings.coachMeasuredLatencyMs));
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    QCOMPARE(f.coach->calibrationText(),
+             headphones ? l10n.coachCalibratedHeadphonesWhen(l10n.coachCalibratedToday())
+                        : l10n.coachCalibratedSpeakersWhen(l10n.coachCalibratedToday()));
+}
+
+void TestCoachPart::measuringEndsWithoutAFigure_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("clickStops");
+    // The input hears only silence: the clicks were not heard.
+    QTest::newRow("clicks not heard") << "silence"
+                                      << "coachMeasureFailedSpeakers" << 0;
+    QTest::newRow("no sound output") << "no output"
+                                     << "noSoundOutput" << 0;
+    QTest::newRow("no input") << "no input"
+                              << "coachNoInput" << 0;
+    QTest::newRow("cancelled") << "cancel"
+                               << "" << 1;
+    // The metronome started meanwhile: its sound replaced the clicks.
+    QTest::newRow("playing started") << "play"
+                                     << "" << 0;
+}
+
+// However the calibration ends without a figure, the stored one stays as it was, the worker
+// ends and the drawer says why.
+void TestCoachPart::measuringEndsWithoutAFigure()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, key);
+    QFETCH(int, clickStops);
+    const std::vector<float> silence(std::size_t(10 * kRate), 0.0F);
+    Fixture f(ending == u"no input" ? nullptr : &silence);
+    f.settings.coachEnabled = true;
+    f.settings.coachMeasuredLatencyMs = 37;
+    f.settings.coachCalibration = CoachCalibration::headphones;
+    f.settings.coachCalibratedAt = 1'700'000'000;
+    f.soundOutput = ending != u"no output";
+    const MainSettings before = f.settings;
+
+    f.coach->measureLatency(false);
+    if (ending == u"cancel")
+        f.coach->cancelMeasuring();
+    if (ending == u"play")
+        f.setPlaying(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.coach->measuring(), 20000);
+    QCOMPARE(f.coach->measureKey(), key);
+    QCOMPARE(f.clickStops, clickStops);
+    QCOMPARE(f.settings.coachMeasuredLatencyMs, before.coachMeasuredLatencyMs);
+    QCOMPARE(f.settings.coachCalibration, before.coachCalibration);
+    QCOMPARE(f.settings.coachCalibratedAt, before.coachCalibratedAt);
+    // Playing started: the session listens as ever.
+    QCOMPARE(f.coach->listening(), ending == u"play");
+    f.setPlaying(false);
+}
+
+void TestCoachPart::calibrationSaysHowAndWhen_data()
+{
+    QTest::addColumn<int>("measuredMs");
+    QTest::addColumn<int>("way");                 // CoachCalibration
+    QTest::addColumn<qint64>("secondsBeforeNow"); // -1: no time stored
+    QTest::addColumn<QString>("expected");
+    const AppLocalizations &l10n = Localizer::instance()->catalog();
+    const auto none = int(CoachCalibration::none);
+    const auto speakers = int(CoachCalibration::speakers);
+    const auto headphones = int(CoachCalibration::headphones);
+    QTest::newRow("never measured") << -1 << none << qint64(-1) << l10n.coachNotMeasured();
+    QTest::newRow("through the speakers, just now")
+        << 80 << speakers << qint64(0)
+        << l10n.coachCalibratedSpeakersWhen(l10n.coachCalibratedToday());
+    QTest::newRow("with headphones, 3 days ago")
+        << 95 << headphones << qint64(3 * 86400)
+        << l10n.coachCalibratedHeadphonesWhen(l10n.coachDaysAgo(3));
+    QTest::newRow("a day ago") << 80 << speakers << qint64(86400)
+                               << l10n.coachCalibratedSpeakersWhen(l10n.coachDaysAgo(1));
+    // Stored by an earlier version, from the clicks a session heard: no way, no time.
+    QTest::newRow("stored before the way was kept")
+        << 42 << none << qint64(-1) << l10n.coachCalibratedSpeakers();
+    // The clock was set back since: when is not known.
+    QTest::newRow("measured after today")
+        << 80 << headphones << qint64(-5 * 86400) << l10n.coachCalibratedHeadphones();
+}
+
+void TestCoachPart::calibrationSaysHowAndWhen()
+{
+    QFETCH(int, measuredMs);
+    QFETCH(int, way);
+    QFETCH(qint64, secondsBeforeNow);
+    QFETCH(QString, expected);
+    Fixture f(nullptr);
+    f.settings.coachMeasuredLatencyMs = measuredMs;
+    f.settings.coachCalibration = CoachCalibration(way);
+    const qint64 now = f.time->nowMicros() / 1'000'000;
+    f.settings.coachCalibratedAt = secondsBeforeNow == -1 ? 0 : now - secondsBeforeNow;
+    QSignalSpy changed(f.coach.get(), &CoachPart::calibrationChanged);
+    emit f.coach->settingsChanged();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(f.coach->calibrationText(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCoachPart)

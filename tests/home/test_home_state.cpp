@@ -154,6 +154,48 @@ private slots:
         QCOMPARE(readBack(*h.state, field), expected);
     }
 
+    // The coach's calibration as stored: its way by name, its time as an ISO date and time;
+    // anything else is "not known", never a crash.
+    void storedCalibrationIsChecked_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("way"); // CoachCalibration
+        QTest::addColumn<qint64>("at");
+        const auto none = int(CoachCalibration::none);
+        QTest::newRow("through the speakers") << "coachCalibration" << QVariant("speakers")
+                                              << int(CoachCalibration::speakers) << qint64(0);
+        QTest::newRow("with headphones") << "coachCalibration" << QVariant("headphones")
+                                         << int(CoachCalibration::headphones) << qint64(0);
+        QTest::newRow("misspelt way")
+            << "coachCalibration" << QVariant("Speakers") << none << qint64(0);
+        QTest::newRow("way of wrong type")
+            << "coachCalibration" << QVariant(2) << none << qint64(0);
+        QTest::newRow("time in UTC") << "coachCalibratedAt" << QVariant("2026-03-01T08:00:00Z")
+                                     << none << qint64(1772352000);
+        QTest::newRow("time with an offset")
+            << "coachCalibratedAt" << QVariant("2026-03-01T10:00:00+02:00") << none
+            << qint64(1772352000);
+        QTest::newRow("time not a date")
+            << "coachCalibratedAt" << QVariant("yesterday") << none << qint64(0);
+        QTest::newRow("time before 1970")
+            << "coachCalibratedAt" << QVariant("1969-12-31T00:00:00Z") << none << qint64(0);
+        QTest::newRow("time as a number")
+            << "coachCalibratedAt" << QVariant(1772352000) << none << qint64(0);
+    }
+    void storedCalibrationIsChecked()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(int, way);
+        QFETCH(qint64, at);
+        MemoryPreferenceStore store;
+        store.setRaw(key, stored);
+        const MainSettings settings = readMainSettings(store);
+        QCOMPARE(int(settings.coachCalibration), way);
+        QCOMPARE(settings.coachCalibratedAt, at);
+    }
+
     void storedAlwaysOnTopRaisesTheWindow()
     {
         Harness h({{QStringLiteral("alwaysOnTop"), true}, {QStringLiteral("masterVolume"), 0.3}});
@@ -268,6 +310,8 @@ private slots:
                                    "coachEnabled",
                                    "coachLatencyMs",
                                    "coachMeasuredLatencyMs",
+                                   "coachCalibration",
+                                   "coachCalibratedAt",
                                    "drawerOpenSections",
                                    "outputDevice",
                                    "inputDevice",

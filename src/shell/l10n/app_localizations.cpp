@@ -227,6 +227,21 @@ QString AppLocalizations::polyrhythmAgainst(int clicks, int beats) const
                    {{"clicks", QString::number(clicks)}, {"beats", QString::number(beats)}});
 }
 
+QString AppLocalizations::coachDaysAgo(int days) const
+{
+    return plural(TextKey::coachDaysAgo, "days", days);
+}
+
+QString AppLocalizations::coachCalibratedSpeakersWhen(const QString &when) const
+{
+    return message(TextKey::coachCalibratedSpeakersWhen, PluralForm::other, {{"when", when}});
+}
+
+QString AppLocalizations::coachCalibratedHeadphonesWhen(const QString &when) const
+{
+    return message(TextKey::coachCalibratedHeadphonesWhen, PluralForm::other, {{"when", when}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

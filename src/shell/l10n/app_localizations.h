@@ -243,6 +243,21 @@ namespace taktora {
     X(coachOnTime)                                                                                 \
     X(coachSpread)                                                                                 \
     X(coachTightness)                                                                              \
+    X(coachMeasureTitle)                                                                           \
+    X(coachMeasureHint)                                                                            \
+    X(coachMeasureSpeakers)                                                                        \
+    X(coachMeasureHeadphones)                                                                      \
+    X(coachMeasuringSpeakers)                                                                      \
+    X(coachMeasuringHeadphones)                                                                    \
+    X(coachMeasureCancel)                                                                          \
+    X(coachMeasureFailedSpeakers)                                                                  \
+    X(coachMeasureFailedHeadphones)                                                                \
+    X(coachNotMeasured)                                                                            \
+    X(coachCalibratedSpeakers)                                                                     \
+    X(coachCalibratedHeadphones)                                                                   \
+    X(coachCalibratedToday)                                                                        \
+    X(a11yMeasureSpeakers)                                                                         \
+    X(a11yMeasureHeadphones)                                                                       \
     X(a11yLatencyLess)                                                                             \
     X(a11yLatencyMore)                                                                             \
     X(helpDrawerCoach)                                                                             \
@@ -277,7 +292,10 @@ namespace taktora {
     X(congratsBody6)                                                                               \
     X(a11yTempoDial)                                                                               \
     X(playingOnDefaultDevice)                                                                      \
-    X(polyrhythmAgainst)
+    X(polyrhythmAgainst)                                                                           \
+    X(coachDaysAgo)                                                                                \
+    X(coachCalibratedSpeakersWhen)                                                                 \
+    X(coachCalibratedHeadphonesWhen)
 
 enum class TextKey
 {
@@ -388,6 +406,11 @@ public:
     QString playingOnDefaultDevice(const QString &device) const;
     // "3 against 4": polyrhythm clicks against the meter's beats.
     QString polyrhythmAgainst(int clicks, int beats) const;
+    // "3 days ago": when the coach's latency was measured.
+    QString coachDaysAgo(int days) const;
+    // "Measured through the speakers, 3 days ago"; `when` as coachDaysAgo gives it.
+    QString coachCalibratedSpeakersWhen(const QString &when) const;
+    QString coachCalibratedHeadphonesWhen(const QString &when) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

@@ -802,6 +802,51 @@ private slots:
         QCOMPARE(h.state->transport()->currentBeat(), 2);
     }
 
+    // The timing coach's grid is the loop heard: a change of tempo, subdivision or meter moves
+    // it when the new loop is heard, not when it is asked for (a new subdivision starts on the
+    // next bar line, and before it the old clicks still sound).
+    void coachGridFollowsAChangeWhenItIsHeard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<int>("clicksPerBeat");
+        QTest::addColumn<int>("beats");
+        QTest::newRow("tempo") << "tempo" << 150 << 1 << 4;
+        QTest::newRow("subdivision") << "subdivision" << 120 << 2 << 4;
+        QTest::newRow("meter") << "meter" << 120 << 1 << 3;
+    }
+    void coachGridFollowsAChangeWhenItIsHeard()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, bpm);
+        QFETCH(int, clicksPerBeat);
+        QFETCH(int, beats);
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        Transport *transport = h.state->transport();
+        transport->togglePlay();
+        const Transport::HeardLoop before = transport->heardLoop();
+        QCOMPARE(before.bpm, 120);
+        QCOMPARE(before.clicksPerBeat, 1);
+        h.player->untilHeardUs = 600'000;
+        if (change == u"tempo")
+            transport->setBpm(bpm);
+        else if (change == u"subdivision")
+            h.state->meter()->chooseSubdivision(1); // eighths
+        else
+            h.state->meter()->chooseTimeSignature(2); // 3/4
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        const Transport::HeardLoop asked = transport->heardLoop();
+        QCOMPARE(asked.bpm, before.bpm);
+        QCOMPARE(asked.clicksPerBeat, before.clicksPerBeat);
+        QCOMPARE(asked.loopFrames, before.loopFrames);
+        h.time->advance(600);
+        const Transport::HeardLoop heard = transport->heardLoop();
+        QCOMPARE(heard.bpm, bpm);
+        QCOMPARE(heard.clicksPerBeat, clicksPerBeat);
+        QCOMPARE(heard.loopFrames, measureFrames(beats, bpm));
+    }
+
     // Across a restart the old voice's beat stays lit until the new voice's first click is due
     // for the lights, with the flash dark meanwhile.
     void lightOffsetBeforeTheFirstClick()

@@ -183,6 +183,8 @@ void CoachPart::measureLatency(bool headphones)
     SoundRequest clicks = SoundRequest::loop(
         MeasureSound{ClickVoices{}, 4, LatencyCalibration::kBpm, 1}, SoundRequest::Where::now);
     clicks.passes = LatencyCalibration::kClicks / 4;
+    m_firstClickReadings.clear();
+    m_firstClickHeard = false;
     m_hooks.playClicks(std::move(clicks), [this, token](std::optional<std::int64_t> untilHeard) {
         if (token != m_measureToken || !m_measuring)
             return;
@@ -190,8 +192,10 @@ void CoachPart::measureLatency(bool headphones)
             finishMeasuring(std::nullopt, QStringLiteral("noSoundOutput"));
             return;
         }
-        m_listener->setClicks(m_time->monotonicMicros() + *untilHeard,
-                              60e6 / LatencyCalibration::kBpm);
+        // A first guess, until the clicks are heard and their place can be read.
+        m_firstClickReadings = {m_time->monotonicMicros() + *untilHeard};
+        placeMeasureClicks();
+        m_placeTimer->start(kPlaceIntervalMs);
     });
     emit calibrationChanged();
     emit listeningChanged();
@@ -206,11 +210,29 @@ void CoachPart::cancelMeasuring()
     finishMeasuring(std::nullopt, QString());
 }
 
+void CoachPart::placeMeasureClicks()
+{
+    const std::int64_t heard = m_hooks.clicksHeardMicros ? m_hooks.clicksHeardMicros() : 0;
+    if (heard > 0) {
+        if (!m_firstClickHeard)
+            m_firstClickReadings.clear();
+        m_firstClickHeard = true;
+        m_firstClickReadings.push_back(m_time->monotonicMicros() - heard);
+    }
+    if (m_firstClickReadings.empty())
+        return;
+    std::vector<std::int64_t> readings = m_firstClickReadings;
+    const auto mid = readings.begin() + std::ptrdiff_t(readings.size() / 2);
+    std::nth_element(readings.begin(), mid, readings.end());
+    m_listener->setClicks(*mid, 60e6 / LatencyCalibration::kBpm);
+}
+
 void CoachPart::finishMeasuring(std::optional<double> latencyMs, const QString &failureKey)
 {
     if (!m_measuring)
         return;
     m_measuring = false;
+    m_placeTimer->cancel();
     ++m_measureToken;
     m_listener->stop();
     m_measureKey = latencyMs ? QString() : failureKey;
@@ -310,6 +332,10 @@ void CoachPart::stopListening()
 
 void CoachPart::placeClicks()
 {
+    if (m_measuring) {
+        placeMeasureClicks();
+        return;
+    }
     if (!m_hooks.heardClicks)
         return;
     const HeardClicks clicks = m_hooks.heardClicks();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace taktora {
 
@@ -91,6 +92,8 @@ public:
         std::function<void(SoundRequest, std::function<void(std::optional<std::int64_t>)>)>
             playClicks;
         std::function<void()> stopClicks;
+        // Time since the calibration's first click was heard; 0 before.
+        std::function<std::int64_t()> clicksHeardMicros;
     };
 
     CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
@@ -160,6 +163,9 @@ private:
     void keepSession();
     // The figure used when the input does not hear the clicks: the last measured, else manual.
     double fallbackLatencyMs() const;
+    // Where the calibration's first click was heard, read once more: the median of all the
+    // readings goes to the listener (one reading wavers by tens of ms through a sound server).
+    void placeMeasureClicks();
     // Ends the calibration with this figure, or with the text key of why there is none.
     void finishMeasuring(std::optional<double> latencyMs, const QString &failureKey);
 
@@ -178,6 +184,8 @@ private:
     bool m_measuring = false;
     CalibrationWay m_measureWay = CalibrationWay::speakers;
     unsigned m_measureToken = 0;
+    std::vector<std::int64_t> m_firstClickReadings; // monotonic µs
+    bool m_firstClickHeard = false;
     QString m_measureKey;
 };
 

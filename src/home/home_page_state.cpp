@@ -157,6 +157,9 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     coachHooks.stopClicks = [this] {
         m_services.player->stop();
     };
+    coachHooks.clicksHeardMicros = [this] {
+        return m_services.player->heardMicros();
+    };
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,
                             std::move(coachHooks), this);
     // The timing log's troubles reach the user as the practice log's do.

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace taktora;
 
@@ -34,6 +35,8 @@ class DeviceTime : public TimeSource
 {
 public:
     std::atomic<std::int64_t> delivered{0};
+    // The capture hands out no sample from here on.
+    std::atomic<std::int64_t> gate{std::numeric_limits<std::int64_t>::max()};
     std::int64_t nowMicros() const override { return 1'772'400'000'000'000 + monotonicMicros(); }
     std::int64_t monotonicMicros() const override
     {
@@ -43,6 +46,7 @@ public:
     {
         return m_clock.createTimer(std::move(onTimeout), periodic);
     }
+    void fireTimers(long long ms) { m_clock.advance(ms); }
 
 private:
     test::FakeClock m_clock;
@@ -61,8 +65,10 @@ public:
         const auto at = std::size_t(m_time.delivered.load());
         if (m_loseAtEnd && at >= m_audio.size())
             return false; // unplugged
+        const auto open =
+            std::size_t(std::max<std::int64_t>(0, m_time.gate.load() - m_time.delivered));
         const std::size_t count =
-            std::min<std::size_t>(441, m_audio.size() - std::min(at, m_audio.size()));
+            std::min<std::size_t>({441, m_audio.size() - std::min(at, m_audio.size()), open});
         out.insert(out.end(), m_audio.begin() + std::ptrdiff_t(at),
                    m_audio.begin() + std::ptrdiff_t(at + count));
         m_time.delivered += std::int64_t(count);
@@ -118,6 +124,12 @@ struct Fixture
     std::vector<SoundRequest> clickRequests;
     bool soundOutput = true;
     int clickStops = 0;
+    // How far off the player's first guess of where they are heard is, and what it reads once
+    // they are (their true place, unless given).
+    std::int64_t guessOffMicros = 0;
+    std::function<std::int64_t()> clicksHeardMicros = [this] {
+        return std::max<std::int64_t>(0, time->monotonicMicros() - kLoopStartMicros);
+    };
     QTemporaryDir dir;
     std::unique_ptr<CoachPart> coach;
 
@@ -151,11 +163,15 @@ struct Fixture
         hooks.playClicks = [this](SoundRequest clicks,
                                   const std::function<void(std::optional<std::int64_t>)> &started) {
             clickRequests.push_back(std::move(clicks));
-            started(soundOutput ? std::optional(kLoopStartMicros - time->monotonicMicros())
-                                : std::nullopt);
+            started(soundOutput
+                        ? std::optional(kLoopStartMicros + guessOffMicros - time->monotonicMicros())
+                        : std::nullopt);
         };
         hooks.stopClicks = [this] {
             ++clickStops;
+        };
+        hooks.clicksHeardMicros = [this] {
+            return clicksHeardMicros();
         };
         CoachListener::CaptureFactory capture;
         if (audio) {
@@ -298,8 +314,13 @@ void TestCoachPart::measuringStoresTheLatency_data()
 {
     QTest::addColumn<bool>("headphones");
     QTest::addColumn<double>("roundTripMs");
-    QTest::newRow("speakers") << false << 80.0;
-    QTest::newRow("headphones") << true << 95.0;
+    QTest::addColumn<bool>("wavering");
+    QTest::newRow("speakers") << false << 80.0 << false;
+    QTest::newRow("headphones") << true << 95.0 << false;
+    // The first guess of where the clicks are heard is 40 ms off, and each reading of their
+    // place once they are heard wavers by up to 25 ms: the median of the readings is used.
+    QTest::newRow("speakers, place read wavering") << false << 80.0 << true;
+    QTest::newRow("headphones, place read wavering") << true << 95.0 << true;
 }
 
 // The calibration's clicks sound from 1.3 s after the input opened; the input hears them (or,
@@ -309,6 +330,7 @@ void TestCoachPart::measuringStoresTheLatency()
 {
     QFETCH(bool, headphones);
     QFETCH(double, roundTripMs);
+    QFETCH(bool, wavering);
     if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
         QSKIP("sox is not installed");
     std::vector<float> audio(std::size_t(10 * kRate), 0.0F);
@@ -329,6 +351,16 @@ void TestCoachPart::measuringStoresTheLatency()
     f.settings.coachEnabled = true;
     f.settings.coachLatencyMs = 20;
     QSignalSpy settingsChanged(f.coach.get(), &CoachPart::settingsChanged);
+    const std::vector<std::int64_t> waver{25'000, -25'000, 1'000, -1'000, 0, 18'000, -18'000};
+    std::size_t readings = 0;
+    if (wavering) {
+        f.guessOffMicros = 40'000;
+        f.clicksHeardMicros = [&] {
+            return f.time->monotonicMicros() - kLoopStartMicros + waver[readings++ % waver.size()];
+        };
+        // The capture waits just after the first click while the place is read.
+        f.time->gate = std::int64_t(1.5 * kRate);
+    }
 
     f.coach->measureLatency(headphones);
     QVERIFY(f.coach->measuring());
@@ -340,6 +372,12 @@ void TestCoachPart::measuringStoresTheLatency()
     QVERIFY(clicks.isLoop());
     QCOMPARE(clicks.measure.bpm, LatencyCalibration::kBpm);
     QCOMPARE(clicks.measure.beats * clicks.passes, LatencyCalibration::kClicks);
+    if (wavering) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.time->delivered.load(), f.time->gate.load(), 20000);
+        while (readings < waver.size())
+            f.time->fireTimers(250);
+        f.time->gate = std::numeric_limits<std::int64_t>::max();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!f.coach->measuring(), 20000);
 
     QCOMPARE(f.coach->measureKey(), QString());

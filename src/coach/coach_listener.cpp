@@ -228,6 +228,10 @@ void CoachListener::run(unsigned generation, const Job &job)
                 }
                 placed = clicks;
                 placedOrigin = std::numeric_limits<double>::infinity();
+            } else if (coach && coach->latencySource() == LatencySource::measuring) {
+                // Nothing is placed before the latency is decided: a finer reading is taken.
+                placed = clicks;
+                placedOrigin = std::numeric_limits<double>::infinity();
             } else {
                 placed.version = clicks.version;
             }

@@ -43,7 +43,7 @@ public:
 
     static constexpr int kPollMs = 8;
     // A grid re-read that moves the clicks by less than this is taken for the jitter of
-    // reading it; more is a restart.
+    // reading it (and taken up only while the latency is not decided yet); more is a restart.
     static constexpr double kRephaseMs = 30;
     // Samples the device dropped (its ring ran over while this worker stalled) show as reads
     // lagging the clock by more than kDropMs, read after read; a read that merely came late is

@@ -302,6 +302,7 @@ void CoachPart::startListening()
     m_latencyHeard = false;
     m_latencyMs = fallbackLatencyMs();
     m_sessionClicks = {};
+    m_anchorReadings.clear();
     placeClicks();
     // Without a calibration the clicks are looked for anywhere in the first bars (the figure
     // heard is shown, never stored); with one, only near it, or not at all with headphones.
@@ -345,10 +346,31 @@ void CoachPart::placeClicks()
     // The latest loop start on the monotonic clock; clicks follow it evenly.
     const double loopMicros = double(clicks.loopFrames) * 1e6 / 44100.0;
     const double intoLoop = std::fmod(double(clicks.heardMicros), loopMicros);
-    const auto anchor = m_time->monotonicMicros() - std::int64_t(std::llround(intoLoop));
-    m_listener->setClicks(anchor, 60e6 / (double(clicks.bpm) * std::max(1, clicks.clicksPerBeat)));
+    const double anchor = double(m_time->monotonicMicros()) - intoLoop;
+    const double interval = 60e6 / (double(clicks.bpm) * std::max(1, clicks.clicksPerBeat));
+    // Each reading wavers by tens of ms through a sound server: the listener is given the
+    // median of those on the same grid, each moved onto the first one's click. A new tempo or
+    // a jump past the listener's jitter (a restart) begins anew.
+    const double median = m_anchorReadings.empty() ? anchor : middleReading();
+    const double off = std::remainder(anchor - median, interval);
+    if (interval != m_anchorInterval || std::abs(off) > CoachListener::kRephaseMs * 1000)
+        m_anchorReadings.clear();
+    m_anchorInterval = interval;
+    m_anchorReadings.push_back(
+        m_anchorReadings.empty() ? anchor
+                                 : m_anchorReadings.front() +
+                                       std::remainder(anchor - m_anchorReadings.front(), interval));
+    m_listener->setClicks(std::llround(middleReading()), interval);
     // The sounds may change while playing: their tones follow with the grid.
     m_listener->setClickTones(toneFrequencies(m_settings.read().voices));
+}
+
+double CoachPart::middleReading() const
+{
+    std::vector<double> readings = m_anchorReadings;
+    const auto mid = readings.begin() + std::ptrdiff_t(readings.size() / 2);
+    std::nth_element(readings.begin(), mid, readings.end());
+    return *mid;
 }
 
 void CoachPart::keepSession()

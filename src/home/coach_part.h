@@ -160,6 +160,8 @@ private:
     void startListening();
     void stopListening();
     void placeClicks();
+    // The median of m_anchorReadings (not empty).
+    double middleReading() const;
     void keepSession();
     // The figure used when the input does not hear the clicks: the last measured, else manual.
     double fallbackLatencyMs() const;
@@ -185,6 +187,9 @@ private:
     CalibrationWay m_measureWay = CalibrationWay::speakers;
     unsigned m_measureToken = 0;
     std::vector<std::int64_t> m_firstClickReadings; // monotonic µs
+    // Where a session's clicks were read to be, on one grid (monotonic µs), and its interval.
+    std::vector<double> m_anchorReadings;
+    double m_anchorInterval = 0;
     bool m_firstClickHeard = false;
     QString m_measureKey;
 };

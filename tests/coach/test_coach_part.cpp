@@ -124,6 +124,10 @@ struct Fixture
     std::vector<SoundRequest> clickRequests;
     bool soundOutput = true;
     int clickStops = 0;
+    // How far off each reading of where the loop is heard is.
+    std::function<std::int64_t()> heardOffMicros = [] {
+        return std::int64_t(0);
+    };
     // How far off the player's first guess of where they are heard is, and what it reads once
     // they are (their true place, unless given).
     std::int64_t guessOffMicros = 0;
@@ -151,8 +155,8 @@ struct Fixture
         CoachPart::Hooks hooks;
         // 100 BPM quarters in bars of four, heard from 1.3 s after the input opened.
         hooks.heardClicks = [this] {
-            return CoachPart::HeardClicks{100, 1, 105840,
-                                          time->monotonicMicros() - kLoopStartMicros};
+            return CoachPart::HeardClicks{
+                100, 1, 105840, time->monotonicMicros() - kLoopStartMicros + heardOffMicros()};
         };
         hooks.playing = [this] {
             return playing;
@@ -203,6 +207,8 @@ private slots:
     void measuringStoresTheLatency();
     void measuringEndsWithoutAFigure_data();
     void measuringEndsWithoutAFigure();
+    void sessionHearsTheClicksNearTheCalibration_data();
+    void sessionHearsTheClicksNearTheCalibration();
     void calibrationSaysHowAndWhen_data();
     void calibrationSaysHowAndWhen();
 };
@@ -444,6 +450,52 @@ void TestCoachPart::measuringEndsWithoutAFigure()
     QCOMPARE(f.settings.coachCalibratedAt, before.coachCalibratedAt);
     // Playing started: the session listens as ever.
     QCOMPARE(f.coach->listening(), ending == u"play");
+    f.setPlaying(false);
+}
+
+void TestCoachPart::sessionHearsTheClicksNearTheCalibration_data()
+{
+    QTest::addColumn<QList<int>>("offsMs"); // each reading of where the loop is heard, in turn
+    QTest::newRow("place read steadily") << QList<int>{0};
+    // The first reading alone would put the clicks 14 ms from the calibration, out of reach.
+    QTest::newRow("place read wavering") << QList<int>{14, -14, 1, -1, 0, 12, -12};
+}
+
+// Measured through the speakers at 80 ms, a session hears the clicks 80 ms late while the player
+// is silent. However each reading of where the loop is heard wavers, the clicks are found near
+// the calibration from the median of the readings, and none counts as a note.
+void TestCoachPart::sessionHearsTheClicksNearTheCalibration()
+{
+    QFETCH(QList<int>, offsMs);
+    const WavImage wav = ClickSynth::buildStepWav(
+        ClickTimbre::beepHigh, 4, 100, 1, 4, ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow);
+    std::vector<float> audio(std::size_t(12 * kRate), 0.0F);
+    const auto at = std::size_t(std::lround(1.38 * kRate));
+    for (std::size_t i = 0; i + 1 < (wav.size() - ClickSynth::headerSize) / 2; ++i) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, wav.data() + ClickSynth::headerSize + 2 * i, 2);
+        audio[at + i] += float(sample) / 32768.0F;
+    }
+    Fixture f(&audio);
+    f.settings.coachEnabled = true;
+    f.settings.coachMeasuredLatencyMs = 80;
+    f.settings.coachCalibration = CoachCalibration::speakers;
+    std::size_t readings = 0;
+    f.heardOffMicros = [&] {
+        return std::int64_t(offsMs[qsizetype(readings++ % std::size_t(offsMs.size()))]) * 1000;
+    };
+    // The capture waits before the first click while the place is read.
+    f.time->gate = std::int64_t(1.2 * kRate);
+    f.setPlaying(true);
+    QTRY_COMPARE_WITH_TIMEOUT(f.time->delivered.load(), f.time->gate.load(), 20000);
+    while (readings < std::size_t(offsMs.size()))
+        f.time->fireTimers(250);
+    f.time->gate = std::numeric_limits<std::int64_t>::max();
+    QTRY_VERIFY_WITH_TIMEOUT(f.coach->latencyHeard(), 20000);
+    QVERIFY2(std::abs(f.coach->latencyMs() - 80) <= 2,
+             qPrintable(QString::number(f.coach->latencyMs())));
+    QTRY_COMPARE_WITH_TIMEOUT(f.time->delivered.load(), std::int64_t(audio.size()), 20000);
+    QCOMPARE(f.coach->hits(), 0);
     f.setPlaying(false);
 }
 

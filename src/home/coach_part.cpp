@@ -289,6 +289,12 @@ void CoachPart::follow()
         stopListening();
 }
 
+void CoachPart::heardClicksChanged()
+{
+    if (listening())
+        placeClicks();
+}
+
 void CoachPart::tearDown()
 {
     cancelMeasuring();

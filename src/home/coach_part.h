@@ -140,6 +140,8 @@ public:
     Q_INVOKABLE void cancelMeasuring();
     // Playing started or stopped, or the switch changed: listens or not accordingly.
     void follow();
+    // What sounds changed, as heard from now on: the grid follows at once.
+    void heardClicksChanged();
     // Ends listening and keeps what was coached (the screen is going).
     void tearDown();
 

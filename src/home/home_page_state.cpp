@@ -169,6 +169,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
             &PracticeLogNotice::reportTimingSetAside);
     connect(this, &HomePageState::settingsChanged, m_coach, &CoachPart::settingsChanged);
     connect(m_transport, &Transport::playingChanged, m_coach, &CoachPart::follow);
+    connect(m_transport, &Transport::heardLoopChanged, m_coach, &CoachPart::heardClicksChanged);
     for (auto signal : {&CoachPart::settingsChanged, &CoachPart::listeningChanged})
         connect(m_coach, signal, trainer(), &TrainerView::refresh);
 }

@@ -332,6 +332,7 @@ void Transport::changeHeard()
 {
     wakeFrames();
     const std::int64_t now = m_services.time->monotonicMicros();
+    const bool changed = !m_changedVoices.empty() && m_changedVoices.front().dueUs <= now;
     while (!m_changedVoices.empty() && m_changedVoices.front().dueUs <= now) {
         const ChangedVoice &voice = m_changedVoices.front();
         m_voiceLoopFrames = voice.loopFrames;
@@ -342,6 +343,8 @@ void Transport::changeHeard()
     }
     if (!m_changedVoices.empty())
         _changeTimer->start(static_cast<int>((m_changedVoices.front().dueUs - now + 999) / 1000));
+    if (changed)
+        emit heardLoopChanged();
 }
 
 // A start whose sound could not be loaded or played ends as a stop: the screen never shows

@@ -137,6 +137,8 @@ signals:
     void frameNeededChanged();
     void timerChanged();
     void tunerRequested();
+    // A changed loop is heard from now on (heardLoop() has it).
+    void heardLoopChanged();
 
 private:
     const MainSettings &settings() const { return m_settings.read(); }

@@ -834,13 +834,17 @@ private slots:
             h.state->meter()->chooseSubdivision(1); // eighths
         else
             h.state->meter()->chooseTimeSignature(2); // 3/4
+        QSignalSpy heardChanged(transport, &Transport::heardLoopChanged);
         h.time->advance(150);
         QCOMPARE(h.player->count(Kind::change), 1);
         const Transport::HeardLoop asked = transport->heardLoop();
         QCOMPARE(asked.bpm, before.bpm);
         QCOMPARE(asked.clicksPerBeat, before.clicksPerBeat);
         QCOMPARE(asked.loopFrames, before.loopFrames);
-        h.time->advance(600);
+        h.time->advance(599);
+        QCOMPARE(heardChanged.size(), 0);
+        h.time->advance(1);
+        QCOMPARE(heardChanged.size(), 1);
         const Transport::HeardLoop heard = transport->heardLoop();
         QCOMPARE(heard.bpm, bpm);
         QCOMPARE(heard.clicksPerBeat, clicksPerBeat);

@@ -45,7 +45,17 @@ CoachListener::~CoachListener()
         m_ending.join();
 }
 
-void CoachListener::start(double fallbackLatencyMs, bool calibrated)
+void CoachListener::start(double fallbackLatencyMs, std::optional<CalibrationWay> measuredBy)
+{
+    launch({fallbackLatencyMs, measuredBy, std::nullopt});
+}
+
+void CoachListener::startCalibration(CalibrationWay way)
+{
+    launch({0, std::nullopt, way});
+}
+
+void CoachListener::launch(const Job &job)
 {
     if (isRunning())
         return;
@@ -54,11 +64,10 @@ void CoachListener::start(double fallbackLatencyMs, bool calibrated)
         std::lock_guard lock(m_mutex);
         generation = ++m_generation;
     }
-    m_worker = std::thread([this, generation, fallbackLatencyMs, calibrated,
-                            previous = std::move(m_ending)]() mutable {
+    m_worker = std::thread([this, generation, job, previous = std::move(m_ending)]() mutable {
         if (previous.joinable())
             previous.join();
-        run(generation, fallbackLatencyMs, calibrated);
+        run(generation, job);
     });
 }
 
@@ -105,7 +114,7 @@ void CoachListener::post(unsigned generation, std::function<void()> deliver)
         Qt::QueuedConnection);
 }
 
-void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool calibrated)
+void CoachListener::run(unsigned generation, const Job &job)
 {
     if (stopped(generation))
         return;
@@ -118,8 +127,16 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool cali
     }
     constexpr double kRate = TimingCoach::kSampleRate;
     // A second detector finds the notes in the input without the click tones.
-    TimingCoach coach(std::move(detector), {}, fallbackLatencyMs, m_detectors());
-    coach.setCalibrated(calibrated);
+    std::optional<TimingCoach> coach;
+    std::optional<LatencyCalibration> calibration;
+    if (job.calibrate) {
+        calibration.emplace(std::move(detector), *job.calibrate);
+    } else {
+        coach.emplace(std::move(detector), ClickGrid{}, job.fallbackLatencyMs, m_detectors());
+        coach->setCalibrated(job.measuredBy.has_value());
+        if (job.measuredBy == CalibrationWay::headphones)
+            coach->setClicksUnheard();
+    }
     unsigned tonesVersion = 0;
     TimingStats stats;
     std::vector<float> audio;
@@ -155,9 +172,9 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool cali
             if (stopped(generation))
                 break;
             clicks = m_clicks;
-            if (m_tonesVersion != tonesVersion) {
+            if (coach && m_tonesVersion != tonesVersion) {
                 tonesVersion = m_tonesVersion;
-                coach.setClickTones(m_tones);
+                coach->setClickTones(m_tones);
             }
         }
         audio.clear();
@@ -203,12 +220,16 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool cali
             const bool newTempo = clicks.microsPerClick != placed.microsPerClick;
             const double jumpMicros = std::remainder(
                 double(clicks.anchorMicros - placed.anchorMicros), clicks.microsPerClick);
-            if (newTempo || std::abs(jumpMicros) > kRephaseMs * 1000) {
+            if (calibration || newTempo || std::abs(jumpMicros) > kRephaseMs * 1000) {
                 // Moved for real (a restart): the clicks are listened for again.
-                if (!newTempo && coach.latencySource() != LatencySource::fallback) {
-                    coach.remeasure();
+                if (coach && !newTempo && coach->latencySource() != LatencySource::fallback) {
+                    coach->remeasure();
                     decided = false;
                 }
+                placed = clicks;
+                placedOrigin = std::numeric_limits<double>::infinity();
+            } else if (coach && coach->latencySource() == LatencySource::measuring) {
+                // Nothing is placed before the latency is decided: a finer reading is taken.
                 placed = clicks;
                 placedOrigin = std::numeric_limits<double>::infinity();
             } else {
@@ -218,15 +239,29 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool cali
         if (placed.microsPerClick > 0 && std::abs(originMicros - placedOrigin) > 20) {
             const double interval = placed.microsPerClick * kRate / 1e6;
             const double anchor = (double(placed.anchorMicros) - originMicros) * kRate / 1e6;
-            coach.setGrid({anchor - std::floor(anchor / interval) * interval, interval});
+            if (calibration)
+                calibration->setClicks(anchor, interval);
+            else
+                coach->setGrid({anchor - std::floor(anchor / interval) * interval, interval});
             placedOrigin = originMicros;
         }
         std::vector<TimingHit> hits;
         while (held.size() > (held.front().lagMicros > kDropMs * 1000 ? kConfirmReads - 1 : 0)) {
-            const std::vector<TimingHit> found = coach.feed(held.front().audio);
+            if (calibration) {
+                calibration->feed(held.front().audio);
+            } else {
+                const std::vector<TimingHit> found = coach->feed(held.front().audio);
+                hits.insert(hits.end(), found.begin(), found.end());
+            }
             fed += std::int64_t(held.front().audio.size());
             held.pop_front();
-            hits.insert(hits.end(), found.begin(), found.end());
+        }
+        if (calibration && calibration->decided()) {
+            const std::optional<double> latency = calibration->latencyMs();
+            post(generation, [this, latency] {
+                emit this->calibrated(latency.value_or(0), latency.has_value());
+            });
+            break;
         }
         for (const TimingHit &hit : hits) {
             if (std::any_of(gaps.begin(), gaps.end(), [&hit](const Gap &gap) {
@@ -239,10 +274,10 @@ void CoachListener::run(unsigned generation, double fallbackLatencyMs, bool cali
                                        stats.spreadMs(), stats.tightness()};
             post(generation, [this, reading] { emit this->reading(reading); });
         }
-        if (!decided && coach.latencySource() != LatencySource::measuring) {
+        if (coach && !decided && coach->latencySource() != LatencySource::measuring) {
             decided = true;
-            const double latency = coach.latencyMs();
-            const bool heard = coach.latencySource() == LatencySource::heard;
+            const double latency = coach->latencyMs();
+            const bool heard = coach->latencySource() == LatencySource::heard;
             post(generation, [this, latency, heard] { emit latencyDecided(latency, heard); });
         }
     }

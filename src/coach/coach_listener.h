@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "coach/latency_calibration.h"
 #include "coach/timing_coach.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,7 +43,7 @@ public:
 
     static constexpr int kPollMs = 8;
     // A grid re-read that moves the clicks by less than this is taken for the jitter of
-    // reading it; more is a restart.
+    // reading it (and taken up only while the latency is not decided yet); more is a restart.
     static constexpr double kRephaseMs = 30;
     // Samples the device dropped (its ring ran over while this worker stalled) show as reads
     // lagging the clock by more than kDropMs, read after read; a read that merely came late is
@@ -56,11 +58,14 @@ public:
     CoachListener(CaptureFactory factory, Clock monotonicMicros = {}, QObject *parent = nullptr);
     ~CoachListener() override;
 
-    // `fallbackLatencyMs`: used when the input does not hear the clicks; `calibrated` when it
-    // is the round trip measured before, near which the clicks are then looked for (see
-    // TimingCoach::setCalibrated). The new worker opens the device only after the one stopped
-    // before it has closed it.
-    void start(double fallbackLatencyMs, bool calibrated = false);
+    // `fallbackLatencyMs`: used when the input does not hear the clicks; `measuredBy` when it
+    // is the calibration's figure: through the speakers the clicks are then looked for near it
+    // (see TimingCoach::setCalibrated), with headphones not at all. The new worker opens the
+    // device only after the one stopped before it has closed it.
+    void start(double fallbackLatencyMs, std::optional<CalibrationWay> measuredBy = std::nullopt);
+    // Listens for the calibration instead: setClicks gives the first of its clicks (not any
+    // one of an endless grid). Ends with `calibrated`, or `failed` without an input.
+    void startCalibration(CalibrationWay way);
     // Tells the worker to end and returns at once: it closes the device on its own thread, so
     // a frame never waits for the sound server. Nothing more is delivered after this.
     void stop();
@@ -79,6 +84,9 @@ signals:
     void reading(const taktora::CoachReading &reading);
     // The round trip decided after the first bars; `heard` when the input heard the clicks.
     void latencyDecided(double latencyMs, bool heard);
+    // The calibration's figure; `found` false when the clicks (or the notes played along) were
+    // not heard well enough. The worker has ended.
+    void calibrated(double latencyMs, bool found);
     // The device could not be opened (`lost` false) or went away (`lost` true). The worker has
     // ended.
     void failed(bool lost);
@@ -90,7 +98,15 @@ private:
         double microsPerClick = 0;
         unsigned version = 0;
     };
-    void run(unsigned generation, double fallbackLatencyMs, bool calibrated);
+    // What a worker does: a session, or the calibration when `calibrate` is set.
+    struct Job
+    {
+        double fallbackLatencyMs = 0;
+        std::optional<CalibrationWay> measuredBy;
+        std::optional<CalibrationWay> calibrate;
+    };
+    void run(unsigned generation, const Job &job);
+    void launch(const Job &job);
     bool stopped(unsigned generation) const { return m_generation.load() != generation; }
     void post(unsigned generation, std::function<void()> deliver);
 

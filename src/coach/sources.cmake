@@ -7,7 +7,8 @@ add_library(taktora_coach STATIC
   listen/onset_detector.h
   coach/timing_stats.h coach/timing_stats.cpp
   coach/click_tone_filter.h coach/click_tone_filter.cpp
-  coach/timing_coach.h coach/timing_coach.cpp)
+  coach/timing_coach.h coach/timing_coach.cpp
+  coach/latency_calibration.h coach/latency_calibration.cpp)
 set_target_properties(taktora_coach PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 target_include_directories(taktora_coach PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 taktora_warnings(taktora_coach)

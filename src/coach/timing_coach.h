@@ -114,6 +114,9 @@ public:
     // from the first beat is never taken for the clicks. Set before feeding.
     void setCalibrated(bool calibrated) { m_calibrated = calibrated; }
     static constexpr double kCalibratedMs = 8;
+    // The fallback was measured with headphones: the input does not hear the clicks, so none
+    // are looked for (a player right on the click would be taken for them). Set before feeding.
+    void setClicksUnheard() { m_source = LatencySource::fallback; }
 
     // The frequencies of the clicks' tones (ClickSynth's toneFrequencies), from here on.
     void setClickTones(std::span<const double> tones);

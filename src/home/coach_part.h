@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "audio/sound_request.h"
 #include "coach/coach_listener.h"
 #include "home/settings_access.h"
 
@@ -8,8 +9,11 @@
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace taktora {
 
@@ -31,7 +35,8 @@ class CoachPart : public QObject
     Q_PROPERTY(bool listening READ listening NOTIFY listeningChanged)
     // The input could not be opened or went away; the metronome plays on.
     Q_PROPERTY(bool noInput READ noInput NOTIFY listeningChanged)
-    // The round trip in use, and whether it was measured from the clicks just now.
+    // The round trip in use, and whether the clicks are heard in this session (near the
+    // calibration, following their slow drift; never stored).
     Q_PROPERTY(double latencyMs READ latencyMs NOTIFY latencyChanged)
     Q_PROPERTY(bool latencyHeard READ latencyHeard NOTIFY latencyChanged)
     Q_PROPERTY(int hits READ hits NOTIFY readingChanged)
@@ -52,6 +57,12 @@ class CoachPart : public QObject
     Q_PROPERTY(QString latencyText READ latencyText NOTIFY latencyChanged)
     Q_PROPERTY(QString latencySourceKey READ latencySourceKey NOTIFY latencyChanged)
     Q_PROPERTY(QString manualLatencyText READ manualLatencyText NOTIFY settingsChanged)
+    // The calibration: running, the text key of what to do now or why it failed (empty
+    // otherwise), and which way and when it was last measured ("Measured through the
+    // speakers, 3 days ago"), or that it never was.
+    Q_PROPERTY(bool measuring READ measuring NOTIFY calibrationChanged)
+    Q_PROPERTY(QString measureKey READ measureKey NOTIFY calibrationChanged)
+    Q_PROPERTY(QString calibrationText READ calibrationText NOTIFY calibrationChanged)
 
 public:
     static constexpr int kRecentHits = 12;
@@ -75,6 +86,14 @@ public:
         std::function<QString()> logDirectory;
         // This computer's id, in the names of the timing log files it writes.
         std::function<QString()> logDevice;
+        // Plays the calibration's clicks in place of whatever sounds; `started` runs on the
+        // interface thread with the time until the first is heard, or nothing when they cannot
+        // sound.
+        std::function<void(SoundRequest, std::function<void(std::optional<std::int64_t>)>)>
+            playClicks;
+        std::function<void()> stopClicks;
+        // Time since the calibration's first click was heard; 0 before.
+        std::function<std::int64_t()> clicksHeardMicros;
     };
 
     CoachPart(SettingsAccess settings, std::shared_ptr<TimeSource> time,
@@ -83,7 +102,7 @@ public:
 
     bool enabled() const { return m_settings.read().coachEnabled; }
     int manualLatencyMs() const { return m_settings.read().coachLatencyMs; }
-    bool listening() const { return m_listener->isRunning() && !m_noInput; }
+    bool listening() const { return m_listener->isRunning() && !m_noInput && !m_measuring; }
     bool noInput() const { return m_noInput; }
     double latencyMs() const { return m_latencyMs; }
     bool latencyHeard() const { return m_latencyHeard; }
@@ -100,6 +119,9 @@ public:
     QString latencyText() const;
     QString latencySourceKey() const;
     QString manualLatencyText() const;
+    bool measuring() const { return m_measuring; }
+    QString measureKey() const { return m_measureKey; }
+    QString calibrationText() const;
     // Where a deviation sits on the strip: 0.5 on the click, clamped at the ends.
     static double stripPosition(double deviationMs);
     // Whole milliseconds without a sign ("8 ms").
@@ -111,8 +133,15 @@ public:
     {
         setManualLatencyMs(manualLatencyMs() + steps * kManualLatencyStepMs);
     }
+    // The calibration: plays LatencyCalibration::kClicks clicks (anything sounding stops) and
+    // stores what the input heard, through the speakers or, with headphones, from the notes
+    // played along. Playing ends it, as does cancelMeasuring().
+    Q_INVOKABLE void measureLatency(bool headphones);
+    Q_INVOKABLE void cancelMeasuring();
     // Playing started or stopped, or the switch changed: listens or not accordingly.
     void follow();
+    // What sounds changed, as heard from now on: the grid follows at once.
+    void heardClicksChanged();
     // Ends listening and keeps what was coached (the screen is going).
     void tearDown();
 
@@ -121,6 +150,7 @@ signals:
     void listeningChanged();
     void latencyChanged();
     void readingChanged();
+    void calibrationChanged();
     // A coached stretch ended with this spread (the trainer's "advance only when tight").
     void sessionEnded(int hits, double spreadMs);
     // The timing log cannot be written (said once a run); its sessions wait for the next try.
@@ -132,9 +162,16 @@ private:
     void startListening();
     void stopListening();
     void placeClicks();
+    // The median of m_anchorReadings (not empty).
+    double middleReading() const;
     void keepSession();
     // The figure used when the input does not hear the clicks: the last measured, else manual.
     double fallbackLatencyMs() const;
+    // Where the calibration's first click was heard, read once more: the median of all the
+    // readings goes to the listener (one reading wavers by tens of ms through a sound server).
+    void placeMeasureClicks();
+    // Ends the calibration with this figure, or with the text key of why there is none.
+    void finishMeasuring(std::optional<double> latencyMs, const QString &failureKey);
 
     SettingsAccess m_settings;
     std::shared_ptr<TimeSource> m_time;
@@ -148,6 +185,15 @@ private:
     QList<double> m_recent;
     HeardClicks m_sessionClicks;
     std::unique_ptr<TimingLogWriter> m_log;
+    bool m_measuring = false;
+    CalibrationWay m_measureWay = CalibrationWay::speakers;
+    unsigned m_measureToken = 0;
+    std::vector<std::int64_t> m_firstClickReadings; // monotonic µs
+    // Where a session's clicks were read to be, on one grid (monotonic µs), and its interval.
+    std::vector<double> m_anchorReadings;
+    double m_anchorInterval = 0;
+    bool m_firstClickHeard = false;
+    QString m_measureKey;
 };
 
 } // namespace taktora

@@ -161,6 +161,23 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
     };
     m_dataFolder = new DataFolder(std::move(folderHooks), this);
     coachHooks.logDevice = m_services.deviceId;
+    // The calibration's clicks go straight to the player: the metronome and the trainer stop.
+    coachHooks.playClicks = [this](SoundRequest clicks,
+                                   std::function<void(std::optional<std::int64_t>)> started) {
+        m_transport->stopAll();
+        std::shared_ptr<MetronomePlayer> player = m_services.player;
+        player->play(
+            std::move(clicks), [player, started = std::move(started)](PlayOutcome outcome) {
+                started(outcome == PlayOutcome::played ? std::optional(player->microsUntilHeard())
+                                                       : std::nullopt);
+            });
+    };
+    coachHooks.stopClicks = [this] {
+        m_services.player->stop();
+    };
+    coachHooks.clicksHeardMicros = [this] {
+        return m_services.player->heardMicros();
+    };
     m_coach = new CoachPart(_settingsAccess(), m_services.time, m_services.capture,
                             std::move(coachHooks), this);
     // The timing log's troubles reach the user as the practice log's do.
@@ -170,6 +187,7 @@ HomePageState::HomePageState(HomeServices services, QObject *parent)
             &PracticeLogNotice::reportTimingSetAside);
     connect(this, &HomePageState::settingsChanged, m_coach, &CoachPart::settingsChanged);
     connect(m_transport, &Transport::playingChanged, m_coach, &CoachPart::follow);
+    connect(m_transport, &Transport::heardLoopChanged, m_coach, &CoachPart::heardClicksChanged);
     for (auto signal : {&CoachPart::settingsChanged, &CoachPart::listeningChanged})
         connect(m_coach, signal, trainer(), &TrainerView::refresh);
 }

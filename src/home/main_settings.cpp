@@ -4,6 +4,7 @@
 #include "home/trainer/stage_tightness.h"
 #include "platform/preference_store.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -174,6 +175,24 @@ const std::vector<SettingRow> &table()
          TAKTORA_FIELD(coachLatencyMs, int)},
         {"coachMeasuredLatencyMs", SettingType::whole, -1, -1, maxCoachLatencyMs,
          TAKTORA_FIELD(coachMeasuredLatencyMs, int)},
+        {"coachCalibration", SettingType::name, QStringLiteral("none"), 0, 0,
+         TAKTORA_NAMED(coachCalibration, coachCalibrationFromName)},
+        // A UTC date and time (ISO 8601); empty when not known.
+        {"coachCalibratedAt", SettingType::name, QString(), 0, 0,
+         [](const MainSettings &s) {
+             return QVariant(s.coachCalibratedAt > 0
+                                 ? QDateTime::fromSecsSinceEpoch(s.coachCalibratedAt, Qt::UTC)
+                                       .toString(Qt::ISODate)
+                                 : QString());
+         },
+         [](MainSettings &s, const QVariant &v) {
+             const QString text = v.toString();
+             const QDateTime at = QDateTime::fromString(text, Qt::ISODate);
+             if (!text.isEmpty() && (!at.isValid() || at.toSecsSinceEpoch() <= 0))
+                 return false;
+             s.coachCalibratedAt = text.isEmpty() ? 0 : at.toSecsSinceEpoch();
+             return true;
+         }},
         // The first time, the sounds and the practice tools are open.
         {"drawerOpenSections", SettingType::name, QStringLiteral("sounds practiceTools"), 0, 0,
          [](const MainSettings &s) {
@@ -285,6 +304,29 @@ std::shared_ptr<const SoundSample> ClickVoices::*sampleOf(SoundVoice voice)
         return &ClickVoices::polySample;
     }
     return &ClickVoices::accentSample;
+}
+
+std::string_view name(CoachCalibration way)
+{
+    switch (way) {
+    case CoachCalibration::speakers:
+        return "speakers";
+    case CoachCalibration::headphones:
+        return "headphones";
+    case CoachCalibration::none:
+        break;
+    }
+    return "none";
+}
+
+std::optional<CoachCalibration> coachCalibrationFromName(std::string_view name)
+{
+    for (CoachCalibration way :
+         {CoachCalibration::none, CoachCalibration::speakers, CoachCalibration::headphones}) {
+        if (taktora::name(way) == name)
+            return way;
+    }
+    return std::nullopt;
 }
 
 bool isDeviceName(const QString &name)

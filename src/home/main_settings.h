@@ -17,6 +17,17 @@ namespace taktora {
 
 class PreferenceStore;
 
+// How the timing coach's stored latency was measured: not at all (typed in, or never), from
+// the clicks heard through the speakers, or from notes played along in headphones.
+enum class CoachCalibration
+{
+    none,
+    speakers,
+    headphones,
+};
+std::string_view name(CoachCalibration way);
+std::optional<CoachCalibration> coachCalibrationFromName(std::string_view name);
+
 // The main screen's stored settings: what loading fills, saving writes and a reset restores.
 struct MainSettings
 {
@@ -48,10 +59,12 @@ struct MainSettings
     // Stop playing after this many minutes; 0 = no timer.
     int practiceTimerMinutes = 0;
     // The timing coach listens while playing; the round trip typed in, and the one last
-    // measured from the heard clicks (-1: none yet), in ms.
+    // measured (-1: none yet), in ms, how and when (seconds since the epoch; 0: not known).
     bool coachEnabled = false;
     int coachLatencyMs = 0;
     int coachMeasuredLatencyMs = -1;
+    CoachCalibration coachCalibration = CoachCalibration::none;
+    std::int64_t coachCalibratedAt = 0;
     // A second voice of this many clicks per bar (0 = none, else 2…16), and swing in percent
     // (50 = straight).
     int polyrhythm = 0;

@@ -41,6 +41,7 @@ list(APPEND APP_QML_FILES
   home/drawer/ResetDialog.qml home/drawer/SwitchRow.qml home/drawer/CountRow.qml
   home/drawer/StepButton.qml home/drawer/ChoiceChip.qml home/drawer/TimbreSelector.qml
   home/drawer/LightOffsetRow.qml home/drawer/CoachLatencyRow.qml
+  home/drawer/CoachMeasureRow.qml
   home/drawer/DataFolderSection.qml)
 list(APPEND APP_LIBS taktora_home_logic)
 include(home/trainer/sources.cmake)

@@ -192,13 +192,15 @@ void Transport::restart()
         // are counted on from the start, so gap training's cycle and dice go on. The screen
         // follows when the change is heard.
         SoundRequest change = currentLoop(SoundRequest::Where::beat);
-        if (measureBeats != m_voiceBeats || measure.clicks != m_voiceClicks ||
+        if (measureBeats != m_voiceBeats || measure.clicks != m_requestedClicks ||
             change.levels != m_voiceLevels || change.gaps != m_voiceGaps)
             change.where = SoundRequest::Where::bar;
-        m_voiceClicks = measure.clicks;
+        // The clicks heard change with the rest of the loop, when it is heard.
+        m_requestedClicks = measure.clicks;
         m_voiceLevels = change.levels;
         m_voiceGaps = change.gaps;
-        MetronomePlayer::Done done = [self, request, loopFrames, bpm, measureBeats](PlayOutcome) {
+        MetronomePlayer::Done done = [self, request, loopFrames, bpm, measureBeats,
+                                      clicks = measure.clicks](PlayOutcome) {
             if (!self || request != self->m_voiceRequest)
                 return;
             const std::int64_t due = self->m_services.time->monotonicMicros() +
@@ -207,13 +209,14 @@ void Transport::restart()
             auto &pending = self->m_changedVoices;
             while (!pending.empty() && pending.back().dueUs >= due)
                 pending.pop_back();
-            pending.push_back({due, loopFrames, bpm, measureBeats});
+            pending.push_back({due, loopFrames, bpm, measureBeats, clicks});
             self->changeHeard();
         };
         m_services.player->play(std::move(change), std::move(done));
         return;
     }
     m_voiceClicks = measure.clicks;
+    m_requestedClicks = measure.clicks;
     m_changedVoices.clear();
     m_lightBar = -1;
     startLoop(SoundRequest::Where::now,
@@ -305,6 +308,7 @@ void Transport::startMetronomeCountIn()
             return;
         self->m_countInLoop = measure;
         self->m_voiceClicks = measure.clicks;
+        self->m_requestedClicks = measure.clicks;
         const auto untilHeard =
             static_cast<int>(self->m_services.player->microsUntilHeard() / 1000);
         self->_countInTimer->start(std::max(0, untilHeard));
@@ -328,15 +332,19 @@ void Transport::changeHeard()
 {
     wakeFrames();
     const std::int64_t now = m_services.time->monotonicMicros();
+    const bool changed = !m_changedVoices.empty() && m_changedVoices.front().dueUs <= now;
     while (!m_changedVoices.empty() && m_changedVoices.front().dueUs <= now) {
         const ChangedVoice &voice = m_changedVoices.front();
         m_voiceLoopFrames = voice.loopFrames;
         m_voiceBpm = voice.bpm;
         m_voiceBeats = voice.beats;
+        m_voiceClicks = voice.clicks;
         m_changedVoices.pop_front();
     }
     if (!m_changedVoices.empty())
         _changeTimer->start(static_cast<int>((m_changedVoices.front().dueUs - now + 999) / 1000));
+    if (changed)
+        emit heardLoopChanged();
 }
 
 // A start whose sound could not be loaded or played ends as a stop: the screen never shows

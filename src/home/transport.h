@@ -137,6 +137,8 @@ signals:
     void frameNeededChanged();
     void timerChanged();
     void tunerRequested();
+    // A changed loop is heard from now on (heardLoop() has it).
+    void heardLoopChanged();
 
 private:
     const MainSettings &settings() const { return m_settings.read(); }
@@ -197,6 +199,7 @@ private:
     std::uint64_t m_countInToken = 0;
     MeasureSound m_countInLoop; // the loop queued behind the count-in
     int m_voiceClicks = 1;      // clicks per beat of the loop that sounds
+    int m_requestedClicks = 1;  // … and of the loop last asked for
     // Loops that changes put on the grid, each shown from when it is heard (monotonic µs).
     struct ChangedVoice
     {
@@ -204,6 +207,7 @@ private:
         long long loopFrames = 0;
         int bpm = 0;
         int beats = 4;
+        int clicks = 1;
     };
     std::deque<ChangedVoice> m_changedVoices;
     std::unique_ptr<Timer> _changeTimer;

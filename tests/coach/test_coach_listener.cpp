@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The coach's worker: a performance read through a capture device reaches the owner's thread as
-// readings placed on the grid it was given; a missing or lost device is reported once.
+// readings placed on the grid it was given; the calibration's clicks give the latency; a missing
+// or lost device is reported once.
 
+#include "audio/click_synth.h"
 #include "audio/sound_capture.h"
 #include "coach/coach_listener.h"
 
@@ -104,6 +106,21 @@ struct SlowClose
     }
 };
 
+// The calibration's clicks as the engine plays them: two bars of 4/4 quarters.
+std::vector<float> calibrationClicks()
+{
+    const WavImage wav = ClickSynth::buildStepWav(
+        ClickTimbre::beepHigh, 4, LatencyCalibration::kBpm, 1, LatencyCalibration::kClicks / 4,
+        ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow);
+    std::vector<float> samples((wav.size() - ClickSynth::headerSize) / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        std::int16_t s = 0;
+        std::memcpy(&s, wav.data() + ClickSynth::headerSize + 2 * i, 2);
+        samples[i] = float(s) / 32768.0F;
+    }
+    return samples;
+}
+
 std::vector<float> pluck()
 {
     QProcess sox;
@@ -131,6 +148,8 @@ class TestCoachListener : public QObject
 private slots:
     void performanceIsPlacedOnTheGivenGrid_data();
     void performanceIsPlacedOnTheGivenGrid();
+    void calibrationMeasuresTheLatency_data();
+    void calibrationMeasuresTheLatency();
     void missingOrLostInputIsReportedOnce_data();
     void missingOrLostInputIsReportedOnce();
     void stopLeavesTheDeviceToCloseOnTheWorker();
@@ -196,6 +215,88 @@ void TestCoachListener::performanceIsPlacedOnTheGivenGrid()
                  qPrintable(QStringLiteral("note %1 read %2 ms").arg(i).arg(reading.deviationMs)));
         QCOMPARE(reading.hits, i + 1);
     }
+}
+
+void TestCoachListener::calibrationMeasuresTheLatency_data()
+{
+    QTest::addColumn<bool>("headphones");
+    QTest::addColumn<double>("roundTripMs"); // how late the input hears what sounds
+    // Headphones: where the player's notes fall against each click as heard; NaN: no note.
+    QTest::addColumn<QList<double>>("notes");
+    QTest::addColumn<bool>("clicksHeard");
+    QTest::addColumn<double>("expectedMs"); // NaN: no figure
+    const double none = std::nan("");
+    QTest::newRow("speakers, 80 ms") << false << 80.0 << QList<double>{} << true << 80.0;
+    QTest::newRow("speakers, 310 ms") << false << 310.0 << QList<double>{} << true << 310.0;
+    QTest::newRow("speakers, right away") << false << 0.0 << QList<double>{} << true << 0.0;
+    // A stray sound (a cough, a string touched) in the room while the clicks play.
+    QTest::newRow("speakers, a stray note")
+        << false << 80.0 << QList<double>{none, none, none, 200, none, none, none, none} << true
+        << 80.0;
+    QTest::newRow("speakers, clicks not heard")
+        << false << 80.0 << QList<double>{} << false << none;
+    // The median of the notes' offsets: −6 −4 −2 0 3 4 5 7 gives 1.5.
+    QTest::newRow("headphones, player around the click")
+        << true << 80.0 << QList<double>{-6, 4, -2, 7, 0, -4, 3, 5} << false << 81.5;
+    QTest::newRow("headphones, player leading")
+        << true << 60.0 << QList<double>{-25, -20, -22, -18, -20, -21, -19, -23} << false << 39.5;
+    QTest::newRow("headphones, a note missed")
+        << true << 120.0 << QList<double>{0, 2, none, -2, 1, 0, -1, 3} << false << 120.0;
+    QTest::newRow("headphones, too few notes")
+        << true << 80.0 << QList<double>{0, none, 0, none, 0, none, 0, none} << false << none;
+    QTest::newRow("headphones, nothing played") << true << 80.0 << QList<double>{} << false << none;
+}
+
+// The calibration's 8 clicks heard 1.3 s after the input opened: through the speakers the
+// silent player leaves only the clicks, each `roundTripMs` late; with headphones the player's
+// notes fall `notes` after each click as the input hears it. The figure is within 2 ms.
+void TestCoachListener::calibrationMeasuresTheLatency()
+{
+    QFETCH(bool, headphones);
+    QFETCH(double, roundTripMs);
+    QFETCH(QList<double>, notes);
+    QFETCH(bool, clicksHeard);
+    QFETCH(double, expectedMs);
+    if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty())
+        QSKIP("sox is not installed");
+    constexpr double kFirstClickSeconds = 1.3;
+    const double interval = 60.0 / LatencyCalibration::kBpm;
+    std::vector<float> audio(std::size_t(10 * kRate), 0.0F);
+    const auto mix = [&audio](const std::vector<float> &sound, double seconds) {
+        const auto at = std::size_t(std::lround(seconds * kRate));
+        for (std::size_t k = 0; k < sound.size() && at + k < audio.size(); ++k)
+            audio[at + k] += sound[k];
+    };
+    if (clicksHeard)
+        mix(calibrationClicks(), kFirstClickSeconds + roundTripMs / 1000);
+    const std::vector<float> note = pluck();
+    for (qsizetype k = 0; k < notes.size(); ++k) {
+        if (!std::isnan(notes[k]))
+            mix(note, kFirstClickSeconds + double(k) * interval + (roundTripMs + notes[k]) / 1000);
+    }
+    std::atomic<std::int64_t> delivered{0};
+    CoachListener listener(
+        [&] { return std::make_unique<ScriptedCapture>(audio, delivered, false); },
+        [&] { return kStartMicros + delivered.load() * 1'000'000 / kRate; });
+    QSignalSpy calibrated(&listener, &CoachListener::calibrated);
+    QSignalSpy readings(&listener, &CoachListener::reading);
+    QSignalSpy latency(&listener, &CoachListener::latencyDecided);
+    // The first of the clicks, as the player's start tells.
+    listener.setClicks(kStartMicros + std::int64_t(kFirstClickSeconds * 1e6), interval * 1e6);
+    listener.startCalibration(headphones ? CalibrationWay::headphones : CalibrationWay::speakers);
+    QTRY_COMPARE_WITH_TIMEOUT(calibrated.size(), 1, 20000);
+    listener.stop();
+
+    const bool found = calibrated.at(0).at(1).toBool();
+    QCOMPARE(found, !std::isnan(expectedMs));
+    if (found) {
+        const double measured = calibrated.at(0).at(0).toDouble();
+        QVERIFY2(std::abs(measured - expectedMs) <= 2.0,
+                 qPrintable(QStringLiteral("measured %1 ms").arg(measured)));
+    }
+    // A calibration is no session: nothing read, nothing decided.
+    QCOMPARE(readings.size(), 0);
+    QCOMPARE(latency.size(), 0);
 }
 
 void TestCoachListener::missingOrLostInputIsReportedOnce_data()

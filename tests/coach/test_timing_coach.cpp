@@ -95,17 +95,17 @@ void mixAt(std::vector<float> &into, const std::vector<float> &sound, std::int64
         into[std::size_t(at) + i] += sound[i];
 }
 
-// The first hit read more than 3 ms off its note's offset, as a message; empty if none is.
-// `worst` gets the largest error.
+// The first hit read more than `tolerance` ms off its note's offset, as a message; empty if
+// none is. `worst` gets the largest error.
 QString firstMisread(const std::vector<TimingHit> &hits, const std::vector<double> &offsets,
-                     double &worst)
+                     double &worst, double tolerance = 3.0)
 {
     QString misread;
     worst = 0;
     for (std::size_t i = 0; i < hits.size() && i < offsets.size(); ++i) {
         const double error = std::abs(hits[i].deviationMs - offsets[i]);
         worst = std::max(worst, error);
-        if (error > 3.0 && misread.isEmpty())
+        if (error > tolerance && misread.isEmpty())
             misread = QStringLiteral("note %1 at %2 ms read %3 ms")
                           .arg(i)
                           .arg(offsets[i])
@@ -136,6 +136,12 @@ std::vector<double> fixedOffsets()
     for (int round = 0; round < 4; ++round)
         offsets.insert(offsets.end(), {-40, -15, 0, 10, 30});
     return offsets;
+}
+
+// Far off the click, up to a sixth of the way to the next one at 100 BPM.
+std::vector<double> wideOffsets()
+{
+    return {45, 60, 100, -100, -45, -60, 45, 60, 100, -100, 0, 30};
 }
 
 std::vector<double> randomOffsets()
@@ -215,6 +221,7 @@ void TestTimingCoach::knownOffsetsAreMeasured_data()
         << list(randomOffsets()) << 1 << 310.0 << 330.0;
     // Notes on every other eighth: some on the beat, some on the "and".
     QTest::newRow("fixed offsets, eighths") << list(fixedOffsets()) << 2 << 0.0 << 220.0;
+    QTest::newRow("wide offsets, latency 85 ms") << list(wideOffsets()) << 1 << 85.0 << 220.0;
 }
 
 void TestTimingCoach::knownOffsetsAreMeasured()
@@ -390,35 +397,42 @@ void TestTimingCoach::notesOnHeardClicks_data()
 {
     QTest::addColumn<double>("pitch"); // 0: no player, the clicks alone; -1: a spoken "ta"
     QTest::addColumn<int>("clicksPerBeat");
-    QTest::newRow("clicks alone") << 0.0 << 1;
-    QTest::newRow("pluck") << 196.0 << 1;
-    QTest::newRow("pluck on the beat's own tone") << 1174.66 << 1;
-    QTest::newRow("pluck, low string") << 82.41 << 1;
+    QTest::addColumn<QList<double>>("table"); // the notes' offsets in turn
+    const QList<double> near{0, 3, 6, 10, 15, -3, -6, -10, -15, 1, 5, 8, 12, 14, -1, 2};
+    const std::vector<double> wide = wideOffsets();
+    const QList<double> far(wide.begin(), wide.end());
+    QTest::newRow("clicks alone") << 0.0 << 1 << near;
+    QTest::newRow("pluck") << 196.0 << 1 << near;
+    QTest::newRow("pluck on the beat's own tone") << 1174.66 << 1 << near;
+    QTest::newRow("pluck, low string") << 82.41 << 1 << near;
     // Its t is far softer than a click's first 2 ms.
-    QTest::newRow("spoken ta") << -1.0 << 1;
-    QTest::newRow("eighths, three kinds of click") << 330.0 << 2;
+    QTest::newRow("spoken ta") << -1.0 << 1 << near;
+    QTest::newRow("eighths, three kinds of click") << 330.0 << 2 << near;
+    QTest::newRow("pluck, wide offsets") << 196.0 << 1 << far;
 }
 
-// The microphone hears the clicks 85 ms late and the player right on them: notes up to 15 ms
-// either side of a click the input also hears read true, and no click counts as a note.
+// The microphone hears the clicks 85 ms late and the player near them: notes up to 15 ms either
+// side of a click the input also hears, and 45 to 100 ms off it, read true, and no click counts
+// as a note.
 void TestTimingCoach::notesOnHeardClicks()
 {
     QFETCH(double, pitch);
     QFETCH(int, clicksPerBeat);
+    QFETCH(QList<double>, table);
     const double interval = kBeat / clicksPerBeat;
     const auto delay = std::int64_t(std::lround(85.0 * kRate / 1000));
     const int bars = 12;
     std::vector<float> audio;
     mixAt(audio, clicks(bars, clicksPerBeat), std::int64_t(kFirstClick) + delay);
-    const std::vector<double> table{0, 3, 6, 10, 15, -3, -6, -10, -15, 1, 5, 8, 12, 14, -1, 2};
     std::vector<double> offsets;
     if (pitch < 0 && QStandardPaths::findExecutable(QStringLiteral("espeak-ng")).isEmpty())
         QSKIP("espeak-ng is not installed");
     if (pitch != 0) {
         const std::vector<float> note = pitch > 0 ? pluck(pitch) : spokenTa();
         // After the first two bars, on every third click: beats and subdivisions alike.
-        for (int click = 8 * clicksPerBeat; offsets.size() < table.size(); click += 3) {
-            offsets.push_back(table[offsets.size()]);
+        for (int click = 8 * clicksPerBeat; offsets.size() < std::size_t(table.size());
+             click += 3) {
+            offsets.push_back(table[qsizetype(offsets.size())]);
             mixAt(audio, note,
                   std::int64_t(
                       std::lround(kFirstClick + click * interval + offsets.back() * kRate / 1000)) +
@@ -441,23 +455,32 @@ void TestTimingCoach::steadyPlayerFromTheFirstBeat_data()
 {
     QTest::addColumn<double>("offsetMs");
     QTest::addColumn<double>("pitch");
-    QTest::newRow("30 ms late, pluck") << 30.0 << 196.0;
-    QTest::newRow("30 ms early, pluck") << -30.0 << 196.0;
-    QTest::newRow("20 ms late, low string") << 20.0 << 82.41;
+    // False: headphones, the input hears only the player.
+    QTest::addColumn<bool>("clicksHeard");
+    for (const bool heard : {true, false}) {
+        const char *how = heard ? "clicks heard" : "headphones";
+        QTest::addRow("30 ms late, pluck, %s", how) << 30.0 << 196.0 << heard;
+        QTest::addRow("30 ms early, pluck, %s", how) << -30.0 << 196.0 << heard;
+        QTest::addRow("on the click, pluck, %s", how) << 0.0 << 196.0 << heard;
+    }
+    QTest::newRow("20 ms late, low string, clicks heard") << 20.0 << 82.41 << true;
 }
 
-// The microphone hears the clicks 85 ms late, as measured before, and the player is steadily
-// off them from the very first beat: the notes read as played, the clicks are still told from
-// them, and no note counts as a click.
+// The microphone hears the clicks 85 ms late, as measured before (or, with headphones, hears
+// no clicks and the player 85 ms late), and the player is steadily off the clicks from the
+// very first beat: every note reads as played within 2 ms, none added, none lost, the clicks
+// are still told from the notes, and the latency is never taken from the notes.
 void TestTimingCoach::steadyPlayerFromTheFirstBeat()
 {
     QFETCH(double, offsetMs);
     QFETCH(double, pitch);
+    QFETCH(bool, clicksHeard);
     const double roundTripMs = 85;
     const auto delay = std::int64_t(std::lround(roundTripMs * kRate / 1000));
     const int bars = 8;
     std::vector<float> audio;
-    mixAt(audio, clicks(bars), std::int64_t(kFirstClick) + delay);
+    if (clicksHeard)
+        mixAt(audio, clicks(bars), std::int64_t(kFirstClick) + delay);
     const std::vector<float> note = pluck(pitch);
     std::vector<double> offsets;
     for (int beat = 0; beat < 4 * bars; ++beat) {
@@ -469,15 +492,24 @@ void TestTimingCoach::steadyPlayerFromTheFirstBeat()
 
     TimingCoach coach(makeOnsetDetector(), {kFirstClick, kBeat}, roundTripMs, makeOnsetDetector());
     coach.setCalibrated(true);
+    if (!clicksHeard)
+        coach.setClicksUnheard();
     coach.setClickTones(toneFrequencies(ClickVoices{}));
     const std::vector<TimingHit> hits = run(coach, audio);
     // Either way the round trip stays the calibrated one (the clicks under early notes' ringing
     // may go unheard).
     QVERIFY2(std::abs(coach.latencyMs() - roundTripMs) <= 2.0,
              qPrintable(QStringLiteral("latency %1 ms").arg(coach.latencyMs())));
+    if (!clicksHeard)
+        QCOMPARE(coach.latencySource(), LatencySource::fallback);
+    // Each click's trace without its tones is learned from the first bars' clicks heard alone;
+    // with a note on every one of them from the first beat there is none to learn from.
+    QEXPECT_FAIL("on the click, pluck, clicks heard",
+                 "no click heard alone: its trace is not known, every note taken for a click",
+                 Abort);
     QCOMPARE(hits.size(), offsets.size());
     double worst = 0;
-    const QString misread = firstMisread(hits, offsets, worst);
+    const QString misread = firstMisread(hits, offsets, worst, 2.0);
     QVERIFY2(misread.isEmpty(), qPrintable(misread));
     QVERIFY2(std::abs(coach.stats().meanMs() - offsetMs) <= 2.0,
              qPrintable(QStringLiteral("mean %1 ms").arg(coach.stats().meanMs())));

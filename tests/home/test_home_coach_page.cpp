@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The timing coach on the main screen: the options' switch and latency, the one line when there
-// is no input, and the strip with its readings while coaching (screenshots with TAKTORA_SHOTS).
+// The timing coach on the main screen: the options' switch, latency and calibration, the one
+// line when there is no input, and the strip with its readings while coaching (screenshots with
+// TAKTORA_SHOTS).
 #include "audio/sound_capture.h"
 #include "main_screen_test.h"
 #include "shell/localizer.h"
@@ -173,6 +174,47 @@ private slots:
         QCOMPARE(item(QStringLiteral("coachLatencyValue"))->property("text").toString(),
                  QString::number(before + 5) + QStringLiteral(" ms \u00b7 manual"));
         grabAndMaybeSave(*m_view, QStringLiteral("coach_options"));
+    }
+
+    // The calibration from the drawer: never measured yet, then listening with a way to cancel,
+    // each button reached by Tab; cancelled, the drawer is as before.
+    void measuringFromTheDrawer()
+    {
+        if (!openWithInput(true))
+            return;
+        openDrawer();
+        CoachPart *coach = m_state->coach();
+        coach->setEnabled(true);
+        const AppLocalizations &l10n = Localizer::instance()->catalog();
+        QQuickItem *calibration = item(QStringLiteral("coachCalibration"));
+        QVERIFY(calibration);
+        QCOMPARE(calibration->property("text").toString(), l10n.coachNotMeasured());
+        QQuickItem *scroller = item(QStringLiteral("optionsScroller"));
+        QQuickItem *speakers = item(QStringLiteral("coachMeasureSpeakers"));
+        QQuickItem *headphones = item(QStringLiteral("coachMeasureHeadphones"));
+        QVERIFY(scroller && speakers && headphones);
+        for (QQuickItem *button : {speakers, headphones})
+            QCOMPARE(button->property("focusPolicy").toInt(), int(Qt::TabFocus));
+        auto *content = scroller->property("contentItem").value<QQuickItem *>();
+        scroller->setProperty("contentY", speakers->mapToItem(content, QPointF(0, 0)).y() - 200);
+        waitForFrames();
+        click(speakers);
+        QVERIFY(coach->measuring());
+        QQuickItem *state = item(QStringLiteral("coachMeasureState"));
+        QVERIFY(state);
+        QTRY_VERIFY(state->isVisible());
+        QCOMPARE(state->property("text").toString(), l10n.coachMeasuringSpeakers());
+        QVERIFY(!speakers->isVisible());
+        QQuickItem *cancel = item(QStringLiteral("coachMeasureCancel"));
+        QVERIFY(cancel);
+        QTRY_VERIFY(cancel->isVisible());
+        grabAndMaybeSave(*m_view, QStringLiteral("coach_measuring"));
+        waitForFrames();
+        click(cancel);
+        QVERIFY(!coach->measuring());
+        QTRY_VERIFY(speakers->isVisible());
+        QVERIFY(!state->isVisible());
+        QCOMPARE(calibration->property("text").toString(), l10n.coachNotMeasured());
     }
 };
 

@@ -154,6 +154,48 @@ private slots:
         QCOMPARE(readBack(*h.state, field), expected);
     }
 
+    // The coach's calibration as stored: its way by name, its time as an ISO date and time;
+    // anything else is "not known", never a crash.
+    void storedCalibrationIsChecked_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("way"); // CoachCalibration
+        QTest::addColumn<qint64>("at");
+        const auto none = int(CoachCalibration::none);
+        QTest::newRow("through the speakers") << "coachCalibration" << QVariant("speakers")
+                                              << int(CoachCalibration::speakers) << qint64(0);
+        QTest::newRow("with headphones") << "coachCalibration" << QVariant("headphones")
+                                         << int(CoachCalibration::headphones) << qint64(0);
+        QTest::newRow("misspelt way")
+            << "coachCalibration" << QVariant("Speakers") << none << qint64(0);
+        QTest::newRow("way of wrong type")
+            << "coachCalibration" << QVariant(2) << none << qint64(0);
+        QTest::newRow("time in UTC") << "coachCalibratedAt" << QVariant("2026-03-01T08:00:00Z")
+                                     << none << qint64(1772352000);
+        QTest::newRow("time with an offset")
+            << "coachCalibratedAt" << QVariant("2026-03-01T10:00:00+02:00") << none
+            << qint64(1772352000);
+        QTest::newRow("time not a date")
+            << "coachCalibratedAt" << QVariant("yesterday") << none << qint64(0);
+        QTest::newRow("time before 1970")
+            << "coachCalibratedAt" << QVariant("1969-12-31T00:00:00Z") << none << qint64(0);
+        QTest::newRow("time as a number")
+            << "coachCalibratedAt" << QVariant(1772352000) << none << qint64(0);
+    }
+    void storedCalibrationIsChecked()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, stored);
+        QFETCH(int, way);
+        QFETCH(qint64, at);
+        MemoryPreferenceStore store;
+        store.setRaw(key, stored);
+        const MainSettings settings = readMainSettings(store);
+        QCOMPARE(int(settings.coachCalibration), way);
+        QCOMPARE(settings.coachCalibratedAt, at);
+    }
+
     void storedAlwaysOnTopRaisesTheWindow()
     {
         Harness h({{QStringLiteral("alwaysOnTop"), true}, {QStringLiteral("masterVolume"), 0.3}});
@@ -268,6 +310,8 @@ private slots:
                                    "coachEnabled",
                                    "coachLatencyMs",
                                    "coachMeasuredLatencyMs",
+                                   "coachCalibration",
+                                   "coachCalibratedAt",
                                    "drawerOpenSections",
                                    "outputDevice",
                                    "inputDevice",
@@ -756,6 +800,55 @@ private slots:
         h.time->advance(600);
         h.state->transport()->tick();
         QCOMPARE(h.state->transport()->currentBeat(), 2);
+    }
+
+    // The timing coach's grid is the loop heard: a change of tempo, subdivision or meter moves
+    // it when the new loop is heard, not when it is asked for (a new subdivision starts on the
+    // next bar line, and before it the old clicks still sound).
+    void coachGridFollowsAChangeWhenItIsHeard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("bpm");
+        QTest::addColumn<int>("clicksPerBeat");
+        QTest::addColumn<int>("beats");
+        QTest::newRow("tempo") << "tempo" << 150 << 1 << 4;
+        QTest::newRow("subdivision") << "subdivision" << 120 << 2 << 4;
+        QTest::newRow("meter") << "meter" << 120 << 1 << 3;
+    }
+    void coachGridFollowsAChangeWhenItIsHeard()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, bpm);
+        QFETCH(int, clicksPerBeat);
+        QFETCH(int, beats);
+        Harness h({{QStringLiteral("countInEnabled"), false}});
+        Transport *transport = h.state->transport();
+        transport->togglePlay();
+        const Transport::HeardLoop before = transport->heardLoop();
+        QCOMPARE(before.bpm, 120);
+        QCOMPARE(before.clicksPerBeat, 1);
+        h.player->untilHeardUs = 600'000;
+        if (change == u"tempo")
+            transport->setBpm(bpm);
+        else if (change == u"subdivision")
+            h.state->meter()->chooseSubdivision(1); // eighths
+        else
+            h.state->meter()->chooseTimeSignature(2); // 3/4
+        QSignalSpy heardChanged(transport, &Transport::heardLoopChanged);
+        h.time->advance(150);
+        QCOMPARE(h.player->count(Kind::change), 1);
+        const Transport::HeardLoop asked = transport->heardLoop();
+        QCOMPARE(asked.bpm, before.bpm);
+        QCOMPARE(asked.clicksPerBeat, before.clicksPerBeat);
+        QCOMPARE(asked.loopFrames, before.loopFrames);
+        h.time->advance(599);
+        QCOMPARE(heardChanged.size(), 0);
+        h.time->advance(1);
+        QCOMPARE(heardChanged.size(), 1);
+        const Transport::HeardLoop heard = transport->heardLoop();
+        QCOMPARE(heard.bpm, bpm);
+        QCOMPARE(heard.clicksPerBeat, clicksPerBeat);
+        QCOMPARE(heard.loopFrames, measureFrames(beats, bpm));
     }
 
     // Across a restart the old voice's beat stays lit until the new voice's first click is due

@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 import Taktora
 
-// The timing coach: its switch, a missing microphone, and the round trip it subtracts.
+// The timing coach: its switch, a missing microphone, the round trip it subtracts and its
+// calibration.
 FoldingSection {
     id: section
     required property CoachPart coach
@@ -27,6 +28,12 @@ FoldingSection {
     }
     CoachLatencyRow {
         objectName: "coachLatencyRow"
+        Layout.leftMargin: 16
+        coach: section.coach
+        enabled: section.coach.enabled
+    }
+    CoachMeasureRow {
+        objectName: "coachMeasureRow"
         Layout.leftMargin: 16
         coach: section.coach
         enabled: section.coach.enabled

@@ -257,6 +257,21 @@ QString AppLocalizations::soundFileGone(const QString &file) const
     return message(TextKey::soundFileGone, PluralForm::other, {{"file", file}});
 }
 
+QString AppLocalizations::coachDaysAgo(int days) const
+{
+    return plural(TextKey::coachDaysAgo, "days", days);
+}
+
+QString AppLocalizations::coachCalibratedSpeakersWhen(const QString &when) const
+{
+    return message(TextKey::coachCalibratedSpeakersWhen, PluralForm::other, {{"when", when}});
+}
+
+QString AppLocalizations::coachCalibratedHeadphonesWhen(const QString &when) const
+{
+    return message(TextKey::coachCalibratedHeadphonesWhen, PluralForm::other, {{"when", when}});
+}
+
 QString AppLocalizations::statsStreakDays(int days) const
 {
     return plural(TextKey::statsStreakDays, "days", days);

@@ -243,6 +243,21 @@ namespace taktora {
     X(coachOnTime)                                                                                 \
     X(coachSpread)                                                                                 \
     X(coachTightness)                                                                              \
+    X(coachMeasureTitle)                                                                           \
+    X(coachMeasureHint)                                                                            \
+    X(coachMeasureSpeakers)                                                                        \
+    X(coachMeasureHeadphones)                                                                      \
+    X(coachMeasuringSpeakers)                                                                      \
+    X(coachMeasuringHeadphones)                                                                    \
+    X(coachMeasureCancel)                                                                          \
+    X(coachMeasureFailedSpeakers)                                                                  \
+    X(coachMeasureFailedHeadphones)                                                                \
+    X(coachNotMeasured)                                                                            \
+    X(coachCalibratedSpeakers)                                                                     \
+    X(coachCalibratedHeadphones)                                                                   \
+    X(coachCalibratedToday)                                                                        \
+    X(a11yMeasureSpeakers)                                                                         \
+    X(a11yMeasureHeadphones)                                                                       \
     X(a11yLatencyLess)                                                                             \
     X(a11yLatencyMore)                                                                             \
     X(helpDrawerCoach)                                                                             \
@@ -286,7 +301,10 @@ namespace taktora {
     X(soundFileEmpty)                                                                              \
     X(soundFileUnreadable)                                                                         \
     X(soundFileCannotCopy)                                                                         \
-    X(soundFileGone)
+    X(soundFileGone)                                                                               \
+    X(coachDaysAgo)                                                                                \
+    X(coachCalibratedSpeakersWhen)                                                                 \
+    X(coachCalibratedHeadphonesWhen)
 
 enum class TextKey
 {
@@ -405,6 +423,11 @@ public:
     QString soundFileCannotCopy(const QString &file) const;
     // A stored sound file that is gone.
     QString soundFileGone(const QString &file) const;
+    // "3 days ago": when the coach's latency was measured.
+    QString coachDaysAgo(int days) const;
+    // "Measured through the speakers, 3 days ago"; `when` as coachDaysAgo gives it.
+    QString coachCalibratedSpeakersWhen(const QString &when) const;
+    QString coachCalibratedHeadphonesWhen(const QString &when) const;
 
     // A fixed text by key (every key of TAKTORA_FIXED_TEXT_KEYS).
     QString text(TextKey key) const;

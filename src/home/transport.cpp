@@ -543,7 +543,8 @@ void Transport::tick()
     }
     FlashRule flash;
     flash.enabled = flashShown(settings());
-    flash.accentOnly = settings().flashAccentOnly;
+    // With the lights alone keeping time every beat flashes, whatever the flash's own choice.
+    flash.accentOnly = settings().flashAccentOnly && !settings().lightsOnly;
     flash.suppressed = _countingIn || (m_hooks.trainerRunning() &&
                                        m_hooks.trainerPhase() != PracticePhase::playing);
     BeatFrame frame = beatFrameAt(*position, voiceBpm, voiceBeats, flash);

@@ -46,7 +46,9 @@ class TestEveryLanguage : public MainScreenTest
     }
     void showTab(const QString &language, int tab, const QString &screen)
     {
-        m_state->setCurrentTab(tab);
+        // The swipe follows the tab bar, as when a tab is clicked.
+        item(QStringLiteral("tabBar"))->setProperty("currentIndex", tab);
+        QTRY_COMPARE(m_state->currentTab(), tab);
         waitForTabAtRest();
         show(language, screen);
     }
@@ -87,7 +89,8 @@ private slots:
         showTab(language, 0, QStringLiteral("metronome"));
         showTab(language, 1, QStringLiteral("trainer"));
         showTab(language, 2, QStringLiteral("guide"));
-        m_state->setCurrentTab(0);
+        item(QStringLiteral("tabBar"))->setProperty("currentIndex", 0);
+        QTRY_COMPARE(m_state->currentTab(), 0);
         waitForTabAtRest();
 
         m_state->tracker()->openStatsDetails();

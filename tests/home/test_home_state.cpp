@@ -885,10 +885,19 @@ private slots:
 
     // Lights only: the voice plays on as before (its clock keeps the time) with the player
     // silenced, the beat flash shows every beat, and switching back restores both.
+    void lightsOnlyKeepsTimeSilently_data()
+    {
+        QTest::addColumn<bool>("accentOnly");
+        QTest::newRow("flash off") << false;
+        QTest::newRow("flash on the downbeat only") << true;
+    }
     void lightsOnlyKeepsTimeSilently()
     {
-        Harness h(
-            {{QStringLiteral("countInEnabled"), false}, {QStringLiteral("masterVolume"), 0.8}});
+        QFETCH(bool, accentOnly);
+        Harness h({{QStringLiteral("countInEnabled"), false},
+                   {QStringLiteral("masterVolume"), 0.8},
+                   {QStringLiteral("flashEnabled"), accentOnly},
+                   {QStringLiteral("flashAccentOnly"), accentOnly}});
         h.state->transport()->togglePlay();
         QCOMPARE(h.player->count(Kind::start), 1);
         h.player->heardUs = 500'000; // beat 1 at 120, just struck

@@ -5,6 +5,7 @@
 
 #include "audio/click_synth.h"
 #include "audio/sound_capture.h"
+#include "calibration_clicks.h"
 #include "coach/coach_listener.h"
 
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <mutex>
 
 using namespace taktora;
+using taktora::test::calibrationClicks;
 
 namespace {
 
@@ -105,21 +107,6 @@ struct SlowClose
         released.notify_all();
     }
 };
-
-// The calibration's clicks as the engine plays them: two bars of 4/4 quarters.
-std::vector<float> calibrationClicks()
-{
-    const WavImage wav = ClickSynth::buildStepWav(
-        ClickTimbre::beepHigh, 4, LatencyCalibration::kBpm, 1, LatencyCalibration::kClicks / 4,
-        ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow);
-    std::vector<float> samples((wav.size() - ClickSynth::headerSize) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        std::int16_t s = 0;
-        std::memcpy(&s, wav.data() + ClickSynth::headerSize + 2 * i, 2);
-        samples[i] = float(s) / 32768.0F;
-    }
-    return samples;
-}
 
 std::vector<float> pluck()
 {

@@ -4,6 +4,7 @@
 // calibration plays its clicks, stores the figure with how and when, and says why it failed.
 
 #include "audio/sound_capture.h"
+#include "calibration_clicks.h"
 #include "coach/timing_log.h"
 #include "fake_timers.h"
 #include "home/coach_part.h"
@@ -23,6 +24,7 @@
 #include <limits>
 
 using namespace taktora;
+using taktora::test::calibrationClicks;
 
 namespace {
 
@@ -95,21 +97,6 @@ std::vector<float> pluck()
     for (std::size_t i = 0; i < samples.size(); ++i) {
         std::int16_t s = 0;
         std::memcpy(&s, bytes.constData() + 2 * i, 2);
-        samples[i] = float(s) / 32768.0F;
-    }
-    return samples;
-}
-
-// The calibration's 8 clicks, as the engine plays them.
-std::vector<float> calibrationClicks()
-{
-    const WavImage wav = ClickSynth::buildStepWav(
-        ClickTimbre::beepHigh, 4, LatencyCalibration::kBpm, 1, LatencyCalibration::kClicks / 4,
-        ClickTimbre::beepMid, 1, 1, 1, ClickTimbre::beepLow);
-    std::vector<float> samples((wav.size() - ClickSynth::headerSize) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        std::int16_t s = 0;
-        std::memcpy(&s, wav.data() + ClickSynth::headerSize + 2 * i, 2);
         samples[i] = float(s) / 32768.0F;
     }
     return samples;

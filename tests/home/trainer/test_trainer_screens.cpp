@@ -16,8 +16,8 @@ class TestTrainerScreens : public MainScreenTest
 
     QString textOf(const char *name) { return item(name)->property("text").toString(); }
 
-    // A wheel that follows a typed value comes to rest on it within a few frames (a glide
-    // across the range would take seconds, hundreds of frames).
+    // A wheel that follows a typed value comes to rest on it within a fifth of a second (a glide
+    // at the list's own speed across the range would take seconds).
     void expectWheelRestsAt(QQuickItem *content, const char *name, int tempo)
     {
         QQuickItem *wheel = content->findChild<QQuickItem *>(QString::fromLatin1(name));
@@ -29,9 +29,10 @@ class TestTrainerScreens : public MainScreenTest
                 list = child;
         QVERIFY(list);
         QCOMPARE(wheel->property("currentIndex").toInt(), tempo - 20);
-        int frames = 0;
-        const QMetaObject::Connection counting =
-            connect(m_view.get(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        // The glide is bounded in time, not by its speed: a count of frames would depend on how
+        // fast a virtual display draws.
+        const int glideMs = list->property("highlightMoveDuration").toInt(); // -1: by speed
+        QVERIFY2(glideMs >= 0 && glideMs <= 250, qPrintable(QString::number(glideMs)));
         const auto atRest = [list, tempo] {
             auto *current = list->property("currentItem").value<QQuickItem *>();
             if (!current || list->property("currentIndex").toInt() != tempo - 20)
@@ -40,8 +41,6 @@ class TestTrainerScreens : public MainScreenTest
             return qAbs(row - list->property("preferredHighlightBegin").toReal()) < 0.5;
         };
         QTRY_VERIFY(atRest());
-        disconnect(counting);
-        QVERIFY2(frames <= 30, qPrintable(QStringLiteral("%1 frames").arg(frames)));
     }
 
 private slots:
